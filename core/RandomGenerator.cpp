@@ -1,0 +1,6 @@
+#include "RandomGenerator.h"
+
+RandomGenerator& ProgramRandomGenerator() {
+    static RandomGenerator generator;
+    return generator;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Lattice.h"
+#include "RandomGenerator.h"
+#include "RunResult.h"
+#include "SimulationParameters.h"
+
+#include <cstdint>
+
+// mChol for composition x on N points: N * x / (2 - x) + 0.5, truncated, in double precision.
+// Only defined for compositions that CheckComposition accepts.
+std::int32_t CholesterolCount(std::int32_t n, double x);
+
+// One composition on a lattice built for p.m_Nx by p.m_Ny: clear, count molecules, reseed,
+// place cholesterol, copy the halo, mark Lo windows, count. Afterwards the lattice holds the
+// composition's cholesterol and Lo marks. Results equal the step-by-step algorithm to the bit.
+// Throws LatticeError when the placement can never finish (the generator has gone through its
+// whole period).
+RunResult RunComposition(const SimulationParameters& p, double x, Lattice& lattice,
+                         RandomGenerator& generator);

@@ -1,0 +1,63 @@
+#include "RunSimulation.h"
+
+#include "DataLines.h"
+#include "ParameterLimits.h"
+#include "PrintfFormat.h"
+#include "RunComposition.h"
+#include "RunDisplay.h"
+#include "SimulationError.h"
+
+#include <new>
+
+namespace {
+
+void RebuildOrReport(Lattice& lattice, const SimulationParameters& p) {
+    try {
+        RebuildLattice(lattice, p.m_Nx, p.m_Ny);
+    } catch (const std::bad_alloc&) {
+        const double mebibytes = 2.0 * (p.m_Nx + HaloWidth(p.m_Nx)) * static_cast<double>(p.m_Ny + HaloWidth(p.m_Nx)) /
+                                 (1024.0 * 1024.0);
+        throw LatticeError(FormatPrintf("Not enough memory for a lattice of %d x %d points (%.0f MiB). "
+                                        "Choose a smaller Nx or Ny.",
+                                        p.m_Nx, p.m_Ny, mebibytes));
+    }
+}
+
+}  // namespace
+
+void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+                   DrawingSurface& surface, const RunOptions& options) {
+    CheckParameters(p);
+    RunPens pens(surface);
+    // The lattice comes before the file, so that a lattice that does not fit in memory leaves
+    // the previous data file as it was.
+    RebuildOrReport(lattice, p);
+    SimulationDataFile file(options.dataFilePath);
+    const bool pictureMode = p.m_bDisplayImage != 0;
+    std::string line;
+    try {
+        file.WriteLine(FormatLatticeHeader(p));
+        file.WriteLine(FormatVolumeHeader(p));
+        file.WriteLine(kColumnHeader);
+        const int count = CompositionCount(p);
+        int y = kEchoFirstY;
+        for (int k = 0; k < count; ++k) {
+            const RunResult result = RunComposition(p, CompositionOfStep(p, k), lattice, generator);
+            line = FormatDataLine(result);
+            if (!pictureMode) {
+                file.WriteLine(line);
+                if (k % 2 == 0) EchoLine(surface, line, y);
+            }
+            y += kEchoStepY;
+            if (options.observer) options.observer->OnCompositionDone(k, count, result, line);
+        }
+        if (pictureMode) DrawLattice(surface, lattice, p, pens.Cholesterol(), pens.Lo());
+        // The message says the data is saved, so it must be in the file before it is shown.
+        file.Flush();
+    } catch (...) {
+        file.Discard();
+        throw;
+    }
+    ShowRunMessages(surface, pictureMode, line);
+    file.Close();
+}

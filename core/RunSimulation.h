@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DrawingSurface.h"
+#include "Lattice.h"
+#include "RandomGenerator.h"
+#include "RunResult.h"
+#include "SimulationDataFile.h"
+#include "SimulationParameters.h"
+
+#include <string>
+
+// Told of each composition as soon as it is done, in order, on the thread of the run.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void OnCompositionDone(int k, int count, const RunResult& result, const std::string& line) = 0;
+};
+
+struct RunOptions {
+    std::string dataFilePath = SimulationDataFile::kDefaultName;
+    RunObserver* observer = nullptr;
+};
+
+// The whole run: refuse parameters the simulation cannot run, rebuild the lattice, create the
+// data file with its three header lines, run one composition (picture mode) or the sweep of 51,
+// write and echo the data lines or draw the lattice, flush the file, show the closing message
+// boxes and close the file.
+//
+// Throws a SimulationError (nothing shown, no "Data was saved" box) when the parameters are
+// refused (the earlier data file is untouched), the lattice cannot be allocated (likewise), or
+// the data file cannot be created or written or the placement cannot finish (an incomplete
+// data file is removed).
+void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+                   DrawingSurface& surface, const RunOptions& options = {});
