@@ -17,6 +17,22 @@ public:
         return static_cast<int>((m_State >> 16) & 0x7FFF);
     }
     void Seed(std::uint32_t s) { m_State = s; }
+
+    // The value a state gives when it is the state after a draw.
+    static int ValueOf(std::uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
+
+    // Multiplier and increment that advance a state by n draws at once.
+    struct Jump {
+        std::uint32_t multiplier;
+        std::uint32_t increment;
+    };
+    static constexpr Jump JumpOf(int n) {
+        Jump jump{1, 0};
+        for (int i = 0; i < n; ++i) {
+            jump = {jump.multiplier * kMultiplier, jump.increment * kMultiplier + kIncrement};
+        }
+        return jump;
+    }
     std::uint32_t State() const { return m_State; }
 
 private:
