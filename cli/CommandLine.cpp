@@ -1,0 +1,195 @@
+#include "CommandLine.h"
+
+#include "ParameterLimits.h"
+#include "SimulationDataFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Digits with an optional leading minus, nothing else; locale plays no part.
+std::int32_t ParseInteger(std::string_view option, std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        throw UsageError(std::string(option) + " " + Quoted(text) +
+                         " is out of range: a whole number here must lie between " +
+                         std::to_string(std::numeric_limits<std::int32_t>::min()) + " and " +
+                         std::to_string(std::numeric_limits<std::int32_t>::max()) + ".");
+    }
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw UsageError(std::string(option) + " " + Quoted(text) +
+                         " is not a whole number: give digits only, such as 500.");
+    }
+    return value;
+}
+
+// A decimal number with a full stop ("0.35", "1e-3"); never the locale's comma.
+double ParseNumber(std::string_view option, std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        throw UsageError(std::string(option) + " " + Quoted(text) +
+                         " is out of range: give a finite number such as 0.35.");
+    }
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw UsageError(std::string(option) + " " + Quoted(text) +
+                         " is not a number: give a decimal number with a full stop, such as 0.35.");
+    }
+    if (!std::isfinite(value)) {
+        throw UsageError(std::string(option) + " " + Quoted(text) +
+                         " is not allowed: give a finite number such as 0.35.");
+    }
+    return value;
+}
+
+std::string ParsePath(std::string_view option, std::string_view text) {
+    if (text.empty()) throw UsageError(std::string(option) + " needs a file name, not an empty text.");
+    return std::string(text);
+}
+
+using ApplyValue = void (*)(CommandLineOptions&, std::string_view option, std::string_view value);
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueKind;  // what the value is, for "needs a value"; empty for a switch
+    ApplyValue apply;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--nx", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_Nx = ParseInteger(n, v);
+     }},
+    {"--ny", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_Ny = ParseInteger(n, v);
+     }},
+    {"--dx", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_Dx = ParseInteger(n, v);
+     }},
+    {"--dy", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_Dy = ParseInteger(n, v);
+     }},
+    {"--xchol", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_Xchol = ParseNumber(n, v);
+     }},
+    {"--xcrit", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_Xcrit = ParseNumber(n, v);
+     }},
+    {"--vld-dppc", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_VLdDPPC = ParseNumber(n, v);
+     }},
+    {"--vlo-dppc", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_VLoDPPC = ParseNumber(n, v);
+     }},
+    {"--vld-chol", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_VLdChol = ParseNumber(n, v);
+     }},
+    {"--vlo-chol", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.parameters.m_VLoChol = ParseNumber(n, v);
+     }},
+    {"--runs", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.runs = ParseInteger(n, v);
+         if (o.runs < 1) {
+             throw UsageError(std::string(n) + " " + std::string(v) +
+                              " is not allowed: the number of runs must be at least 1.");
+         }
+     }},
+    {"--output", "a file name", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.outputPath = ParsePath(n, v);
+     }},
+    {"--png", "a file name", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.pngPath = ParsePath(n, v);
+     }},
+    {"--picture", "", [](CommandLineOptions& o, std::string_view, std::string_view) {
+         o.parameters.m_bDisplayImage = 1;
+     }},
+    {"--keep-runs", "", [](CommandLineOptions& o, std::string_view, std::string_view) { o.keepRuns = true; }},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+const char* OptionOfField(ParameterField field) {
+    switch (field) {
+    case ParameterField::Nx: return "--nx";
+    case ParameterField::Ny: return "--ny";
+    case ParameterField::Dx: return "--dx";
+    case ParameterField::Dy: return "--dy";
+    case ParameterField::Xchol: return "--xchol";
+    }
+    return "";
+}
+
+// The core runs an empty window (it marks nothing), but a window of no points measures nothing.
+void CheckWindowNotEmpty(const char* option, const char* name, std::int32_t value, const char* axis) {
+    if (value >= 1) return;
+    throw UsageError(std::string(option) + " " + std::to_string(value) + " is not allowed: Domain " + name +
+                     " must be at least 1 point along " + axis + ".");
+}
+
+void CheckCombination(const CommandLineOptions& o) {
+    if (o.pngPath && !o.parameters.m_bDisplayImage) {
+        throw UsageError("--png needs --picture: only picture mode draws the lattice; a sweep draws no picture.");
+    }
+    if (auto problem = FindParameterProblem(o.parameters)) {
+        throw UsageError(std::string(OptionOfField(problem->field)) + ": " + problem->message);
+    }
+    CheckWindowNotEmpty("--dx", "Dx", o.parameters.m_Dx, "x");
+    CheckWindowNotEmpty("--dy", "Dy", o.parameters.m_Dy, "y");
+}
+
+bool LooksLikeOption(std::string_view text) { return text.size() > 2 && text.substr(0, 2) == "--"; }
+
+}  // namespace
+
+CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineOptions options;
+    options.outputPath = SimulationDataFile::kDefaultName;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            options.showHelp = true;
+            return options;
+        }
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (!LooksLikeOption(argument)) {
+            throw UsageError("unexpected argument " + Quoted(argument) +
+                             ": every setting is an option such as --nx 500.");
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) throw UsageError("unknown option " + Quoted(name) + ".");
+        if (spec->valueKind.empty()) {
+            if (equals != std::string_view::npos) {
+                throw UsageError(std::string(name) + " takes no value, but got " + Quoted(argument) + ".");
+            }
+            spec->apply(options, name, {});
+            continue;
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
+            value = arguments[++i];
+        } else {
+            throw UsageError(std::string(name) + " needs a value: " + std::string(spec->valueKind) + ".");
+        }
+        spec->apply(options, name, value);
+    }
+    CheckCombination(options);
+    return options;
+}

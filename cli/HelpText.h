@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// What "raftmere-sim --help" prints: every option, its meaning in the data file's terms, its
+// default and limits, the outputs and the exit codes.
+std::string HelpText();

@@ -1,0 +1,37 @@
+#include "RunSeries.h"
+
+#include "ConsoleSurface.h"
+#include "KeptRuns.h"
+#include "Lattice.h"
+#include "PictureExport.h"
+#include "ProgressReport.h"
+#include "RandomGenerator.h"
+#include "RunSimulation.h"
+
+#include <optional>
+
+void RunSeries(const CommandLineOptions& options, bool showProgress) {
+    const SimulationParameters& p = options.parameters;
+    std::optional<PictureExport> picture;
+    if (options.pngPath) {
+        CheckPngWritable(*options.pngPath);
+        picture.emplace(p);
+    }
+    std::optional<ProgressReport> progress;
+    if (showProgress) progress.emplace(options.runs);
+    const RunOptions runOptions{options.outputPath, progress ? &*progress : nullptr};
+
+    Lattice lattice;
+    RandomGenerator& generator = ProgramRandomGenerator();
+    ConsoleSurface console;
+    for (int run = 1; run <= options.runs; ++run) {
+        if (progress) progress->StartRun(run);
+        DrawingSurface& surface = picture ? static_cast<DrawingSurface&>(picture->StartRun()) : console;
+        RunSimulation(p, lattice, generator, surface, runOptions);
+        if (picture) picture->Save(*options.pngPath);
+        if (options.keepRuns) {
+            KeepCopy(options.outputPath, KeptRunPath(options.outputPath, run, options.runs));
+            if (picture) picture->Save(KeptRunPath(*options.pngPath, run, options.runs));
+        }
+    }
+}

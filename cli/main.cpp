@@ -1,0 +1,51 @@
+// raftmere-sim: the simulation of the Raftmere desktop program, run from the command line.
+
+#include "CommandLine.h"
+#include "HelpText.h"
+#include "RunSeries.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kExitRunFailed = 1;
+constexpr int kExitBadUsage = 2;
+
+void PrintError(const char* message) { std::fprintf(stderr, "raftmere-sim: %s\n", message); }
+
+// Messages that never reached standard output (a full disk, a closed pipe) are a failure too.
+int FinishStandardOutput(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintError("standard output could not be written.");
+        return status == 0 ? kExitRunFailed : status;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLineOptions options;
+    try {
+        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        PrintError(error.what());
+        std::fputs("Run \"raftmere-sim --help\" for the options and their limits.\n", stderr);
+        return kExitBadUsage;
+    }
+    if (options.showHelp) {
+        std::fputs(HelpText().c_str(), stdout);
+        return FinishStandardOutput(0);
+    }
+    try {
+        RunSeries(options, isatty(STDERR_FILENO) == 1);
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+        return FinishStandardOutput(kExitRunFailed);
+    }
+    return FinishStandardOutput(0);
+}
