@@ -17,8 +17,11 @@ std::int32_t SmallestLoCount(std::int32_t dx, std::int32_t dy, double xcrit) {
 
 namespace {
 
-// out[j] = in[j] op in[j + 1] op ... op in[j + w - 1] for j < n, where in holds n + w - 1
-// values: log2(w) passes of doubling widths, each a loop the compiler vectorises.
+// Windows of up to this many points along y are summed and spread in one pass each; wider ones
+// take log2(Dy) passes of doubling widths.
+constexpr int kMaxUnrolledHeight = 8;
+
+// out[j] = in[j] op in[j + 1] op ... op in[j + w - 1] for j < n, where in holds n + w - 1 values.
 template <typename T, typename Op>
 void SlidingReduce(const T* in, T* out, int n, int w, T* scratchA, T* scratchB, Op op) {
     const T* current = in;
@@ -57,91 +60,165 @@ struct Or {
     T operator()(T a, T b) const { return static_cast<T>(a | b); }
 };
 
-// Marks and counts the Lo rows [first, last) of the grid.
+// anchors[j] = 1 where the W column sums from j on reach the threshold (sums fit a byte).
+template <int W>
+void MarkAnchorsUnrolled(const std::uint8_t* columnSums, std::uint8_t* anchors, int n, std::uint8_t threshold) {
+    for (int j = 0; j < n; ++j) {
+        std::uint8_t sum = 0;
+        for (int d = 0; d < W; ++d) sum = static_cast<std::uint8_t>(sum + columnSums[j + d]);
+        anchors[j] = sum >= threshold ? 1 : 0;
+    }
+}
+
+// covered[y] = 1 where any of padded[y] .. padded[y + W - 1] is set.
+template <int W>
+void SpreadUnrolled(const std::uint8_t* padded, std::uint8_t* covered, int n) {
+    for (int y = 0; y < n; ++y) {
+        std::uint8_t any = 0;
+        for (int d = 0; d < W; ++d) any |= padded[y + d];
+        covered[y] = any;
+    }
+}
+
+template <template <int> class Kernel, typename... Args>
+void WithHeight(int w, Args... args) {
+    switch (w) {
+    case 1: Kernel<1>::Run(args...); break;
+    case 2: Kernel<2>::Run(args...); break;
+    case 3: Kernel<3>::Run(args...); break;
+    case 4: Kernel<4>::Run(args...); break;
+    case 5: Kernel<5>::Run(args...); break;
+    case 6: Kernel<6>::Run(args...); break;
+    case 7: Kernel<7>::Run(args...); break;
+    default: Kernel<8>::Run(args...); break;
+    }
+}
+template <int W>
+struct MarkAnchorsKernel {
+    static void Run(const std::uint8_t* s, std::uint8_t* a, int n, std::uint8_t t) { MarkAnchorsUnrolled<W>(s, a, n, t); }
+};
+template <int W>
+struct SpreadKernel {
+    static void Run(const std::uint8_t* p, std::uint8_t* c, int n) { SpreadUnrolled<W>(p, c, n); }
+};
+
+// Marks and counts the Lo rows [first, last) of the grid. The Lo rows are made from the anchor
+// rows: for each anchor row i, which points along y its Lo windows cover ("spread"); a point
+// (x, y) is Lo when the spread of any anchor row from x - Dx + 1 to x covers y, which a running
+// count over the last Dx spreads tells.
 class LoRowRange {
 public:
     LoRowRange(const SimulationParameters& p, const Lattice& lattice, std::int32_t smallestLoCount)
         : m_Nx(p.m_Nx), m_Ny(p.m_Ny), m_Dx(p.m_Dx), m_Dy(p.m_Dy), m_Columns(lattice.Columns()),
           m_SmallestLoCount(smallestLoCount), m_Chol(lattice.m_ppChol), m_Lo(lattice.m_ppLo),
-          m_Spread(m_Ny + m_Dy - 1) {
-        const std::size_t width = static_cast<std::size_t>(m_Columns + 2 * m_Dy + 64);
-        m_ColumnSums.assign(width, 0);
-        m_WindowSums.assign(width, 0);
-        m_SumScratchA.assign(width, 0);
-        m_SumScratchB.assign(width, 0);
-        m_Anchors.assign(width, 0);
-        m_OrScratchA.assign(width, 0);
-        m_OrScratchB.assign(width, 0);
-        m_Covered.assign(width, 0);
-        m_Ring.assign(static_cast<std::size_t>(m_Dx) * width, 0);
-        m_RingStride = width;
+          m_Spread(m_Ny + m_Dy - 1), m_ByteSums(p.m_Dx * p.m_Dy <= 255 && p.m_Dy <= kMaxUnrolledHeight),
+          m_Stride(static_cast<std::size_t>(m_Columns + 2 * m_Dy + 64)) {
+        m_ColumnSums.assign(m_Stride, 0);
+        m_Anchors.assign(m_Stride, 0);
+        m_Covering.assign(m_Stride, 0);
+        m_Fresh.assign(m_Stride, 0);
+        m_FreshRow = m_Fresh.data();
+        if (!m_ByteSums) {
+            m_WideSums.assign(4 * m_Stride, 0);
+        }
+        if (m_Dy > kMaxUnrolledHeight) m_OrScratch.assign(2 * m_Stride, 0);
+        m_Ring.assign(static_cast<std::size_t>(m_Dx) * m_Stride, 0);
+        m_RingRows.resize(static_cast<std::size_t>(m_Dx));
+        for (std::int32_t s = 0; s < m_Dx; ++s) m_RingRows[static_cast<std::size_t>(s)] = m_Ring.data() + s * m_Stride;
     }
 
     LoCounts Run(std::int32_t first, std::int32_t last) {
         LoCounts counts;
-        const std::int32_t markedEnd = m_Nx + m_Dx - 1;  // rows past this are never reached
+        const std::int32_t reachedEnd = m_Nx + m_Dx - 1;  // rows past this no window reaches
         const std::int32_t start = std::max(0, first - m_Dx + 1);
-        for (std::int32_t x = start; x < std::min(last, markedEnd); ++x) {
-            std::uint8_t* slot = m_Ring.data() + static_cast<std::size_t>(x % m_Dx) * m_RingStride;
-            if (x - m_Dx >= start && x - m_Dx < m_Nx) {
-                for (std::int32_t y = 0; y < m_Spread; ++y) m_Covered[y] = static_cast<std::uint8_t>(m_Covered[y] - slot[y]);
-            }
+        for (std::int32_t x = start; x < std::min(last, reachedEnd); ++x) {
+            std::uint8_t*& slot = m_RingRows[static_cast<std::size_t>(x % m_Dx)];
+            const std::uint8_t* leaving = (x - m_Dx >= start && x - m_Dx < m_Nx) ? slot : nullptr;
+            const std::uint8_t* entering = nullptr;
             if (x < m_Nx) {
-                AnchorRow(x, x == start, slot);
-                for (std::int32_t y = 0; y < m_Spread; ++y) m_Covered[y] = static_cast<std::uint8_t>(m_Covered[y] + slot[y]);
+                SpreadOfAnchorRow(x, x == start, m_FreshRow);
+                entering = m_FreshRow;
             }
+            UpdateCovering(leaving, entering);
+            // The row that left is not needed any more and takes the next spread.
+            if (entering != nullptr) std::swap(slot, m_FreshRow);
             if (x >= first) EmitRow(x, counts);
         }
-        for (std::int32_t x = std::max(first, markedEnd); x < last; ++x) {
+        for (std::int32_t x = std::max(first, reachedEnd); x < last; ++x) {
             std::memset(m_Lo[x], 0, static_cast<std::size_t>(m_Columns));
         }
         return counts;
     }
 
 private:
-    // Window counts of the anchors in row i, turned into the points those windows cover along y.
-    void AnchorRow(std::int32_t i, bool fresh, std::uint8_t* covered) {
-        std::uint16_t* sums = m_ColumnSums.data();
+    // Which points along y the Lo windows anchored in row i cover.
+    void SpreadOfAnchorRow(std::int32_t i, bool fresh, std::uint8_t* spread) {
+        std::uint8_t* sums = m_ColumnSums.data();
         if (fresh) {
             std::fill(sums, sums + m_Spread, 0);
             for (std::int32_t dx = 0; dx < m_Dx; ++dx) {
                 const std::uint8_t* row = m_Chol[i + dx];
-                for (std::int32_t y = 0; y < m_Spread; ++y) sums[y] = static_cast<std::uint16_t>(sums[y] + row[y]);
+                for (std::int32_t y = 0; y < m_Spread; ++y) sums[y] = static_cast<std::uint8_t>(sums[y] + row[y]);
             }
         } else {
             const std::uint8_t* leaving = m_Chol[i - 1];
             const std::uint8_t* entering = m_Chol[i + m_Dx - 1];
             for (std::int32_t y = 0; y < m_Spread; ++y) {
-                sums[y] = static_cast<std::uint16_t>(sums[y] - leaving[y] + entering[y]);
+                sums[y] = static_cast<std::uint8_t>(sums[y] - leaving[y] + entering[y]);
             }
         }
-        SlidingReduce(sums, m_WindowSums.data(), m_Ny, m_Dy, m_SumScratchA.data(), m_SumScratchB.data(), Plus{});
-        // Anchors padded with Dy - 1 clear places before and after, so that a forward window of
-        // Dy over them gives, at y, whether any anchor from y - Dy + 1 to y is Lo.
-        std::uint8_t* anchors = m_Anchors.data();
+        // Anchors sit after Dy - 1 clear places and are followed by as many, so that a forward
+        // window of Dy over them gives, at y, whether any anchor from y - Dy + 1 to y is Lo.
         const std::int32_t pad = m_Dy - 1;
+        std::uint8_t* anchors = m_Anchors.data();
         std::fill(anchors, anchors + pad, 0);
-        const std::uint16_t* windows = m_WindowSums.data();
-        const std::uint16_t threshold = static_cast<std::uint16_t>(m_SmallestLoCount);
-        for (std::int32_t j = 0; j < m_Ny; ++j) anchors[pad + j] = windows[j] >= threshold ? 1 : 0;
+        if (m_ByteSums) {
+            WithHeight<MarkAnchorsKernel>(m_Dy, static_cast<const std::uint8_t*>(sums), anchors + pad, m_Ny,
+                                          static_cast<std::uint8_t>(m_SmallestLoCount));
+        } else {
+            std::uint16_t* wide = m_WideSums.data();
+            std::uint16_t* windows = wide + m_Stride;
+            for (std::int32_t y = 0; y < m_Spread; ++y) wide[y] = sums[y];
+            SlidingReduce(static_cast<const std::uint16_t*>(wide), windows, m_Ny, m_Dy, wide + 2 * m_Stride,
+                          wide + 3 * m_Stride, Plus{});
+            for (std::int32_t j = 0; j < m_Ny; ++j) anchors[pad + j] = windows[j] >= m_SmallestLoCount ? 1 : 0;
+        }
         std::fill(anchors + pad + m_Ny, anchors + pad + m_Ny + pad, 0);
-        SlidingReduce(anchors, covered, m_Spread, m_Dy, m_OrScratchA.data(), m_OrScratchB.data(), Or{});
+        if (m_Dy <= kMaxUnrolledHeight) {
+            WithHeight<SpreadKernel>(m_Dy, static_cast<const std::uint8_t*>(anchors), spread, m_Spread);
+        } else {
+            SlidingReduce(static_cast<const std::uint8_t*>(anchors), spread, m_Spread, m_Dy, m_OrScratch.data(),
+                          m_OrScratch.data() + m_Stride, Or{});
+        }
+    }
+
+    void UpdateCovering(const std::uint8_t* leaving, const std::uint8_t* entering) {
+        std::uint8_t* covering = m_Covering.data();
+        if (leaving != nullptr && entering != nullptr) {
+            for (std::int32_t y = 0; y < m_Spread; ++y) {
+                covering[y] = static_cast<std::uint8_t>(covering[y] - leaving[y] + entering[y]);
+            }
+        } else if (leaving != nullptr) {
+            for (std::int32_t y = 0; y < m_Spread; ++y) covering[y] = static_cast<std::uint8_t>(covering[y] - leaving[y]);
+        } else if (entering != nullptr) {
+            for (std::int32_t y = 0; y < m_Spread; ++y) covering[y] = static_cast<std::uint8_t>(covering[y] + entering[y]);
+        }
     }
 
     void EmitRow(std::int32_t x, LoCounts& counts) {
         std::uint8_t* lo = m_Lo[x];
-        const std::uint8_t* covered = m_Covered.data();
-        for (std::int32_t y = 0; y < m_Spread; ++y) lo[y] = covered[y] != 0 ? 1 : 0;
+        const std::uint8_t* covering = m_Covering.data();
+        for (std::int32_t y = 0; y < m_Spread; ++y) lo[y] = covering[y] != 0 ? 1 : 0;
         std::memset(lo + m_Spread, 0, static_cast<std::size_t>(m_Columns - m_Spread));
         if (x < m_Nx) {
             const std::uint8_t* chol = m_Chol[x];
-            std::int32_t lo1 = 0;
+            std::int32_t marked = 0;
             std::int32_t both = 0;
             for (std::int32_t y = 0; y < m_Ny; ++y) {
-                lo1 += lo[y];
+                marked += lo[y];
                 both += lo[y] & chol[y];
             }
-            counts.nLo += lo1;
+            counts.nLo += marked;
             counts.mLoChol += both;
         }
     }
@@ -150,9 +227,12 @@ private:
     std::uint8_t** m_Chol;
     std::uint8_t** m_Lo;
     std::int32_t m_Spread;  // Ny + Dy - 1: the columns a window can reach
-    std::vector<std::uint16_t> m_ColumnSums, m_WindowSums, m_SumScratchA, m_SumScratchB;
-    std::vector<std::uint8_t> m_Anchors, m_OrScratchA, m_OrScratchB, m_Covered, m_Ring;
-    std::size_t m_RingStride = 0;
+    bool m_ByteSums;        // window counts fit a byte and the window is short: one pass each
+    std::size_t m_Stride;
+    std::vector<std::uint8_t> m_ColumnSums, m_Anchors, m_Covering, m_Fresh, m_OrScratch, m_Ring;
+    std::vector<std::uint16_t> m_WideSums;
+    std::vector<std::uint8_t*> m_RingRows;
+    std::uint8_t* m_FreshRow;
 };
 
 }  // namespace
@@ -160,13 +240,9 @@ private:
 LoCounts MarkLoWindows(const SimulationParameters& p, Lattice& lattice) {
     const std::int32_t rows = lattice.Rows();
     const std::size_t gridBytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(lattice.Columns());
-    // An empty window counts nothing and marks nothing.
-    if (p.m_Dx <= 0 || p.m_Dy <= 0) {
-        std::memset(lattice.m_ppLo[0], 0, gridBytes);
-        return {};
-    }
-    const std::int32_t smallest = SmallestLoCount(p.m_Dx, p.m_Dy, p.m_Xcrit);
-    if (smallest > p.m_Dx * p.m_Dy) {
+    const std::int32_t smallest = p.m_Dx > 0 && p.m_Dy > 0 ? SmallestLoCount(p.m_Dx, p.m_Dy, p.m_Xcrit) : 0;
+    // An empty window covers nothing, and a count that no window can reach marks nothing.
+    if (p.m_Dx <= 0 || p.m_Dy <= 0 || smallest > p.m_Dx * p.m_Dy) {
         std::memset(lattice.m_ppLo[0], 0, gridBytes);
         return {};
     }
@@ -174,8 +250,8 @@ LoCounts MarkLoWindows(const SimulationParameters& p, Lattice& lattice) {
     const int parts = pool.ThreadCount();
     std::vector<LoCounts> partCounts(static_cast<std::size_t>(parts));
     pool.Run(parts, [&](int part) {
-        const std::int32_t first = static_cast<std::int32_t>(static_cast<std::int64_t>(rows) * part / parts);
-        const std::int32_t last = static_cast<std::int32_t>(static_cast<std::int64_t>(rows) * (part + 1) / parts);
+        const auto first = static_cast<std::int32_t>(static_cast<std::int64_t>(rows) * part / parts);
+        const auto last = static_cast<std::int32_t>(static_cast<std::int64_t>(rows) * (part + 1) / parts);
         LoRowRange range(p, lattice, smallest);
         partCounts[static_cast<std::size_t>(part)] = range.Run(first, last);
     });
