@@ -1,0 +1,159 @@
+#include "CliProcess.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <pty.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file outside the working directory that takes one output stream of the child.
+class CaptureFile {
+public:
+    CaptureFile() {
+        std::string pattern = (fs::temp_directory_path() / "raftmere-cli-capture-XXXXXX").string();
+        m_Fd = mkstemp(pattern.data());
+        if (m_Fd < 0) throw std::runtime_error("cannot create a capture file");
+        m_Path = pattern;
+    }
+    ~CaptureFile() {
+        ::close(m_Fd);
+        ::unlink(m_Path.c_str());
+    }
+    int Fd() const { return m_Fd; }
+    std::string Contents() const { return ReadFile(m_Path); }
+
+private:
+    int m_Fd = -1;
+    std::string m_Path;
+};
+
+// In the child: enter the directory and become raftmere-sim; never returns.
+[[noreturn]] void ExecCli(const fs::path& directory, const std::vector<std::string>& arguments) {
+    if (::chdir(directory.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(RAFTMERE_SIM_PATH));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(RAFTMERE_SIM_PATH, argv.data());
+    _exit(127);
+}
+
+int WaitForExit(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) throw std::runtime_error("waitpid failed");
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+CliResult RunCli(const fs::path& directory, const std::vector<std::string>& arguments) {
+    CaptureFile out;
+    CaptureFile err;
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        ::dup2(out.Fd(), STDOUT_FILENO);
+        ::dup2(err.Fd(), STDERR_FILENO);
+        ExecCli(directory, arguments);
+    }
+    CliResult result;
+    result.exitCode = WaitForExit(child);
+    result.out = out.Contents();
+    result.err = err.Contents();
+    return result;
+}
+
+CliResult RunCliWithTerminal(const fs::path& directory, const std::vector<std::string>& arguments) {
+    CaptureFile out;
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        ::close(master);
+        ::dup2(out.Fd(), STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+        ::close(slave);
+        ExecCli(directory, arguments);
+    }
+    ::close(slave);
+    // Read while the child writes, so that it never waits on a full terminal buffer; the read
+    // fails with EIO once the child has closed its side.
+    CliResult result;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got > 0) {
+            result.err.append(buffer, static_cast<std::size_t>(got));
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    ::close(master);
+    result.exitCode = WaitForExit(child);
+    result.out = out.Contents();
+    return result;
+}
+
+ScratchDirectory::ScratchDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "raftmere-cli-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a scratch directory");
+    m_Path = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    fs::remove_all(m_Path, ignored);
+}
+
+std::vector<std::string> ScratchDirectory::Entries() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_Path)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
