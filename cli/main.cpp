@@ -5,15 +5,27 @@
 #include "RunSeries.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kExitRunFailed = 1;
 constexpr int kExitBadUsage = 2;
+
+// A caller may start us with standard output or error closed. The data file would then get
+// that descriptor, and the run's messages would be written into it; /dev/null takes the place.
+void KeepStandardStreamsOpen() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
+            std::_Exit(kExitRunFailed);
+        }
+    }
+}
 
 void PrintError(const char* message) { std::fprintf(stderr, "raftmere-sim: %s\n", message); }
 
@@ -29,6 +41,7 @@ int FinishStandardOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepStandardStreamsOpen();
     CommandLineOptions options;
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -57,13 +57,17 @@ int WaitForExit(pid_t child) {
 
 }  // namespace
 
-CliResult RunCli(const fs::path& directory, const std::vector<std::string>& arguments) {
+CliResult RunCli(const fs::path& directory, const std::vector<std::string>& arguments, StandardOutput output) {
     CaptureFile out;
     CaptureFile err;
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
-        ::dup2(out.Fd(), STDOUT_FILENO);
+        if (output == StandardOutput::Closed) {
+            ::close(STDOUT_FILENO);
+        } else {
+            ::dup2(out.Fd(), STDOUT_FILENO);
+        }
         ::dup2(err.Fd(), STDERR_FILENO);
         ExecCli(directory, arguments);
     }

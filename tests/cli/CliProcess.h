@@ -11,9 +11,12 @@ struct CliResult {
     std::string err;  // standard error
 };
 
+enum class StandardOutput { Captured, Closed };
+
 // Runs the real raftmere-sim with `arguments` in `directory`; standard output and error are
-// captured apart (neither is a terminal).
-CliResult RunCli(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
+// captured apart (neither is a terminal), or standard output is closed as a careless caller may.
+CliResult RunCli(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                 StandardOutput output = StandardOutput::Captured);
 
 // The same, with standard error on a pseudo-terminal, as in an interactive shell.
 CliResult RunCliWithTerminal(const std::filesystem::path& directory, const std::vector<std::string>& arguments);

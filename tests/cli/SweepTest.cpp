@@ -93,6 +93,16 @@ TEST(SweepTest, RepeatedRunsContinueTheGeneratorAndCanKeepEveryRun) {
     EXPECT_GT(differing, 25) << "the second run must draw new random placements";
 }
 
+TEST(SweepTest, ClosedStandardOutputLeavesTheDataFileIntact) {
+    const std::vector<std::string> arguments{"--nx", "10", "--ny", "10"};
+    ScratchDirectory closed, captured;
+    const CliResult result = RunCli(closed.Path(), arguments, StandardOutput::Closed);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_EQ(RunCli(captured.Path(), arguments).exitCode, 0);
+    // The message has nowhere to go; it must not end up in the data file.
+    EXPECT_EQ(ReadFile(closed / kDataFile), ReadFile(captured / kDataFile));
+}
+
 struct KeptNamesCase {
     std::string output;
     int runs;
