@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 SimulationDataFile::SimulationDataFile(std::string path) : m_Path(std::move(path)) {
@@ -23,7 +24,10 @@ SimulationDataFile::SimulationDataFile(std::string path) : m_Path(std::move(path
         }
         Fail("cannot be locked", error);
     }
-    if (::ftruncate(m_Fd, 0) != 0) {
+    // Devices and pipes (an output of /dev/stdout, say) have nothing to truncate.
+    struct stat status {};
+    const bool regular = ::fstat(m_Fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (regular && ::ftruncate(m_Fd, 0) != 0) {
         const int error = errno;
         ::close(m_Fd);
         m_Fd = -1;

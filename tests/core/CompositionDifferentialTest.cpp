@@ -81,7 +81,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CompositionDifferentialTest,
     testing::Values(
-        Shape{"Square10Window5", 10, 10, 5, 5, 0.35, {0.12, 0.3, 0.5, 1.0}},
+        Shape{"Square10Window5", 10, 10, 5, 5, 0.35, {0.12, 0.3, 0.5, 0.9}},
         Shape{"Window6IsHaloPlusOne", 10, 10, 6, 6, 0.3, {0.2, 0.4, 0.8}},
         Shape{"HaloWiderThanNy", 100, 12, 7, 51, 0.3, {0.1, 0.3, 0.5}},
         Shape{"HaloMuchWiderThanNy", 2000, 10, 5, 101, 0.2, {0.05, 0.3}},
