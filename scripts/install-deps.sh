@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth xdotool x11-utils imagemagick
-  fonts-noto-cjk locales
+  fonts-noto-cjk locales time
 )
 
 missing=()
