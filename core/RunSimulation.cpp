@@ -11,27 +11,19 @@
 
 namespace {
 
-void RebuildOrReport(Lattice& lattice, const SimulationParameters& p) {
-    try {
-        RebuildLattice(lattice, p.m_Nx, p.m_Ny);
-    } catch (const std::bad_alloc&) {
-        const double mebibytes = 2.0 * (p.m_Nx + HaloWidth(p.m_Nx)) * static_cast<double>(p.m_Ny + HaloWidth(p.m_Nx)) /
-                                 (1024.0 * 1024.0);
-        throw LatticeError(FormatPrintf("Not enough memory for a lattice of %d x %d points (%.0f MiB). "
-                                        "Choose a smaller Nx or Ny.",
-                                        p.m_Nx, p.m_Ny, mebibytes));
-    }
+std::string OutOfMemoryMessage(const SimulationParameters& p) {
+    const std::int32_t halo = HaloWidth(p.m_Nx);
+    const double mebibytes = 2.0 * (p.m_Nx + halo) * static_cast<double>(p.m_Ny + halo) / (1024.0 * 1024.0);
+    return FormatPrintf("Not enough memory for a lattice of %d x %d points (%.0f MiB). Choose a smaller Nx or Ny.",
+                        p.m_Nx, p.m_Ny, mebibytes);
 }
 
-}  // namespace
-
-void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
-                   DrawingSurface& surface, const RunOptions& options) {
-    CheckParameters(p);
+void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator, DrawingSurface& surface,
+         const RunOptions& options) {
     RunPens pens(surface);
     // The lattice comes before the file, so that a lattice that does not fit in memory leaves
     // the previous data file as it was.
-    RebuildOrReport(lattice, p);
+    RebuildLattice(lattice, p.m_Nx, p.m_Ny);
     SimulationDataFile file(options.dataFilePath);
     const bool pictureMode = p.m_bDisplayImage != 0;
     std::string line;
@@ -60,4 +52,17 @@ void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenera
     }
     ShowRunMessages(surface, pictureMode, line);
     file.Close();
+}
+
+}  // namespace
+
+void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+                   DrawingSurface& surface, const RunOptions& options) {
+    CheckParameters(p);
+    try {
+        Run(p, lattice, generator, surface, options);
+    } catch (const std::bad_alloc&) {
+        ReleaseLattice(lattice);
+        throw LatticeError(OutOfMemoryMessage(p));
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <sstream>
 #include <vector>
 
@@ -171,6 +173,31 @@ TEST(RunSimulationTest, AHeldFileIsReportedAndKept) {
     EXPECT_THROW(run.Go(Small()), DataFileError);
     EXPECT_TRUE(run.surface.messages.empty());
     EXPECT_EQ(ReadFile(run.path), "another run's data\n");
+}
+
+TEST(RunSimulationTest, ALatticeThatDoesNotFitInMemoryIsReported) {
+    RunFixture run;
+    WriteFile(run.path, "earlier results\n");
+    SimulationParameters huge = Small();
+    huge.m_Nx = huge.m_Ny = 46340;  // two grids of 2 GiB each
+    rlimit saved{};
+    ::getrlimit(RLIMIT_AS, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 3ul << 30;  // room for the process, not for the lattice
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    std::string message;
+    try {
+        run.Go(huge);
+    } catch (const LatticeError& error) {
+        message = error.what();
+    }
+    ::setrlimit(RLIMIT_AS, &saved);
+    EXPECT_NE(message.find("Not enough memory for a lattice of 46340 x 46340 points"), std::string::npos) << message;
+    EXPECT_FALSE(run.lattice.IsBuilt());
+    EXPECT_EQ(ReadFile(run.path), "earlier results\n");
+    EXPECT_TRUE(run.surface.messages.empty());
+    run.Go(Small());  // and the next run works
+    EXPECT_EQ(Lines(ReadFile(run.path)).size(), 54u);
 }
 
 TEST(RunSimulationTest, ObserverSeesEveryCompositionInOrder) {
