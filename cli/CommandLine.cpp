@@ -1,14 +1,18 @@
 #include "CommandLine.h"
 
 #include "ParameterLimits.h"
+#include "PictureSize.h"
 #include "SimulationDataFile.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 #include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -139,15 +143,34 @@ void CheckWindowNotEmpty(const char* option, const char* name, std::int32_t valu
                      " must be at least 1 point along " + axis + ".");
 }
 
-void CheckCombination(const CommandLineOptions& o) {
-    if (o.pngPath && !o.parameters.m_bDisplayImage) {
+bool SameFile(const std::string& a, const std::string& b) {
+    return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
+}
+
+void CheckPicture(const CommandLineOptions& o) {
+    if (!o.parameters.m_bDisplayImage) {
         throw UsageError("--png needs --picture: only picture mode draws the lattice; a sweep draws no picture.");
     }
+    if (SameFile(*o.pngPath, o.outputPath)) {
+        throw UsageError("--png " + Quoted(*o.pngPath) + " names the data file of --output; give the picture "
+                         "a file name of its own.");
+    }
+    const PictureSize size = PictureImageSize(o.parameters);
+    if (size.width * size.height > kMaxPicturePixels) {
+        throw UsageError("--png: the picture of a " + std::to_string(o.parameters.m_Nx) + " x " +
+                         std::to_string(o.parameters.m_Ny) + " lattice would be " + std::to_string(size.width) +
+                         " x " + std::to_string(size.height) + " pixels, and a picture may have at most " +
+                         std::to_string(kMaxPicturePixels) + " pixels (16384 x 16384); choose a smaller Nx or Ny.");
+    }
+}
+
+void CheckCombination(const CommandLineOptions& o) {
     if (auto problem = FindParameterProblem(o.parameters)) {
         throw UsageError(std::string(OptionOfField(problem->field)) + ": " + problem->message);
     }
     CheckWindowNotEmpty("--dx", "Dx", o.parameters.m_Dx, "x");
     CheckWindowNotEmpty("--dy", "Dy", o.parameters.m_Dy, "y");
+    if (o.pngPath) CheckPicture(o);
 }
 
 bool LooksLikeOption(std::string_view text) { return text.size() > 2 && text.substr(0, 2) == "--"; }

@@ -1,6 +1,7 @@
 #include "HelpText.h"
 
 #include "ParameterLimits.h"
+#include "PictureSize.h"
 #include "PrintfFormat.h"
 #include "SimulationDataFile.h"
 #include "SimulationParameters.h"
@@ -59,7 +60,10 @@ std::string HelpText() {
         "  --png FILE         picture mode only (needs --picture): save the lattice picture as a\n"
         "                     PNG, dots drawn as the desktop program draws them (blue cholesterol,\n"
         "                     red Lo, black other points) on white, with a 20-pixel margin all\n"
-        "                     round; after --runs N it holds the last run's picture.\n"
+        "                     round: (40 + Nx*pitch) by (40 + Ny*pitch) pixels or so, the pitch being\n"
+        "                     800/N points, at least 1. At most %lld pixels (16384 x 16384).\n"
+        "                     --png and --output must name different files. After --runs N it\n"
+        "                     holds the last run's picture.\n"
         "  -h, --help         print this text and exit.\n"
         "\n"
         "Output:\n"
@@ -74,5 +78,6 @@ std::string HelpText() {
         "  2  bad usage: unknown option, missing or malformed value, value beyond the limits above.\n"
         "     Nothing is run or written then, and an earlier data file stays as it was.\n",
         SimulationDataFile::kDefaultName, d.m_Nx, d.m_Ny, kMaxLatticeSide, INT_MAX, d.m_Dx, d.m_Dy, d.m_Xchol,
-        d.m_Xcrit, d.m_VLdDPPC, d.m_VLoDPPC, d.m_VLdChol, d.m_VLoChol, SimulationDataFile::kDefaultName);
+        d.m_Xcrit, d.m_VLdDPPC, d.m_VLoDPPC, d.m_VLdChol, d.m_VLoChol, SimulationDataFile::kDefaultName,
+        static_cast<long long>(kMaxPicturePixels));
 }

@@ -1,12 +1,11 @@
 #include "PictureExport.h"
 
 #include "ConsoleSurface.h"
-#include "RunDisplay.h"
+#include "PictureSize.h"
 
 #include <QSaveFile>
 #include <QString>
 
-#include <climits>
 #include <stdexcept>
 
 namespace {
@@ -17,18 +16,9 @@ namespace {
 
 }  // namespace
 
-QSize PictureImageSize(const SimulationParameters& p) {
-    const long long pitchX = PitchAlongX(p);
-    const long long pitchY = PitchAlongY(p);
-    const long long stagger = p.m_Ny > 1 ? pitchX / 2 : 0;
-    constexpr long long kDotBox = 2;
-    const long long width = kPictureOrigin + stagger + (p.m_Nx - 1) * pitchX + kDotBox + kPictureOrigin;
-    const long long height = kPictureOrigin + (p.m_Ny - 1) * pitchY + kDotBox + kPictureOrigin;
-    if (width > INT_MAX || height > INT_MAX) return {};
-    return QSize(static_cast<int>(width), static_cast<int>(height));
-}
-
-PictureExport::PictureExport(const SimulationParameters& p) : m_Image(PictureImageSize(p), QImage::Format_RGB32) {
+PictureExport::PictureExport(const SimulationParameters& p) {
+    const PictureSize size = PictureImageSize(p);
+    m_Image = QImage(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_RGB32);
     if (m_Image.isNull()) {
         throw std::runtime_error("The picture of a " + std::to_string(p.m_Nx) + " x " + std::to_string(p.m_Ny) +
                                  " lattice does not fit in memory as an image; choose a smaller Nx or Ny for --png.");

@@ -4,20 +4,15 @@
 #include "SimulationParameters.h"
 
 #include <QImage>
-#include <QSize>
 
 #include <memory>
 #include <string>
 
-// Size of an image that holds the whole lattice picture of p: the dots' boxes start at
-// (20, 20), the last one ends at 20 + stagger + (Nx - 1) * pitch + 2 across (likewise down,
-// without stagger), and the same 20-pixel margin follows, which also holds the widest pen.
-QSize PictureImageSize(const SimulationParameters& p);
-
 // The white image a picture-mode run draws into, and its export as PNG.
 class PictureExport {
 public:
-    // Throws std::runtime_error when the image cannot be allocated.
+    // The picture of p must be at most kMaxPicturePixels large. Throws std::runtime_error when
+    // the image cannot be allocated.
     explicit PictureExport(const SimulationParameters& p);
 
     // A fresh white image with the surface's own pen selected, for the next run.
