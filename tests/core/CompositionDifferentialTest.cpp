@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -49,10 +50,7 @@ void ExpectSameResult(const RunResult& a, const RunResult& b) {
     EXPECT_EQ(std::memcmp(&a.AveMolVol, &b.AveMolVol, sizeof(double)), 0) << a.AveMolVol << " vs " << b.AveMolVol;
 }
 
-class CompositionDifferentialTest : public testing::TestWithParam<Shape> {};
-
-TEST_P(CompositionDifferentialTest, FastCoreEqualsLiteralAlgorithm) {
-    const Shape& s = GetParam();
+void ExpectSameRuns(const Shape& s) {
     SimulationParameters p;
     p.m_Nx = s.nx;
     p.m_Ny = s.ny;
@@ -73,6 +71,28 @@ TEST_P(CompositionDifferentialTest, FastCoreEqualsLiteralAlgorithm) {
         EXPECT_EQ(fastGenerator.State(), literalGenerator.State());
         ExpectSameGrid(fast, literal, &Lattice::m_ppChol, "cholesterol");
         ExpectSameGrid(fast, literal, &Lattice::m_ppLo, "Lo");
+    }
+}
+
+class CompositionDifferentialTest : public testing::TestWithParam<Shape> {};
+
+TEST_P(CompositionDifferentialTest, FastCoreEqualsLiteralAlgorithm) { ExpectSameRuns(GetParam()); }
+
+// Shapes drawn at random within the limits (a fixed seed, so a failure repeats).
+TEST(CompositionDifferentialTest, RandomShapesWithinTheLimits) {
+    std::mt19937 random(20261214);
+    const auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto real = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    for (int n = 0; n < 40; ++n) {
+        const int nx = uniform(1, 160);
+        const int ny = uniform(1, 160);
+        const int reach = HaloWidth(nx) + 1;
+        Shape s{"random " + std::to_string(n), nx, ny, uniform(1, reach), uniform(1, reach), real(-0.1, 1.1),
+                {real(-0.3, 0.2), real(0.0, 0.9)}};
+        SCOPED_TRACE(s.name + ": " + std::to_string(nx) + "x" + std::to_string(ny) + " window " +
+                     std::to_string(s.dx) + "x" + std::to_string(s.dy) + " xcrit " + std::to_string(s.xcrit));
+        ExpectSameRuns(s);
+        if (HasFatalFailure()) return;
     }
 }
 
