@@ -57,12 +57,14 @@ int WaitForExit(pid_t child) {
 
 }  // namespace
 
-CliResult RunCli(const fs::path& directory, const std::vector<std::string>& arguments, StandardOutput output) {
+CliResult RunCli(const fs::path& directory, const std::vector<std::string>& arguments, StandardOutput output,
+                 const std::vector<std::string>& environment) {
     CaptureFile out;
     CaptureFile err;
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
+        for (const std::string& variable : environment) ::putenv(const_cast<char*>(variable.c_str()));
         if (output == StandardOutput::Closed) {
             ::close(STDOUT_FILENO);
         } else {

@@ -15,8 +15,9 @@ enum class StandardOutput { Captured, Closed };
 
 // Runs the real raftmere-sim with `arguments` in `directory`; standard output and error are
 // captured apart (neither is a terminal), or standard output is closed as a careless caller may.
+// `environment` adds or replaces variables ("NAME=value") for the child.
 CliResult RunCli(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-                 StandardOutput output = StandardOutput::Captured);
+                 StandardOutput output = StandardOutput::Captured, const std::vector<std::string>& environment = {});
 
 // The same, with standard error on a pseudo-terminal, as in an interactive shell.
 CliResult RunCliWithTerminal(const std::filesystem::path& directory, const std::vector<std::string>& arguments);

@@ -58,6 +58,22 @@ TEST(SweepTest, OptionsReachTheDataFileInBothSpellings) {
     EXPECT_EQ(lines[3], " 0.000,  300,  0,  300,  0, 0, 0, 0,  0.00000,   1.1000000");
 }
 
+TEST(SweepTest, NumbersUseAFullStopWhateverTheLocale) {
+    const std::vector<std::string> german{"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"};
+    ScratchDirectory dir;
+    const CliResult result = RunCli(dir.Path(), {"--nx", "10", "--ny", "10", "--xcrit", "0.5", "--vld-dppc=1.5"},
+                                    StandardOutput::Captured, german);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = SplitLines(ReadFile(dir / kDataFile));
+    ASSERT_EQ(lines.size(), 54u);
+    EXPECT_EQ(lines[0], "Lattice  10 x 10   Domain  5 x 5   Xcrit= 0.50");
+    EXPECT_EQ(lines[1], "VLdDPPC= 1.50000  VLoDPPC= 1.20000  VLdChol= 0.63000   VLoChol= 0.66000");
+    EXPECT_EQ(lines[3], " 0.000,  50,  0,  50,  0, 0, 0, 0,  0.00000,   1.5000000");
+
+    const CliResult comma = RunCli(dir.Path(), {"--xcrit", "0,5"}, StandardOutput::Captured, german);
+    EXPECT_EQ(comma.exitCode, 2);
+}
+
 TEST(SweepTest, RepeatedRunsContinueTheGeneratorAndCanKeepEveryRun) {
     const std::vector<std::string> lattice{"--nx", "60", "--ny", "60"};
     auto with = [&](std::vector<std::string> more) {
