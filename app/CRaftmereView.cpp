@@ -1,0 +1,193 @@
+#include "CRaftmereView.h"
+
+#include "CDlgSetting.h"
+#include "CRaftmereDoc.h"
+#include "CommandRouter.h"
+#include "ImageSurface.h"
+#include "MessageBoxes.h"
+#include "RandomGenerator.h"
+#include "Resource.h"
+#include "StandardIds.h"
+#include "WinAppEx.h"
+
+#include <QMetaObject>
+
+#include <exception>
+#include <utility>
+
+namespace {
+// The arrow keys move the probe window only within these sizes.
+constexpr std::int32_t kSmallestKeyWindow = 3;
+constexpr std::int32_t kLargestKeyWindow = 20;
+}  // namespace
+
+CRaftmereView::CRaftmereView() : m_bRunRequested(0) {
+    SetParameters(SimulationParameters{});
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    OnCommand(ID_PARAMETER_SETTING, [this] { OnParameterSetting(); });
+}
+
+CRaftmereView::~CRaftmereView() { ReleaseLattice(m_Lattice); }
+
+CRaftmereDoc* CRaftmereView::GetDocument() const { return static_cast<CRaftmereDoc*>(CView::GetDocument()); }
+
+SimulationParameters CRaftmereView::GetParameters() const {
+    SimulationParameters p;
+    p.m_Nx = m_Nx;
+    p.m_Ny = m_Ny;
+    p.m_Dx = m_Dx;
+    p.m_Dy = m_Dy;
+    p.m_Xchol = m_Xchol;
+    p.m_Xcrit = m_Xcrit;
+    p.m_bDisplayImage = m_bDisplayImage;
+    p.m_VLdDPPC = m_VLdDPPC;
+    p.m_VLoDPPC = m_VLoDPPC;
+    p.m_VLdChol = m_VLdChol;
+    p.m_VLoChol = m_VLoChol;
+    return p;
+}
+
+void CRaftmereView::SetParameters(const SimulationParameters& p) {
+    m_Nx = p.m_Nx;
+    m_Ny = p.m_Ny;
+    m_Dx = p.m_Dx;
+    m_Dy = p.m_Dy;
+    m_Xchol = p.m_Xchol;
+    m_Xcrit = p.m_Xcrit;
+    m_bDisplayImage = p.m_bDisplayImage;
+    m_VLdDPPC = p.m_VLdDPPC;
+    m_VLoDPPC = p.m_VLoDPPC;
+    m_VLdChol = p.m_VLdChol;
+    m_VLoChol = p.m_VLoChol;
+}
+
+void CRaftmereView::RequestRun() {
+    m_bRunRequested = 1;
+    update();
+}
+
+void CRaftmereView::OnDraw(CDC* pDC) {
+    if (!GetDocument() || !m_bRunRequested) return;
+    if (m_bRunActive) {
+        // The closing boxes are up: show what the run drew, start nothing.
+        if (!pDC->IsPrinting()) pDC->Painter().drawImage(0, 0, m_RunLayer);
+        return;
+    }
+    if (pDC->IsPrinting()) {
+        // Printing is not a paint event, so the run can happen right here, onto the page.
+        const QImage page = Run(pDC->Size());
+        if (!page.isNull()) pDC->Painter().drawImage(0, 0, page);
+        return;
+    }
+    if (!m_bRunQueued) {
+        m_bRunQueued = true;
+        QMetaObject::invokeMethod(this, [this] { PerformQueuedRun(); }, Qt::QueuedConnection);
+    }
+}
+
+void CRaftmereView::PerformQueuedRun() {
+    m_bRunQueued = false;
+    // A print job may have performed the request meanwhile.
+    if (!GetDocument() || !m_bRunRequested || m_bRunActive) return;
+    Run(size());
+}
+
+QImage CRaftmereView::Run(QSize layerSize) {
+    m_RunLayer = QImage(layerSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_RunLayer.fill(palette().color(QPalette::Base));
+    m_bRunActive = true;
+    try {
+        ImageSurface surface(&m_RunLayer);
+        surface.SetFont(font());
+        surface.SetMessageSink([this](const std::string& text) { ShowRunMessage(text); });
+        RunOptions options;
+        options.observer = this;
+        RunSimulation(GetParameters(), m_Lattice, ProgramRandomGenerator(), surface, options);
+    } catch (const std::exception& error) {
+        m_bRunActive = false;
+        m_bRunRequested = 0;
+        m_RunLayer = QImage();
+        update();
+        ShowMessageBox(this, QString::fromStdString(error.what()), QMessageBox::Warning);
+        return {};
+    }
+    // The data file is closed now; the picture stays on screen until the next repaint.
+    m_bRunActive = false;
+    m_bRunRequested = 0;
+    return std::exchange(m_RunLayer, QImage());
+}
+
+void CRaftmereView::ShowRunMessage(const std::string& text) {
+    repaint();  // the picture is on screen behind the box
+    ShowMessageBox(this, QString::fromStdString(text));
+}
+
+void CRaftmereView::OnCompositionDone(int, int, const RunResult&, const std::string&) {
+    // The sweep processes no events; show its echo lines as they come.
+    repaint();
+}
+
+bool CRaftmereView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CRaftmereView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CRaftmereView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CRaftmereView::OnKeyUp(int key) {
+    CView::OnKeyUp(key);
+    switch (key) {
+    case Qt::Key_Up:
+        if (m_Dx < kLargestKeyWindow) ++m_Dx;
+        m_Dy = m_Dx;
+        RequestRun();
+        break;
+    case Qt::Key_Down:
+        if (m_Dx > kSmallestKeyWindow) --m_Dx;
+        m_Dy = m_Dx;
+        RequestRun();
+        break;
+    case Qt::Key_R:
+        RequestRun();
+        break;
+    default:
+        break;
+    }
+}
+
+void CRaftmereView::OnContextMenu(QWidget*, QPoint point) {
+    CWinAppEx* app = CWinAppEx::Get();
+    if (!app || !app->GetContextMenuManager()) return;
+    // The view receives the menu's commands itself.
+    const CommandRouter ownCommands({this, GetDocument()});
+    app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, ownCommands);
+}
+
+void CRaftmereView::OnParameterSetting() {
+    CDlgSetting dialog(window());
+    dialog.m_Nx = m_Nx;
+    dialog.m_Ny = m_Ny;
+    dialog.m_Dx = m_Dx;
+    dialog.m_Dy = m_Dy;
+    dialog.m_Xchol = m_Xchol;
+    dialog.m_Xcrit = m_Xcrit;
+    dialog.m_bDisplayImage = m_bDisplayImage;
+    dialog.m_VLdDPPC = m_VLdDPPC;
+    dialog.m_VLoDPPC = m_VLoDPPC;
+    dialog.m_VLdChol = m_VLdChol;
+    dialog.m_VLoChol = m_VLoChol;
+    if (dialog.DoModal() != IDOK) return;
+    m_Nx = dialog.m_Nx;
+    m_Ny = dialog.m_Ny;
+    m_Dx = dialog.m_Dx;
+    m_Dy = dialog.m_Dy;
+    m_Xchol = dialog.m_Xchol;
+    m_Xcrit = dialog.m_Xcrit;
+    m_bDisplayImage = dialog.m_bDisplayImage;
+    m_VLdDPPC = dialog.m_VLdDPPC;
+    m_VLoDPPC = dialog.m_VLoDPPC;
+    m_VLdChol = dialog.m_VLdChol;
+    m_VLoChol = dialog.m_VLoChol;
+    RequestRun();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Lattice.h"
+#include "RunSimulation.h"
+#include "SimulationParameters.h"
+#include "View.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+class CRaftmereDoc;
+
+// The simulation view. It holds the working parameters and the lattice, and it decides when a
+// run happens: keys and the settings dialog only request one (set m_bRunRequested, repaint),
+// and the next paint that finds the request performs it. Several requests before that paint
+// give one run. What a run draws stays on screen until the next repaint, which leaves the view
+// empty again.
+//
+// A paint cannot hold the run itself, because the run ends with modal message boxes. The paint
+// that finds the request queues the run; the run draws into an offscreen layer of the view's
+// size, which every paint shows while the run is active, and the request stays set until the
+// run has closed its data file, so that paints during the closing boxes start no second run.
+class CRaftmereView : public CView, private RunObserver {
+public:
+    CRaftmereView();
+    ~CRaftmereView() override;
+
+    CRaftmereDoc* GetDocument() const;
+
+    // The eleven parameters as one record, and back.
+    SimulationParameters GetParameters() const;
+    void SetParameters(const SimulationParameters& p);
+
+    // Sets m_bRunRequested and repaints the whole view.
+    void RequestRun();
+    // True from the start of a run until it has closed its data file.
+    bool IsRunActive() const { return m_bRunActive; }
+
+    void OnParameterSetting();
+
+    // The lattice of the last run (the cholesterol grid m_ppChol and the Lo grid m_ppLo).
+    Lattice m_Lattice;
+    std::int32_t m_Nx;
+    std::int32_t m_Ny;
+    std::int32_t m_Dx;
+    std::int32_t m_Dy;
+    double m_Xchol;
+    double m_Xcrit;
+    std::int32_t m_bDisplayImage;
+    std::int32_t m_bRunRequested;  // 1: the next paint performs a run
+    double m_VLdDPPC;
+    double m_VLoDPPC;
+    double m_VLdChol;
+    double m_VLoChol;
+
+protected:
+    void OnDraw(CDC* pDC) override;
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnKeyUp(int key) override;
+    void OnContextMenu(QWidget* pWnd, QPoint point) override;
+
+private:
+    void PerformQueuedRun();
+    // The whole run into a fresh layer of the given size, closing boxes included; returns the
+    // layer. A run the simulation refuses is reported, leaves the view idle and returns null.
+    QImage Run(QSize layerSize);
+    void ShowRunMessage(const std::string& text);
+    void OnCompositionDone(int k, int count, const RunResult& result, const std::string& line) override;
+
+    QImage m_RunLayer;
+    bool m_bRunActive = false;
+    bool m_bRunQueued = false;
+};

@@ -1,0 +1,53 @@
+#include "CommandRouter.h"
+
+#include "CmdTarget.h"
+
+#include <QAction>
+
+namespace {
+constexpr char kCommandIdProperty[] = "commandId";
+}
+
+CCmdUI CommandRouter::QueryState(int id) const {
+    CCmdUI state(id);
+    for (const CCmdTarget* target : m_Targets) {
+        if (!target) continue;
+        if (target->UpdateCommand(state)) return state;
+        if (target->HasCommandHandler(id)) return state;  // enabled
+    }
+    state.Enable(false);
+    return state;
+}
+
+bool CommandRouter::Execute(int id) const {
+    if (!QueryState(id).m_bEnabled) return false;
+    for (CCmdTarget* target : m_Targets) {
+        if (target && target->ExecuteCommand(id)) return true;
+    }
+    return false;
+}
+
+int CommandRouter::CommandId(const QAction* action) {
+    return action->property(kCommandIdProperty).toInt();
+}
+
+void CommandRouter::SetCommandId(QAction* action, int id) { action->setProperty(kCommandIdProperty, id); }
+
+void CommandRouter::Connect(QAction* action) const {
+    QObject::connect(action, &QAction::triggered, action, [this, action] { Execute(CommandId(action)); });
+}
+
+void CommandRouter::UpdateActions(const QList<QAction*>& actions) const {
+    for (QAction* action : actions) {
+        const int id = CommandId(action);
+        if (id == 0) continue;
+        const CCmdUI state = QueryState(id);
+        action->setEnabled(state.m_bEnabled);
+        if (state.m_bCheckSet) {
+            action->setCheckable(true);
+            action->setChecked(state.m_bChecked);
+        } else if (action->isCheckable()) {
+            action->setChecked(false);
+        }
+    }
+}

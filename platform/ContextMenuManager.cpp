@@ -1,0 +1,40 @@
+#include "ContextMenuManager.h"
+
+#include "CommandRouter.h"
+#include "MenuFactory.h"
+#include "Resources.h"
+
+#include <QMenu>
+#include <QWidget>
+
+#include <memory>
+
+bool CContextMenuManager::AddMenu(const QString& name, int menuId) {
+    if (!FindMenuResource(menuId)) return false;
+    m_MenusByName[name] = menuId;
+    return true;
+}
+
+int CContextMenuManager::GetMenuByName(const QString& name) const {
+    const auto found = m_MenusByName.find(name);
+    return found == m_MenusByName.end() ? 0 : found->second;
+}
+
+bool CContextMenuManager::IsRegistered(int menuId) const {
+    for (const auto& [name, id] : m_MenusByName) {
+        if (id == menuId) return true;
+    }
+    return false;
+}
+
+bool CContextMenuManager::ShowPopupMenu(int menuId, QPoint screenPoint, QWidget* owner,
+                                        const CommandRouter& router) const {
+    if (!IsRegistered(menuId)) return false;
+    const MenuResource* resource = FindMenuResource(menuId);
+    if (!resource || resource->items.empty() || resource->items.front().kind != MenuItem::Kind::Popup) return false;
+    if (screenPoint == QPoint(-1, -1)) screenPoint = owner->mapToGlobal(QPoint(5, 5));
+
+    std::unique_ptr<QMenu> menu(CreatePopupMenu(resource->items.front(), owner, router));
+    menu->exec(screenPoint);
+    return true;
+}

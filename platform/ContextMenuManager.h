@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <map>
+
+class CommandRouter;
+class QWidget;
+
+// Keeps the program's context menus, registered by name, and shows them on request.
+class CContextMenuManager {
+public:
+    // Registers menu resource menuId under name; false when the resource does not exist.
+    bool AddMenu(const QString& name, int menuId);
+    // The id registered under name, or 0.
+    int GetMenuByName(const QString& name) const;
+    bool IsRegistered(int menuId) const;
+
+    // Shows the first popup of the registered menu at screenPoint and runs the chosen
+    // command through router. A point of (-1, -1) (asked for from the keyboard) puts the menu
+    // 5 pixels right of and below the owner's top-left corner. Nothing is shown when menuId is
+    // not registered. Returns when the menu closes; false when nothing was shown.
+    bool ShowPopupMenu(int menuId, QPoint screenPoint, QWidget* owner, const CommandRouter& router) const;
+
+private:
+    std::map<QString, int> m_MenusByName;
+};

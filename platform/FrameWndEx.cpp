@@ -1,0 +1,103 @@
+#include "FrameWndEx.h"
+
+#include "Document.h"
+#include "MenuFactory.h"
+#include "PrintPreviewPane.h"
+#include "Resources.h"
+#include "StandardIds.h"
+#include "View.h"
+#include "WinAppEx.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QToolBar>
+
+CFrameWndEx::CFrameWndEx() = default;
+
+CFrameWndEx::~CFrameWndEx() {
+    // The view goes before the document it shows.
+    delete m_pClientArea;
+}
+
+bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view) {
+    if (CWinAppEx* app = CWinAppEx::Get()) app->PreLoadState();
+
+    m_pDocument = std::move(document);
+    m_pView = view;
+    m_pView->SetDocument(m_pDocument.get());
+    m_Router.SetTargets({m_pView, m_pDocument.get(), this, CWinAppEx::Get()});
+
+    m_pClientArea = new QStackedWidget(this);
+    m_pClientArea->addWidget(m_pView);
+    setCentralWidget(m_pClientArea);
+
+    if (const MenuResource* menu = FindMenuResource(resourceId)) FillMenuBar(menuBar(), *menu, m_Router);
+    LoadAccelerators(resourceId);
+    m_strTitle = LoadResourceString(resourceId).section(u'\n', 0, 0);
+    OnUpdateFrameTitle();
+    if (!OnCreate()) return false;
+    m_pView->setFocus();
+    return true;
+}
+
+void CFrameWndEx::LoadAccelerators(int resourceId) {
+    const AcceleratorResource* table = FindAcceleratorResource(resourceId);
+    if (!table) return;
+    for (const AcceleratorEntry& entry : table->entries) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(entry.keys));
+        action->setShortcutContext(Qt::WindowShortcut);
+        CommandRouter::SetCommandId(action, entry.command);
+        m_Router.Connect(action);
+        addAction(action);
+    }
+}
+
+void CFrameWndEx::OnUpdateFrameTitle() {
+    const QString document = m_pDocument ? m_pDocument->GetTitle() : QString();
+    setWindowTitle(document.isEmpty() ? m_strTitle : document + QStringLiteral(" - ") + m_strTitle);
+}
+
+bool CFrameWndEx::ShowPrintPreview(CView* view) {
+    if (m_pPreview) return true;
+    m_pPreview = new PrintPreviewPane(
+        view, [this] { ClosePrintPreview(); },
+        [this] {
+            ClosePrintPreview();
+            m_Router.Execute(ID_FILE_PRINT);
+        },
+        m_pClientArea);
+    if (!m_pPreview->Printer().isValid()) {
+        delete m_pPreview;
+        m_pPreview = nullptr;
+        return false;
+    }
+    // The preview has its own bar; the frame's bars step aside until it closes.
+    m_HiddenForPreview.clear();
+    QList<QWidget*> bars{menuBar()};
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bars.append(bar);
+    for (QWidget* bar : bars) {
+        if (bar->isHidden()) continue;
+        bar->hide();
+        m_HiddenForPreview.append(bar);
+    }
+    m_pClientArea->addWidget(m_pPreview);
+    m_pClientArea->setCurrentWidget(m_pPreview);
+    m_pPreview->Preview()->setFocus();
+    return true;
+}
+
+void CFrameWndEx::ClosePrintPreview() {
+    if (!m_pPreview) return;
+    m_pClientArea->removeWidget(m_pPreview);
+    // The pane's own button may be what is closing it.
+    m_pPreview->deleteLater();
+    m_pPreview = nullptr;
+    for (QWidget* bar : m_HiddenForPreview) bar->show();
+    m_HiddenForPreview.clear();
+    m_pClientArea->setCurrentWidget(m_pView);
+    m_pView->setFocus();
+}

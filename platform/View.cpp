@@ -1,0 +1,101 @@
+#include "View.h"
+
+#include "FrameWndEx.h"
+#include "FrameworkTexts.h"
+#include "MessageBoxes.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+CView::CView(QWidget* parent) : QWidget(parent) {
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    CDC dc(painter, size(), false);
+    OnDraw(&dc);
+}
+
+void CView::keyReleaseEvent(QKeyEvent* event) {
+    QWidget::keyReleaseEvent(event);
+    // X11 reports a held key as release/press pairs; only the final release counts.
+    if (event->isAutoRepeat()) return;
+    if (event->modifiers() & Qt::AltModifier) return;
+    OnKeyUp(event->key());
+}
+
+void CView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        OnRButtonUp(event->position().toPoint());
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CView::contextMenuEvent(QContextMenuEvent* event) {
+    // The mouse's context menu comes from the button release (OnRButtonUp); Qt's own
+    // mouse-reason event would show the menu a second time.
+    if (event->reason() == QContextMenuEvent::Keyboard) OnContextMenu(this, QPoint(-1, -1));
+    event->accept();
+}
+
+void CView::OnRButtonUp(QPoint point) { OnContextMenu(this, mapToGlobal(point)); }
+
+bool CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    if (pInfo->m_bDirect || pInfo->m_bPreview) return true;
+    QPrintDialog dialog(pInfo->m_pPrinter, this);
+    dialog.setMinMax(pInfo->m_nMinPage, pInfo->m_nMaxPage);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CView::PrintPages(QPrinter& printer, CPrintInfo& info) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    CDC dc(painter, printer.pageLayout().paintRectPixels(printer.resolution()).size(), true);
+    OnBeginPrinting(&dc, &info);
+    for (int page = info.m_nMinPage; page <= info.m_nMaxPage; ++page) {
+        if (page > info.m_nMinPage) printer.newPage();
+        info.m_nCurPage = page;
+        OnDraw(&dc);
+    }
+    OnEndPrinting(&dc, &info);
+    return painter.end();
+}
+
+bool CView::PrintTo(QPrinter& printer, bool direct) {
+    CPrintInfo info;
+    info.m_pPrinter = &printer;
+    info.m_bDirect = direct;
+    if (!OnPreparePrinting(&info)) return false;
+    if (!PrintPages(printer, info)) {
+        ShowMessageBox(this, QString::fromUtf8(kPrintFailedMessage), QMessageBox::Warning);
+        return false;
+    }
+    return true;
+}
+
+void CView::OnFilePrint() {
+    QPrinter printer;
+    PrintTo(printer, false);
+}
+
+void CView::OnFilePrintDirect() {
+    QPrinter printer;
+    PrintTo(printer, true);
+}
+
+void CView::OnFilePrintPreview() {
+    auto* frame = dynamic_cast<CFrameWndEx*>(window());
+    if (!frame || !frame->ShowPrintPreview(this)) {
+        ShowMessageBox(this, QString::fromUtf8(kCommandFailedMessage), QMessageBox::Warning);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// Numbers of the program's own resources and commands. The framework's standard commands
+// (File, Edit, print preview, ...) are in StandardIds.h.
+
+// Main frame: menu, accelerators, icon, document template string
+constexpr int IDR_MAINFRAME = 128;
+constexpr int IDR_MAINFRAME_256 = 129;
+constexpr int IDR_POPUP_EDIT = 119;
+constexpr int IDR_POPUP_EXPLORER = 174;
+constexpr int IDR_POPUP_SORT = 173;
+constexpr int IDR_THEME_MENU = 200;
+
+// Strings
+constexpr int IDP_OLE_INIT_FAILED = 100;
+constexpr int IDS_TOOLBAR_STANDARD = 124;
+constexpr int IDS_TOOLBAR_CUSTOMIZE = 125;
+constexpr int IDS_EXPLORER = 305;
+constexpr int IDS_EDIT_MENU = 306;
+constexpr int IDS_PREVIEW_CLOSE_SYSTEM = 61445;
+
+// Commands
+constexpr int ID_VIEW_CUSTOMIZE = 126;
+constexpr int ID_VIEW_APPLOOK_WIN_2000 = 205;
+constexpr int ID_VIEW_APPLOOK_OFF_XP = 206;
+constexpr int ID_VIEW_APPLOOK_WIN_XP = 207;
+constexpr int ID_VIEW_APPLOOK_OFF_2003 = 208;
+constexpr int ID_VIEW_APPLOOK_VS_2005 = 209;
+constexpr int ID_VIEW_APPLOOK_VS_2008 = 210;
+constexpr int ID_VIEW_APPLOOK_OFF_2007_BLUE = 215;
+constexpr int ID_VIEW_APPLOOK_OFF_2007_BLACK = 216;
+constexpr int ID_VIEW_APPLOOK_OFF_2007_SILVER = 217;
+constexpr int ID_VIEW_APPLOOK_OFF_2007_AQUA = 218;
+constexpr int ID_VIEW_APPLOOK_WINDOWS_7 = 219;
+constexpr int ID_PARAMETER_SETTING = 32772;
+
+constexpr int ID_PROPERTIES = 135;
+constexpr int ID_OPEN = 136;
+constexpr int ID_OPEN_WITH = 137;
+constexpr int ID_DUMMY_COMPILE = 138;
+constexpr int ID_SORTING_GROUPBYTYPE = 145;
+constexpr int ID_SORTING_SORTALPHABETIC = 146;
+constexpr int ID_SORTING_SORTBYTYPE = 147;
+constexpr int ID_SORTING_SORTBYACCESS = 148;

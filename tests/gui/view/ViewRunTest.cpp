@@ -1,0 +1,250 @@
+// A run as the user sees it: requested, performed after the paint that finds the request,
+// echo lines or picture on screen before the closing boxes, the request kept and the data
+// file held while the boxes are up, no second run meanwhile, and an empty view afterwards.
+#include "CRaftmereView.h"
+#include "ParameterLimits.h"
+#include "RunDisplay.h"
+#include "ViewTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSaved = QString::fromLatin1(kDataSavedMessage);
+
+// Pixels of the view that differ from its background.
+int DrawnPixels(CRaftmereView* view, const QRect& area) {
+    const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = view->palette().color(QPalette::Base).rgb();
+    int drawn = 0;
+    const QRect clipped = area.intersected(shot.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) drawn += shot.pixel(x, y) != background ? 1 : 0;
+    }
+    return drawn;
+}
+
+int PixelsOfColour(CRaftmereView* view, QRgb colour) {
+    const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) count += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    }
+    return count;
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ViewRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsEmptyWithoutDataFile();
+    void sweepShowsEchoLinesBehindSavedBox();
+    void pictureShowsLatticeBehindBothBoxes();
+    void requestsBeforePaintGiveOneRun();
+    void paintsAndRequestsWhileBoxesAreUpStartNoSecondRun();
+    void refusedRunIsReportedAndViewReturnsToIdle_data();
+    void refusedRunIsReportedAndViewReturnsToIdle();
+
+private:
+    std::unique_ptr<ProgramUnderTest> m_Program;
+    CRaftmereView* m_View = nullptr;
+};
+
+void ViewRunTest::init() {
+    m_Program = std::make_unique<ProgramUnderTest>();
+    QVERIFY(m_Program->Ok());
+    m_View = m_Program->View();
+    UseSmallLattice(m_View);
+}
+
+void ViewRunTest::cleanup() { m_Program.reset(); }
+
+void ViewRunTest::startsEmptyWithoutDataFile() {
+    m_View->repaint();
+    QTest::qWait(50);
+    QCOMPARE(m_View->m_bRunRequested, 0);
+    QCOMPARE(DrawnPixels(m_View, m_View->rect()), 0);
+    QVERIFY(!QFile::exists(m_Program->DataFilePath()));
+}
+
+void ViewRunTest::sweepShowsEchoLinesBehindSavedBox() {
+    int echoPixels = 0;
+    bool requestKept = false;
+    bool fileHeld = false;
+    MessageBoxAnswerer answerer([&](const SeenMessageBox&) {
+        echoPixels = DrawnPixels(m_View, QRect(kEchoX, kEchoFirstY, 400, 30 * 26));
+        requestKept = m_View->m_bRunRequested == 1 && m_View->IsRunActive();
+        fileHeld = IsLockedByRun(m_Program->DataFilePath());
+    });
+
+    QTest::keyRelease(m_View, Qt::Key_R);
+    QVERIFY(WaitUntilIdle(m_View));
+
+    QCOMPARE(answerer.Seen().size(), size_t(1));
+    const SeenMessageBox& box = answerer.Seen().front();
+    QCOMPARE(box.text, kSaved);
+    QCOMPARE(box.title, QStringLiteral("Raftmere"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QVERIFY2(echoPixels > 500, "the echo lines are on screen behind the box");
+    QVERIFY(requestKept);
+    QVERIFY(fileHeld);
+
+    const QStringList lines = ReadLines(m_Program->DataFilePath());
+    QCOMPARE(lines.size(), 54);
+    QCOMPARE(lines.front(), QStringLiteral("Lattice  100 x 100   Domain  5 x 5   Xcrit= 0.35"));
+    QVERIFY(!IsLockedByRun(m_Program->DataFilePath()));
+
+    // What the run drew goes with the next repaint, and no run comes back with it.
+    m_View->repaint();
+    QCOMPARE(DrawnPixels(m_View, m_View->rect()), 0);
+    QTest::qWait(100);
+    QCOMPARE(answerer.Seen().size(), size_t(1));
+}
+
+void ViewRunTest::pictureShowsLatticeBehindBothBoxes() {
+    m_View->m_bDisplayImage = 1;
+    std::vector<int> bluePixels;
+    MessageBoxAnswerer answerer([&](const SeenMessageBox&) {
+        bluePixels.push_back(PixelsOfColour(m_View, qRgb(0, 0, 255)));
+    });
+
+    QTest::keyRelease(m_View, Qt::Key_R);
+    QVERIFY(WaitUntilIdle(m_View));
+
+    QCOMPARE(answerer.Seen().size(), size_t(2));
+    const QString line = answerer.Seen()[0].text;
+    QVERIFY2(line.startsWith(QStringLiteral(" 0.120,  ")) && line.endsWith(u'\n'), qPrintable(line));
+    QCOMPARE(answerer.Seen()[1].text, kSaved);
+    QCOMPARE(answerer.Seen()[0].icon, QMessageBox::NoIcon);
+    QVERIFY2(bluePixels[0] > 100 && bluePixels[1] > 100, "the cholesterol dots are on screen behind both boxes");
+    QCOMPARE(ReadLines(m_Program->DataFilePath()).size(), 3);
+}
+
+void ViewRunTest::requestsBeforePaintGiveOneRun() {
+    MessageBoxAnswerer answerer;
+    QTest::keyRelease(m_View, Qt::Key_R);
+    QTest::keyRelease(m_View, Qt::Key_Up);
+    m_View->RequestRun();
+    QTest::keyRelease(m_View, Qt::Key_Up);
+    QVERIFY(WaitUntilIdle(m_View));
+    QTest::qWait(100);
+
+    QCOMPARE(answerer.CountWithText(kSaved), 1);
+    // The run took the parameters as they were at the paint.
+    QCOMPARE(ReadLines(m_Program->DataFilePath()).value(0),
+             QStringLiteral("Lattice  100 x 100   Domain  7 x 7   Xcrit= 0.35"));
+}
+
+void ViewRunTest::paintsAndRequestsWhileBoxesAreUpStartNoSecondRun() {
+    m_View->m_bDisplayImage = 1;
+    std::vector<bool> heldDuringBox;
+    MessageBoxAnswerer answerer([&](const SeenMessageBox&) {
+        // Paints and a new request while the box is up.
+        QTest::keyRelease(m_View, Qt::Key_R);
+        m_View->RequestRun();
+        m_View->repaint();
+        QTest::qWait(50);
+        m_View->repaint();
+        heldDuringBox.push_back(m_View->m_bRunRequested == 1 && m_View->IsRunActive() &&
+                                IsLockedByRun(m_Program->DataFilePath()));
+    });
+
+    QTest::keyRelease(m_View, Qt::Key_R);
+    QVERIFY(WaitUntilIdle(m_View));
+    QTest::qWait(200);
+
+    QCOMPARE(answerer.Seen().size(), size_t(2));  // the data line and the saved box, once
+    QCOMPARE(answerer.CountWithText(kSaved), 1);
+    QCOMPARE(heldDuringBox, std::vector<bool>({true, true}));
+    // The request made meanwhile was cleared with the run's.
+    QCOMPARE(m_View->m_bRunRequested, 0);
+}
+
+void ViewRunTest::refusedRunIsReportedAndViewReturnsToIdle_data() {
+    QTest::addColumn<int>("nx");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<double>("xchol");
+    QTest::addColumn<bool>("dataFileIsDirectory");
+    QTest::addColumn<QString>("expectedStart");
+
+    QTest::newRow("window wider than the halo")
+        << 10 << 7 << 0.12 << false << QStringLiteral("Domain size Dx = 7 does not fit the lattice");
+    QTest::newRow("composition that cannot be placed")
+        << 100 << 5 << 1.5 << false << QStringLiteral("Cholesterol mole fraction = 1.5 is not allowed");
+    QTest::newRow("data file cannot be created") << 100 << 5 << 0.12 << true << QStringLiteral("");
+}
+
+void ViewRunTest::refusedRunIsReportedAndViewReturnsToIdle() {
+    QFETCH(int, nx);
+    QFETCH(int, dx);
+    QFETCH(double, xchol);
+    QFETCH(bool, dataFileIsDirectory);
+    QFETCH(QString, expectedStart);
+    m_View->m_Nx = nx;
+    m_View->m_Dx = dx;
+    m_View->m_Xchol = xchol;
+    m_View->m_bDisplayImage = xchol != 0.12 ? 1 : 0;
+    const QByteArray previous("an earlier run's data\n");
+    if (dataFileIsDirectory) {
+        QVERIFY(QDir().mkdir(m_Program->DataFilePath()));
+    } else {
+        WriteFile(m_Program->DataFilePath(), previous);
+    }
+    MessageBoxAnswerer answerer;
+
+    QTest::keyRelease(m_View, Qt::Key_R);
+    QVERIFY(WaitUntilIdle(m_View));
+    QTest::qWait(100);
+
+    QCOMPARE(answerer.Seen().size(), size_t(1));
+    const SeenMessageBox& box = answerer.Seen().front();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QStringLiteral("Raftmere"));
+    if (dataFileIsDirectory) {
+        QVERIFY2(box.text.contains(QStringLiteral("Simulation Data.txt")), qPrintable(box.text));
+    } else {
+        // The core's own message for these parameters, which names the value and what is allowed.
+        QVERIFY2(box.text.startsWith(expectedStart), qPrintable(box.text));
+        QCOMPARE(box.text, QString::fromStdString(FindParameterProblem(m_View->GetParameters())->message));
+        QCOMPARE(ReadAll(m_Program->DataFilePath()), previous);
+    }
+    QCOMPARE(m_View->m_bRunRequested, 0);
+    m_View->repaint();
+    QCOMPARE(DrawnPixels(m_View, m_View->rect()), 0);
+
+    // The view takes the next request as usual.
+    m_View->m_Nx = 100;
+    m_View->m_Dx = 5;
+    m_View->m_bDisplayImage = 0;
+    if (dataFileIsDirectory) QVERIFY(QDir().rmdir(m_Program->DataFilePath()));
+    QTest::keyRelease(m_View, Qt::Key_R);
+    QVERIFY(WaitUntilIdle(m_View));
+    QTest::qWait(50);
+    QCOMPARE(answerer.CountWithText(kSaved), 1);
+}
+
+QTEST_MAIN(ViewRunTest)
+#include "ViewRunTest.moc"

@@ -1,0 +1,220 @@
+// The view in its frame: commands through the router, the edit context menu, printing and
+// print preview.
+#include "CMainFrame.h"
+#include "CRaftmereView.h"
+#include "CommandRouter.h"
+#include "PrintPreviewPane.h"
+#include "Resource.h"
+#include "StandardIds.h"
+#include "ViewTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+struct SeenMenu {
+    QPoint position;
+    QStringList texts;
+    QList<bool> enabled;
+};
+
+// Records and closes every popup menu that opens while it lives.
+class PopupCloser {
+public:
+    PopupCloser() {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            SeenMenu seen{menu->pos(), {}, {}};
+            for (QAction* action : menu->actions()) {
+                seen.texts << action->text();
+                seen.enabled << action->isEnabled();
+            }
+            m_Seen.push_back(seen);
+            menu->close();
+        });
+        m_Timer.start(10);
+    }
+    std::vector<SeenMenu> m_Seen;
+
+private:
+    QTimer m_Timer;
+};
+
+// Pages, images and fonts of a PDF file written by Qt; the dictionaries are not compressed.
+struct PdfSummary {
+    int pages = 0;
+    int images = 0;
+    int fonts = 0;
+};
+
+PdfSummary Summarise(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray pdf = file.readAll();
+    PdfSummary summary;
+    summary.pages = pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/");
+    summary.images = pdf.count("/Subtype /Image");
+    summary.fonts = pdf.count("/Type /Font");
+    return summary;
+}
+
+}  // namespace
+
+class ViewShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void titleAndApplicationName();
+    void commandsNobodyHandlesAreDisabled_data();
+    void commandsNobodyHandlesAreDisabled();
+    void rightClickShowsEditMenuOnceAtMouse();
+    void keyboardShowsEditMenuBesideCorner();
+    void idleViewPrintsEmptyPage();
+    void printWithPendingRequestPerformsItOnThePage();
+    void previewTakesViewPlaceUntilClosed();
+
+private:
+    std::unique_ptr<ProgramUnderTest> m_Program;
+    CRaftmereView* m_View = nullptr;
+};
+
+void ViewShellTest::init() {
+    m_Program = std::make_unique<ProgramUnderTest>();
+    QVERIFY(m_Program->Ok());
+    m_View = m_Program->View();
+    UseSmallLattice(m_View);
+}
+
+void ViewShellTest::cleanup() { m_Program.reset(); }
+
+void ViewShellTest::titleAndApplicationName() {
+    QCOMPARE(m_Program->Frame()->windowTitle(), QStringLiteral("無題 - Raftmere"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Raftmere"));
+}
+
+void ViewShellTest::commandsNobodyHandlesAreDisabled_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("print") << ID_FILE_PRINT << true;
+    QTest::newRow("print preview") << ID_FILE_PRINT_PREVIEW << true;
+    QTest::newRow("parameter setting") << ID_PARAMETER_SETTING << true;
+    QTest::newRow("exit") << ID_APP_EXIT << true;
+    QTest::newRow("undo") << ID_EDIT_UNDO << false;
+    QTest::newRow("cut") << ID_EDIT_CUT << false;
+    QTest::newRow("copy") << ID_EDIT_COPY << false;
+    QTest::newRow("paste") << ID_EDIT_PASTE << false;
+}
+
+void ViewShellTest::commandsNobodyHandlesAreDisabled() {
+    QFETCH(int, id);
+    QFETCH(bool, enabled);
+    // Find the item in the menu bar and let its menu update it, as opening it would.
+    QAction* item = nullptr;
+    for (QMenu* menu : m_Program->Frame()->menuBar()->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (CommandRouter::CommandId(action) == id) {
+                emit menu->aboutToShow();
+                item = action;
+            }
+        }
+    }
+    QVERIFY(item);
+    QCOMPARE(item->isEnabled(), enabled);
+    QCOMPARE(m_Program->Frame()->Router().QueryState(id).m_bEnabled, enabled);
+}
+
+void ViewShellTest::rightClickShowsEditMenuOnceAtMouse() {
+    PopupCloser closer;
+    const QPoint click(30, 40);
+    QTest::mouseClick(m_View, Qt::RightButton, Qt::NoModifier, click);
+    QTest::qWait(50);
+
+    QCOMPARE(closer.m_Seen.size(), size_t(1));
+    QCOMPARE(closer.m_Seen[0].position, m_View->mapToGlobal(click));
+    QCOMPARE(closer.m_Seen[0].texts, QStringList({QStringLiteral("切り取り(&T)\tCtrl+X"), QStringLiteral("コピー(&C)\tCtrl+C"),
+                                                  QStringLiteral("貼り付け(&P)\tCtrl+V")}));
+    QCOMPARE(closer.m_Seen[0].enabled, QList<bool>({false, false, false}));
+}
+
+void ViewShellTest::keyboardShowsEditMenuBesideCorner() {
+    PopupCloser closer;
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(200, 100), m_View->mapToGlobal(QPoint(200, 100)));
+    QApplication::sendEvent(m_View, &event);
+
+    QCOMPARE(closer.m_Seen.size(), size_t(1));
+    QCOMPARE(closer.m_Seen[0].position, m_View->mapToGlobal(QPoint(5, 5)));
+}
+
+void ViewShellTest::idleViewPrintsEmptyPage() {
+    const QString path = QStringLiteral("idle.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+
+    QVERIFY(m_View->PrintTo(printer, true));
+
+    const PdfSummary pdf = Summarise(path);
+    QCOMPARE(pdf.pages, 1);
+    QCOMPARE(pdf.images, 0);
+    QCOMPARE(pdf.fonts, 0);
+    QVERIFY(!QFile::exists(m_Program->DataFilePath()));
+}
+
+void ViewShellTest::printWithPendingRequestPerformsItOnThePage() {
+    // A page is drawn under the same condition as a paint: a pending request runs onto it.
+    m_View->m_bDisplayImage = 1;
+    m_View->m_bRunRequested = 1;
+    MessageBoxAnswerer answerer;
+    const QString path = QStringLiteral("run.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+
+    QVERIFY(m_View->PrintTo(printer, true));
+
+    QCOMPARE(answerer.Seen().size(), size_t(2));
+    QCOMPARE(m_View->m_bRunRequested, 0);
+    const PdfSummary pdf = Summarise(path);
+    QCOMPARE(pdf.pages, 1);
+    QCOMPARE(pdf.images, 1);
+    QCOMPARE(ReadLines(m_Program->DataFilePath()).size(), 3);
+
+    // Printing again, now idle, gives an empty page.
+    QVERIFY(m_View->PrintTo(printer, true));
+    QCOMPARE(Summarise(path).images, 0);
+}
+
+void ViewShellTest::previewTakesViewPlaceUntilClosed() {
+    CMainFrame* frame = m_Program->Frame();
+    QVERIFY(frame->Router().Execute(ID_FILE_PRINT_PREVIEW));
+
+    PrintPreviewPane* pane = frame->GetPrintPreview();
+    QVERIFY(pane);
+    QTRY_VERIFY(pane->isVisible());
+    QVERIFY(!m_View->isVisible());
+    QVERIFY(!frame->menuBar()->isVisible());
+    QCOMPARE(pane->BarAction(AFX_ID_PREVIEW_CLOSE)->text(), QStringLiteral("&閉じる"));
+
+    pane->BarAction(AFX_ID_PREVIEW_CLOSE)->trigger();
+    QVERIFY(!frame->GetPrintPreview());
+    QTRY_VERIFY(m_View->isVisible());
+    QVERIFY(frame->menuBar()->isVisible());
+    QCOMPARE(m_View->m_bRunRequested, 0);
+}
+
+QTEST_MAIN(ViewShellTest)
+#include "ViewShellTest.moc"

@@ -1,0 +1,84 @@
+#include "ViewTestSupport.h"
+
+#include "CMainFrame.h"
+#include "CRaftmereApp.h"
+#include "CRaftmereView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+ProgramUnderTest::ProgramUnderTest() : m_PreviousDir(QDir::currentPath()) {
+    if (!m_WorkDir.isValid() || !QDir::setCurrent(m_WorkDir.path())) return;
+    m_bStarted = theApp.InitInstance();
+    if (m_bStarted) {
+        Frame()->move(0, 0);
+        Frame()->resize(700, 500);
+        (void)QTest::qWaitForWindowExposed(Frame());
+    }
+}
+
+ProgramUnderTest::~ProgramUnderTest() {
+    theApp.ExitInstance();
+    QDir::setCurrent(m_PreviousDir);
+}
+
+CMainFrame* ProgramUnderTest::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }
+
+CRaftmereView* ProgramUnderTest::View() const {
+    return Frame() ? static_cast<CRaftmereView*>(Frame()->GetActiveView()) : nullptr;
+}
+
+QString ProgramUnderTest::DataFilePath() const { return m_WorkDir.filePath(QStringLiteral("Simulation Data.txt")); }
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void(const SeenMessageBox&)> onShown)
+    : m_OnShown(std::move(onShown)) {
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] { Poll(); });
+    m_Timer.start(10);
+}
+
+void MessageBoxAnswerer::Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    m_Seen.push_back({box->windowTitle(), box->text(), box->icon()});
+    if (m_OnShown) m_OnShown(m_Seen.back());
+    box->button(QMessageBox::Ok)->click();
+}
+
+int MessageBoxAnswerer::CountWithText(const QString& text) const {
+    int count = 0;
+    for (const SeenMessageBox& seen : m_Seen) count += seen.text == text ? 1 : 0;
+    return count;
+}
+
+void UseSmallLattice(CRaftmereView* view) {
+    view->m_Nx = 100;
+    view->m_Ny = 100;
+}
+
+bool WaitUntilIdle(CRaftmereView* view, int timeoutMs) {
+    return QTest::qWaitFor([view] { return view->m_bRunRequested == 0 && !view->IsRunActive(); }, timeoutMs);
+}
+
+bool IsLockedByRun(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMainFrame;
+class CRaftmereView;
+
+// The real program's application object with its main window, started afresh for each test
+// in a temporary working directory of its own (the data file is written there).
+class ProgramUnderTest {
+public:
+    ProgramUnderTest();
+    ~ProgramUnderTest();
+
+    CMainFrame* Frame() const;
+    CRaftmereView* View() const;
+    QString DataFilePath() const;
+    bool Ok() const { return m_bStarted; }
+
+private:
+    QTemporaryDir m_WorkDir;
+    QString m_PreviousDir;
+    bool m_bStarted = false;
+};
+
+// A message box as the user saw it.
+struct SeenMessageBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+// Answers every modal message box with OK as soon as it is up, after running onShown (which
+// sees the box and may make paints and requests happen while it is open).
+class MessageBoxAnswerer {
+public:
+    explicit MessageBoxAnswerer(std::function<void(const SeenMessageBox&)> onShown = {});
+
+    const std::vector<SeenMessageBox>& Seen() const { return m_Seen; }
+    int CountWithText(const QString& text) const;
+
+private:
+    void Poll();
+
+    std::function<void(const SeenMessageBox&)> m_OnShown;
+    std::vector<SeenMessageBox> m_Seen;
+    QTimer m_Timer;
+};
+
+// Small lattice, so that a run takes milliseconds.
+void UseSmallLattice(CRaftmereView* view);
+
+// Waits until the view has no request and no active run.
+bool WaitUntilIdle(CRaftmereView* view, int timeoutMs = 20000);
+
+// True when another opener cannot take the exclusive lock on the file now.
+bool IsLockedByRun(const QString& path);
+
+// The lines of a text file, without their line feeds.
+QStringList ReadLines(const QString& path);
