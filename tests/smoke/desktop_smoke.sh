@@ -1,0 +1,101 @@
+#!/bin/bash
+# Runs the real desktop program in its own X server, as a user would: R in the view gives a
+# sweep with the closing box over the echo lines; the settings dialog with "Display image/Auto"
+# ticked gives the lattice picture with the result box. Screenshots of both boxes are kept.
+#
+# Usage: desktop_smoke.sh PROGRAM SCREENSHOT_DIR
+set -euo pipefail
+
+program=$(realpath "$1")
+shots=$(realpath -m "$2")
+mkdir -p "$shots"
+
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    import -display "$DISPLAY" -window root "$shots/failure.png" 2>/dev/null || true
+    exit 1
+}
+
+# A free display number, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+cd "$work"
+"$program" >"$work/program.log" 2>&1 &
+app_pid=$!
+
+main=$(timeout 30 xdotool search --sync --onlyvisible --name '^無題 - Raftmere$' | head -1) ||
+    fail "the main window did not appear"
+
+# The closing boxes are titled with the application name only.
+wait_for_box() {  # wait_for_box OTHER_THAN: prints the id of a visible box other than that one
+    local deadline=$((SECONDS + 120)) id
+    while [ $SECONDS -lt $deadline ]; do
+        for id in $(xdotool search --onlyvisible --name '^Raftmere$' 2>/dev/null); do
+            [ "$id" != "$1" ] && { echo "$id"; return 0; }
+        done
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+confirm_box() {  # confirm_box ID
+    xdotool windowfocus --sync "$1"
+    xdotool key Return
+    for _ in $(seq 50); do xdotool search --onlyvisible --name '^Raftmere$' | grep -qx "$1" || return 0; sleep 0.1; done
+    fail "the box did not close"
+}
+
+# Sweep: R in the view.
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 400 400 click 1
+xdotool key r
+box=$(wait_for_box none) || fail "no closing box after R"
+sleep 0.5
+import -window root "$shots/sweep-saved-box.png"
+confirm_box "$box"
+
+data="$work/Simulation Data.txt"
+lines=$(wc -l <"$data")
+[ "$lines" -eq 54 ] || fail "the sweep's data file has $lines lines, not 54"
+first=$(head -1 "$data")
+[ "$first" = "Lattice  2000 x 2000   Domain  5 x 5   Xcrit= 0.35" ] || fail "first line is '$first'"
+
+# Picture: Settings > Parameter setting (File menu, then two menus to the left), tick the
+# check box (the eighth tab stop from OK) and press Enter for OK.
+xdotool windowfocus --sync "$main"
+xdotool key alt+f
+sleep 0.3
+xdotool key Left Left Return
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Setting$' | head -1) || fail "the settings dialog did not open"
+xdotool windowfocus --sync "$dialog"
+xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab space Return
+box=$(wait_for_box none) || fail "no result box after OK"
+sleep 0.5
+import -window root "$shots/picture-result-box.png"
+confirm_box "$box"
+box2=$(wait_for_box "$box") || fail "no saved box after the result box"
+confirm_box "$box2"
+
+lines=$(wc -l <"$data")
+[ "$lines" -eq 3 ] || fail "the picture's data file has $lines lines, not 3"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself"
+echo "PASS: sweep and picture runs; screenshots in $shots"
