@@ -9,6 +9,9 @@
 #include "ViewTestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -86,6 +90,9 @@ private slots:
     void idleViewPrintsEmptyPage();
     void printWithPendingRequestPerformsItOnThePage();
     void previewTakesViewPlaceUntilClosed();
+    void printCommandAsksPrinterFirst();
+    void settingsOkTakesValuesAndRequestsRun();
+    void settingsCancelRequestsNothing();
 
 private:
     std::unique_ptr<ProgramUnderTest> m_Program;
@@ -214,6 +221,70 @@ void ViewShellTest::previewTakesViewPlaceUntilClosed() {
     QTRY_VERIFY(m_View->isVisible());
     QVERIFY(frame->menuBar()->isVisible());
     QCOMPARE(m_View->m_bRunRequested, 0);
+}
+
+namespace {
+
+// Runs act on the active modal dialog (not a message box) once it is up.
+void WhenDialogIsUp(std::function<void(QDialog*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<QMessageBox*>(dialog) || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+}  // namespace
+
+void ViewShellTest::printCommandAsksPrinterFirst() {
+    QString seen;
+    WhenDialogIsUp([&](QDialog* dialog) {
+        seen = dialog->metaObject()->className();
+        dialog->reject();
+    });
+    QVERIFY(m_Program->Frame()->Router().Execute(ID_FILE_PRINT));
+    QCOMPARE(seen, QStringLiteral("QPrintDialog"));
+    QCOMPARE(m_View->m_bRunRequested, 0);
+}
+
+void ViewShellTest::settingsOkTakesValuesAndRequestsRun() {
+    m_View->m_Nx = 120;  // shown in the dialog and taken back unchanged
+    WhenDialogIsUp([](QDialog* dialog) {
+        auto* dy = dialog->findChild<QLineEdit*>(QStringLiteral("1004"));
+        if (dy) dy->setText(QStringLiteral("9"));
+        auto* picture = dialog->findChild<QCheckBox*>();
+        if (picture) picture->setChecked(true);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    MessageBoxAnswerer answerer;
+
+    QVERIFY(m_Program->Frame()->Router().Execute(ID_PARAMETER_SETTING));
+    QCOMPARE(m_View->m_bRunRequested, 1);
+    QCOMPARE(m_View->m_Nx, 120);
+    QCOMPARE(m_View->m_Dy, 9);
+    QCOMPARE(m_View->m_bDisplayImage, 1);
+
+    QVERIFY(WaitUntilIdle(m_View));
+    QCOMPARE(answerer.Seen().size(), size_t(2));  // picture mode: the result, then saved
+    QCOMPARE(ReadLines(m_Program->DataFilePath()).value(0),
+             QStringLiteral("Lattice  120 x 100   Domain  5 x 9   Xcrit= 0.35"));
+}
+
+void ViewShellTest::settingsCancelRequestsNothing() {
+    const SimulationParameters before = m_View->GetParameters();
+    WhenDialogIsUp([](QDialog* dialog) {
+        if (auto* nx = dialog->findChild<QLineEdit*>(QStringLiteral("1000"))) nx->setText(QStringLiteral("50"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+
+    QVERIFY(m_Program->Frame()->Router().Execute(ID_PARAMETER_SETTING));
+    QCOMPARE(m_View->m_bRunRequested, 0);
+    QVERIFY(m_View->GetParameters() == before);
 }
 
 QTEST_MAIN(ViewShellTest)
