@@ -2,7 +2,7 @@
 
 #include "CDlgSetting.h"
 #include "CRaftmereDoc.h"
-#include "CommandRouter.h"
+#include "FrameWndEx.h"
 #include "ImageSurface.h"
 #include "MessageBoxes.h"
 #include "RandomGenerator.h"
@@ -158,10 +158,10 @@ void CRaftmereView::OnKeyUp(int key) {
 
 void CRaftmereView::OnContextMenu(QWidget*, QPoint point) {
     CWinAppEx* app = CWinAppEx::Get();
-    if (!app || !app->GetContextMenuManager()) return;
-    // The view receives the menu's commands itself.
-    const CommandRouter ownCommands({this, GetDocument()});
-    app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, ownCommands);
+    auto* frame = dynamic_cast<CFrameWndEx*>(window());
+    if (!app || !app->GetContextMenuManager() || !frame) return;
+    // The frame's routing offers the menu's commands to this view first.
+    app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, frame->Router());
 }
 
 void CRaftmereView::OnParameterSetting() {

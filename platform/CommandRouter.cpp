@@ -46,8 +46,6 @@ void CommandRouter::UpdateActions(const QList<QAction*>& actions) const {
         if (state.m_bCheckSet) {
             action->setCheckable(true);
             action->setChecked(state.m_bChecked);
-        } else if (action->isCheckable()) {
-            action->setChecked(false);
         }
     }
 }

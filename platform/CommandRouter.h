@@ -15,9 +15,6 @@ class QAction;
 // a key or a button.
 class CommandRouter {
 public:
-    CommandRouter() = default;
-    explicit CommandRouter(std::vector<CCmdTarget*> targets) : m_Targets(std::move(targets)) {}
-
     void SetTargets(std::vector<CCmdTarget*> targets) { m_Targets = std::move(targets); }
 
     // The state of the command: the first update handler on the way decides; without one,

@@ -15,11 +15,6 @@ bool CContextMenuManager::AddMenu(const QString& name, int menuId) {
     return true;
 }
 
-int CContextMenuManager::GetMenuByName(const QString& name) const {
-    const auto found = m_MenusByName.find(name);
-    return found == m_MenusByName.end() ? 0 : found->second;
-}
-
 bool CContextMenuManager::IsRegistered(int menuId) const {
     for (const auto& [name, id] : m_MenusByName) {
         if (id == menuId) return true;

@@ -13,8 +13,6 @@ class CContextMenuManager {
 public:
     // Registers menu resource menuId under name; false when the resource does not exist.
     bool AddMenu(const QString& name, int menuId);
-    // The id registered under name, or 0.
-    int GetMenuByName(const QString& name) const;
     bool IsRegistered(int menuId) const;
 
     // Shows the first popup of the registered menu at screenPoint and runs the chosen

@@ -18,7 +18,6 @@ public:
     PrintPreviewPane(CView* view, std::function<void()> onClose, std::function<void()> onPrint,
                      QWidget* parent = nullptr);
 
-    QToolBar* Bar() const { return m_pBar; }
     QPrintPreviewWidget* Preview() const { return m_pPreview; }
     const QPrinter& Printer() const { return m_Printer; }
     // The bar's action carrying a preview command id (AFX_ID_PREVIEW_...), or nullptr.
