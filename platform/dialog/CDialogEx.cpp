@@ -49,6 +49,31 @@ QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) {
     return nullptr;
 }
 
+// The controls in template order, which is also the tab order; gives the first tab stop.
+QWidget* CreateControls(std::span<const DialogControlTemplate> controls, const DialogBaseUnits& units,
+                        QDialog& window) {
+    QWidget* previousTabStop = nullptr;
+    QWidget* firstTabStop = nullptr;
+    for (const DialogControlTemplate& control : controls) {
+        QWidget* widget = CreateControl(control, &window);
+        widget->setGeometry(DialogUnitsToPixels(units, control.x, control.y, control.cx, control.cy));
+        if (control.id != -1) widget->setObjectName(QString::number(control.id));
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            if (control.id == IDOK) QObject::connect(button, &QPushButton::clicked, &window, &QDialog::accept);
+            if (control.id == IDCANCEL) QObject::connect(button, &QPushButton::clicked, &window, &QDialog::reject);
+        }
+        if (!IsTabStop(control.kind)) {
+            widget->setFocusPolicy(Qt::NoFocus);
+            continue;
+        }
+        widget->setFocusPolicy(Qt::StrongFocus);
+        if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
+        if (firstTabStop == nullptr) firstTabStop = widget;
+        previousTabStop = widget;
+    }
+    return firstTabStop;
+}
+
 }  // namespace
 
 CDialogEx::CDialogEx(const DialogTemplate& dialogTemplate, QWidget* owner)
@@ -66,26 +91,7 @@ int CDialogEx::DoModal() {
     window.setFont(font);
     const DialogBaseUnits units = BaseUnitsOf(font);
     window.setFixedSize(DialogUnitsToPixels(units, 0, 0, m_Template.cx, m_Template.cy).size());
-
-    QWidget* previousTabStop = nullptr;
-    QWidget* firstTabStop = nullptr;
-    for (const DialogControlTemplate& control : m_Template.controls) {
-        QWidget* widget = CreateControl(control, &window);
-        widget->setGeometry(DialogUnitsToPixels(units, control.x, control.y, control.cx, control.cy));
-        if (control.id != -1) widget->setObjectName(QString::number(control.id));
-        if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            if (control.id == IDOK) QObject::connect(button, &QPushButton::clicked, &window, &QDialog::accept);
-            if (control.id == IDCANCEL) QObject::connect(button, &QPushButton::clicked, &window, &QDialog::reject);
-        }
-        if (!IsTabStop(control.kind)) {
-            widget->setFocusPolicy(Qt::NoFocus);
-            continue;
-        }
-        widget->setFocusPolicy(Qt::StrongFocus);
-        if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
-        if (firstTabStop == nullptr) firstTabStop = widget;
-        previousTabStop = widget;
-    }
+    QWidget* firstTabStop = CreateControls(m_Template.controls, units, window);
 
     m_pWindow = &window;
     struct ClearWindow {
