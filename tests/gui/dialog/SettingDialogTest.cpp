@@ -192,9 +192,10 @@ void SettingDialogTest::windowFromTemplate() {
     QVERIFY(focused != nullptr);
     QCOMPARE(focused, ok);
     QVERIFY(fixedSize);
-    QVERIFY2(qAbs(dialogFrame.center().x() - open.owner.frameGeometry().center().x()) <= 1 &&
-                 qAbs(dialogFrame.center().y() - open.owner.frameGeometry().center().y()) <= 1,
-             "not centred over its owner");
+    // Exact on the offscreen platform; a window manager's frame may move it a little.
+    const QPoint offset = dialogFrame.center() - open.owner.frameGeometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QString("centre %1, %2 away from the owner's").arg(offset.x()).arg(offset.y())));
     QCOMPARE(buttons, (QStringList{"OK", "キャンセル"}));
     QCOMPARE(checkText, QString("Display image/Auto"));
     // The runs of spaces place the edit boxes in the gaps; they must survive as typed.
