@@ -35,33 +35,11 @@ CRaftmereDoc* CRaftmereView::GetDocument() const { return static_cast<CRaftmereD
 
 SimulationParameters CRaftmereView::GetParameters() const {
     SimulationParameters p;
-    p.m_Nx = m_Nx;
-    p.m_Ny = m_Ny;
-    p.m_Dx = m_Dx;
-    p.m_Dy = m_Dy;
-    p.m_Xchol = m_Xchol;
-    p.m_Xcrit = m_Xcrit;
-    p.m_bDisplayImage = m_bDisplayImage;
-    p.m_VLdDPPC = m_VLdDPPC;
-    p.m_VLoDPPC = m_VLoDPPC;
-    p.m_VLdChol = m_VLdChol;
-    p.m_VLoChol = m_VLoChol;
+    CopyParameters(*this, p);
     return p;
 }
 
-void CRaftmereView::SetParameters(const SimulationParameters& p) {
-    m_Nx = p.m_Nx;
-    m_Ny = p.m_Ny;
-    m_Dx = p.m_Dx;
-    m_Dy = p.m_Dy;
-    m_Xchol = p.m_Xchol;
-    m_Xcrit = p.m_Xcrit;
-    m_bDisplayImage = p.m_bDisplayImage;
-    m_VLdDPPC = p.m_VLdDPPC;
-    m_VLoDPPC = p.m_VLoDPPC;
-    m_VLdChol = p.m_VLdChol;
-    m_VLoChol = p.m_VLoChol;
-}
+void CRaftmereView::SetParameters(const SimulationParameters& p) { CopyParameters(p, *this); }
 
 void CRaftmereView::RequestRun() {
     m_bRunRequested = 1;
@@ -166,28 +144,8 @@ void CRaftmereView::OnContextMenu(QWidget*, QPoint point) {
 
 void CRaftmereView::OnParameterSetting() {
     CDlgSetting dialog(window());
-    dialog.m_Nx = m_Nx;
-    dialog.m_Ny = m_Ny;
-    dialog.m_Dx = m_Dx;
-    dialog.m_Dy = m_Dy;
-    dialog.m_Xchol = m_Xchol;
-    dialog.m_Xcrit = m_Xcrit;
-    dialog.m_bDisplayImage = m_bDisplayImage;
-    dialog.m_VLdDPPC = m_VLdDPPC;
-    dialog.m_VLoDPPC = m_VLoDPPC;
-    dialog.m_VLdChol = m_VLdChol;
-    dialog.m_VLoChol = m_VLoChol;
+    CopyParameters(*this, dialog);
     if (dialog.DoModal() != IDOK) return;
-    m_Nx = dialog.m_Nx;
-    m_Ny = dialog.m_Ny;
-    m_Dx = dialog.m_Dx;
-    m_Dy = dialog.m_Dy;
-    m_Xchol = dialog.m_Xchol;
-    m_Xcrit = dialog.m_Xcrit;
-    m_bDisplayImage = dialog.m_bDisplayImage;
-    m_VLdDPPC = dialog.m_VLdDPPC;
-    m_VLoDPPC = dialog.m_VLoDPPC;
-    m_VLdChol = dialog.m_VLdChol;
-    m_VLoChol = dialog.m_VLoChol;
+    CopyParameters(dialog, *this);
     RequestRun();
 }

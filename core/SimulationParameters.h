@@ -20,6 +20,23 @@ struct SimulationParameters {
     bool operator==(const SimulationParameters&) const = default;
 };
 
+// Copies the eleven values between any two holders that name them as the record does (the
+// view and the settings dialog keep them as members of their own).
+template <typename From, typename To>
+void CopyParameters(const From& from, To& to) {
+    to.m_Nx = from.m_Nx;
+    to.m_Ny = from.m_Ny;
+    to.m_Dx = from.m_Dx;
+    to.m_Dy = from.m_Dy;
+    to.m_Xchol = from.m_Xchol;
+    to.m_Xcrit = from.m_Xcrit;
+    to.m_bDisplayImage = from.m_bDisplayImage;
+    to.m_VLdDPPC = from.m_VLdDPPC;
+    to.m_VLoDPPC = from.m_VLoDPPC;
+    to.m_VLdChol = from.m_VLdChol;
+    to.m_VLoChol = from.m_VLoChol;
+}
+
 // Quantities a run derives from the record once, at its start.
 
 // N: the number of real lattice points. Only meaningful when it fits 32 bits (see CheckParameters).

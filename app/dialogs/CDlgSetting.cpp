@@ -24,18 +24,7 @@ int ControlOf(ParameterField field) {
 
 // The members start from the defaults, so that a dialog shown without them set shows sane values.
 CDlgSetting::CDlgSetting(QWidget* owner) : CDialogEx(kSettingDialogTemplate, owner) {
-    const SimulationParameters defaults;
-    m_Nx = defaults.m_Nx;
-    m_Ny = defaults.m_Ny;
-    m_Xchol = defaults.m_Xchol;
-    m_Dx = defaults.m_Dx;
-    m_Dy = defaults.m_Dy;
-    m_bDisplayImage = defaults.m_bDisplayImage;
-    m_Xcrit = defaults.m_Xcrit;
-    m_VLdDPPC = defaults.m_VLdDPPC;
-    m_VLoDPPC = defaults.m_VLoDPPC;
-    m_VLdChol = defaults.m_VLdChol;
-    m_VLoChol = defaults.m_VLoChol;
+    CopyParameters(SimulationParameters{}, *this);
 }
 
 void CDlgSetting::DoDataExchange(CDataExchange* pDX) {
@@ -60,17 +49,7 @@ void CDlgSetting::DoDataExchange(CDataExchange* pDX) {
     // the halo of a small lattice, cholesterol that cannot be placed); refuse those here too.
     if (!pDX->m_bSaveAndValidate) return;
     SimulationParameters p;
-    p.m_Nx = m_Nx;
-    p.m_Ny = m_Ny;
-    p.m_Dx = m_Dx;
-    p.m_Dy = m_Dy;
-    p.m_Xchol = m_Xchol;
-    p.m_Xcrit = m_Xcrit;
-    p.m_bDisplayImage = m_bDisplayImage;
-    p.m_VLdDPPC = m_VLdDPPC;
-    p.m_VLoDPPC = m_VLoDPPC;
-    p.m_VLdChol = m_VLdChol;
-    p.m_VLoChol = m_VLoChol;
+    CopyParameters(*this, p);
     if (const auto problem = FindParameterProblem(p)) {
         pDX->PrepareEditCtrl(ControlOf(problem->field));
         pDX->Fail(QString::fromStdString(problem->message));
