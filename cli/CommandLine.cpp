@@ -62,43 +62,33 @@ std::string ParsePath(std::string_view option, std::string_view text) {
 
 using ApplyValue = void (*)(CommandLineOptions&, std::string_view option, std::string_view value);
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     std::string_view valueKind;  // what the value is, for "needs a value"; empty for a switch
     ApplyValue apply;
 };
 
-constexpr OptionSpec kOptions[] = {
-    {"--nx", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_Nx = ParseInteger(n, v);
-     }},
-    {"--ny", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_Ny = ParseInteger(n, v);
-     }},
-    {"--dx", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_Dx = ParseInteger(n, v);
-     }},
-    {"--dy", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_Dy = ParseInteger(n, v);
-     }},
-    {"--xchol", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_Xchol = ParseNumber(n, v);
-     }},
-    {"--xcrit", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_Xcrit = ParseNumber(n, v);
-     }},
-    {"--vld-dppc", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_VLdDPPC = ParseNumber(n, v);
-     }},
-    {"--vlo-dppc", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_VLoDPPC = ParseNumber(n, v);
-     }},
-    {"--vld-chol", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_VLdChol = ParseNumber(n, v);
-     }},
-    {"--vlo-chol", "a number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
-         o.parameters.m_VLoChol = ParseNumber(n, v);
-     }},
+// Sets one parameter of the record from the option's value.
+template <std::int32_t SimulationParameters::*Field>
+void SetInteger(CommandLineOptions& o, std::string_view name, std::string_view value) {
+    o.parameters.*Field = ParseInteger(name, value);
+}
+template <double SimulationParameters::*Field>
+void SetNumber(CommandLineOptions& o, std::string_view name, std::string_view value) {
+    o.parameters.*Field = ParseNumber(name, value);
+}
+
+constexpr OptionEntry kOptions[] = {
+    {"--nx", "a whole number", SetInteger<&SimulationParameters::m_Nx>},
+    {"--ny", "a whole number", SetInteger<&SimulationParameters::m_Ny>},
+    {"--dx", "a whole number", SetInteger<&SimulationParameters::m_Dx>},
+    {"--dy", "a whole number", SetInteger<&SimulationParameters::m_Dy>},
+    {"--xchol", "a number", SetNumber<&SimulationParameters::m_Xchol>},
+    {"--xcrit", "a number", SetNumber<&SimulationParameters::m_Xcrit>},
+    {"--vld-dppc", "a number", SetNumber<&SimulationParameters::m_VLdDPPC>},
+    {"--vlo-dppc", "a number", SetNumber<&SimulationParameters::m_VLoDPPC>},
+    {"--vld-chol", "a number", SetNumber<&SimulationParameters::m_VLdChol>},
+    {"--vlo-chol", "a number", SetNumber<&SimulationParameters::m_VLoChol>},
     {"--runs", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.runs = ParseInteger(n, v);
          if (o.runs < 1) {
@@ -118,9 +108,9 @@ constexpr OptionSpec kOptions[] = {
     {"--keep-runs", "", [](CommandLineOptions& o, std::string_view, std::string_view) { o.keepRuns = true; }},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+const OptionEntry* FindOption(std::string_view name) {
+    for (const OptionEntry& option : kOptions) {
+        if (option.name == name) return &option;
     }
     return nullptr;
 }
@@ -194,13 +184,13 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) throw UsageError("unknown option " + Quoted(name) + ".");
-        if (spec->valueKind.empty()) {
+        const OptionEntry* option = FindOption(name);
+        if (!option) throw UsageError("unknown option " + Quoted(name) + ".");
+        if (option->valueKind.empty()) {
             if (equals != std::string_view::npos) {
                 throw UsageError(std::string(name) + " takes no value, but got " + Quoted(argument) + ".");
             }
-            spec->apply(options, name, {});
+            option->apply(options, name, {});
             continue;
         }
         std::string_view value;
@@ -209,9 +199,9 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
             value = arguments[++i];
         } else {
-            throw UsageError(std::string(name) + " needs a value: " + std::string(spec->valueKind) + ".");
+            throw UsageError(std::string(name) + " needs a value: " + std::string(option->valueKind) + ".");
         }
-        spec->apply(options, name, value);
+        option->apply(options, name, value);
     }
     CheckCombination(options);
     return options;
