@@ -5,22 +5,43 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
-// The draws never depend on what they find, so a batch of candidate points is drawn ahead,
-// in several interleaved chains of the generator so that the draws need not wait for one
-// another, and their words are fetched together. The candidates are then taken in order,
-// exactly as one by one, and the generator is left at the state after the last one taken.
+namespace {
+
+// Where each random value lands: the x value picks a row of words, the y value a bit in it.
+// (value * (N - 1)) / 32767 is the same for every draw of the value, so it is worked out once.
+struct LandingTables {
+    std::vector<std::uint32_t> rowWord;  // first word of row i, by x value
+    std::vector<std::uint16_t> column;   // j, by y value
+    LandingTables(const SimulationParameters& p, const OccupancyBits& bits) : rowWord(32768), column(32768) {
+        constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
+        const auto spanX = static_cast<std::uint32_t>(p.m_Nx - 1);
+        const auto spanY = static_cast<std::uint32_t>(p.m_Ny - 1);
+        for (std::uint32_t v = 0; v <= kMax; ++v) {
+            rowWord[v] = static_cast<std::uint32_t>(bits.WordsPerRow() * (v * spanX / kMax));
+            column[v] = static_cast<std::uint16_t>(v * spanY / kMax);
+        }
+    }
+};
+
+}  // namespace
+
+// The draws never depend on what they find, so a batch of candidate points is drawn ahead, in
+// several interleaved chains of the generator so that the draws need not wait for one another.
+// The candidates are then taken in order, exactly as one by one, and the generator is left at
+// the state after the last one taken.
 void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
                       RandomGenerator& generator, std::uint64_t attemptLimit) {
     constexpr int kChains = 8;
     constexpr int kBatch = 64;  // candidates, two draws each
     constexpr RandomGenerator::Jump kChainStep = RandomGenerator::JumpOf(kChains);
-    constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
-    const auto spanX = static_cast<std::uint32_t>(p.m_Nx - 1);
-    const auto spanY = static_cast<std::uint32_t>(p.m_Ny - 1);
+    if (mChol <= 0) return;
+    const LandingTables landing(p, bits);
     std::uint64_t* words = bits.Words();
     std::uint32_t states[2 * kBatch];
-    std::uint64_t candidates[kBatch];
+    std::uint32_t candidateWords[kBatch];
+    std::uint8_t candidateBits[kBatch];
     std::int32_t placed = 0;
     std::uint64_t attempts = 0;
     while (placed < mChol) {
@@ -37,11 +58,9 @@ void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, Occupan
             }
         }
         for (int b = 0; b < kBatch; ++b) {
-            // Both factors are at least 0, so unsigned division gives the same truncated quotient.
-            const std::uint32_t i = static_cast<std::uint32_t>(RandomGenerator::ValueOf(states[2 * b])) * spanX / kMax;
-            const std::uint32_t j = static_cast<std::uint32_t>(RandomGenerator::ValueOf(states[2 * b + 1])) * spanY / kMax;
-            candidates[b] = bits.BitIndex(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j));
-            __builtin_prefetch(words + (candidates[b] >> 6));
+            const std::uint16_t j = landing.column[RandomGenerator::ValueOf(states[2 * b + 1])];
+            candidateWords[b] = landing.rowWord[RandomGenerator::ValueOf(states[2 * b])] + j / 64;
+            candidateBits[b] = static_cast<std::uint8_t>(j % 64);
         }
         for (int b = 0; b < kBatch; ++b) {
             if (++attempts > attemptLimit) {
@@ -51,8 +70,8 @@ void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, Occupan
                     "draws. Choose a smaller cholesterol mole fraction.",
                     static_cast<unsigned long long>(2 * attemptLimit), placed, mChol, p.m_Nx, p.m_Ny));
             }
-            std::uint64_t& word = words[candidates[b] >> 6];
-            const std::uint64_t mask = std::uint64_t{1} << (candidates[b] & 63);
+            std::uint64_t& word = words[candidateWords[b]];
+            const std::uint64_t mask = std::uint64_t{1} << candidateBits[b];
             placed += (word & mask) == 0 ? 1 : 0;
             word |= mask;
             if (placed == mChol) {

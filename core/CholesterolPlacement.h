@@ -16,9 +16,7 @@ public:
         m_WordsPerRow = (static_cast<std::size_t>(ny) + 63) / 64;
         m_Words.assign(m_WordsPerRow * static_cast<std::size_t>(nx), 0);
     }
-    std::uint64_t BitIndex(std::int32_t i, std::int32_t j) const {
-        return static_cast<std::uint64_t>(i) * m_WordsPerRow * 64 + static_cast<std::uint64_t>(j);
-    }
+    std::size_t WordsPerRow() const { return m_WordsPerRow; }
     std::uint64_t* Words() { return m_Words.data(); }
     const std::uint64_t* Row(std::int32_t i) const { return m_Words.data() + static_cast<std::size_t>(i) * m_WordsPerRow; }
 

@@ -34,26 +34,27 @@ std::int32_t CholesterolCount(std::int32_t n, double x) {
     return static_cast<std::int32_t>(static_cast<double>(n) * x / (2.0 - x) + 0.5);
 }
 
-RunResult RunComposition(const SimulationParameters& p, double x, Lattice& lattice, RandomGenerator& generator) {
+void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed) {
     const std::int32_t n = LatticePointCount(p);
-
-    RunResult r;
+    RunResult& r = placed.result;
+    r = RunResult{};
     r.Xc = x;
     r.mChol = CholesterolCount(n, x);
     r.mDPPC = (n - r.mChol) / 2;
-
     generator.Seed(static_cast<std::uint32_t>(generator.Next()));
-    thread_local OccupancyBits bits;
-    bits.Reset(p.m_Nx, p.m_Ny);
-    PlaceCholesterol(p, r.mChol, bits, generator);
-    // Every byte of the grid is written below, so it needs no clearing first.
-    WriteCholesterolRows(p, bits, lattice);
-    CopyHalo(p, lattice);
+    placed.bits.Reset(p.m_Nx, p.m_Ny);
+    PlaceCholesterol(p, r.mChol, placed.bits, generator);
+}
 
+RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice) {
+    // Every byte of both grids is written here, so they need no clearing first.
+    WriteCholesterolRows(p, placed.bits, lattice);
+    CopyHalo(p, lattice);
     const LoCounts counts = MarkLoWindows(p, lattice);
+
+    RunResult r = placed.result;
     r.nLo = counts.nLo;
     r.mLoChol = counts.mLoChol;
-
     const std::int32_t m = r.mChol + r.mDPPC;
     r.mLoDPPC = (r.nLo - r.mLoChol) / 2;
     r.mLdDPPC = r.mDPPC - r.mLoDPPC;
@@ -63,4 +64,10 @@ RunResult RunComposition(const SimulationParameters& p, double x, Lattice& latti
                    static_cast<double>(r.mLdChol) * p.m_VLdChol + static_cast<double>(r.mLoChol) * p.m_VLoChol) /
                   static_cast<double>(m);
     return r;
+}
+
+RunResult RunComposition(const SimulationParameters& p, double x, Lattice& lattice, RandomGenerator& generator) {
+    thread_local PlacedComposition placed;
+    PlaceComposition(p, x, generator, placed);
+    return FinishComposition(p, placed, lattice);
 }

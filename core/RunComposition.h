@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CholesterolPlacement.h"
 #include "Lattice.h"
 #include "RandomGenerator.h"
 #include "RunResult.h"
@@ -18,3 +19,13 @@ std::int32_t CholesterolCount(std::int32_t n, double x);
 // whole period).
 RunResult RunComposition(const SimulationParameters& p, double x, Lattice& lattice,
                          RandomGenerator& generator);
+
+// The same composition in two steps: the placement, which alone uses the generator, and the
+// rest, which only reads what the placement left. A sweep places the next composition while
+// it finishes the current one (CompositionSeries).
+struct PlacedComposition {
+    RunResult result;  // Xc, mChol and mDPPC set
+    OccupancyBits bits;
+};
+void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed);
+RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice);

@@ -3,7 +3,7 @@
 #include "DataLines.h"
 #include "ParameterLimits.h"
 #include "PrintfFormat.h"
-#include "RunComposition.h"
+#include "CompositionSeries.h"
 #include "RunDisplay.h"
 #include "SimulationError.h"
 
@@ -31,10 +31,11 @@ void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& gener
         file.WriteLine(FormatLatticeHeader(p));
         file.WriteLine(FormatVolumeHeader(p));
         file.WriteLine(kColumnHeader);
-        const int count = CompositionCount(p);
+        CompositionSeries series(p, lattice, generator);
+        const int count = series.Count();
         int y = kEchoFirstY;
         for (int k = 0; k < count; ++k) {
-            const RunResult result = RunComposition(p, CompositionOfStep(p, k), lattice, generator);
+            const RunResult result = series.Next();
             line = FormatDataLine(result);
             if (!pictureMode) {
                 file.WriteLine(line);

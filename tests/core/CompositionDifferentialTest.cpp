@@ -1,3 +1,4 @@
+#include "CompositionSeries.h"
 #include "LiteralComposition.h"
 #include "ParameterLimits.h"
 #include "RunComposition.h"
@@ -94,6 +95,32 @@ TEST(CompositionDifferentialTest, RandomShapesWithinTheLimits) {
         ExpectSameRuns(s);
         if (HasFatalFailure()) return;
     }
+}
+
+// A sweep places each composition while the previous one is scanned; the draws and the
+// results must still be those of one composition after the other.
+TEST(CompositionSeriesTest, SweepEqualsLiteralCompositionsInTurn) {
+    SimulationParameters p;
+    p.m_Nx = 83;
+    p.m_Ny = 61;
+    p.m_Dx = 4;
+    p.m_Dy = 6;
+    p.m_Xcrit = 0.3;
+    Lattice fast, literal;
+    RebuildLattice(fast, p.m_Nx, p.m_Ny);
+    RebuildLattice(literal, p.m_Nx, p.m_Ny);
+    RandomGenerator fastGenerator, literalGenerator;
+    CompositionSeries series(p, fast, fastGenerator);
+    ASSERT_EQ(series.Count(), 51);
+    for (int k = 0; k < series.Count(); ++k) {
+        SCOPED_TRACE("k=" + std::to_string(k));
+        const RunResult a = series.Next();
+        const RunResult b = LiteralRunComposition(p, CompositionOfStep(p, k), literal, literalGenerator);
+        ExpectSameResult(a, b);
+        ExpectSameGrid(fast, literal, &Lattice::m_ppLo, "Lo");
+    }
+    EXPECT_EQ(fastGenerator.State(), literalGenerator.State());
+    ExpectSameGrid(fast, literal, &Lattice::m_ppChol, "cholesterol");
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
