@@ -13,14 +13,14 @@ namespace {
 // (value * (N - 1)) / 32767 is the same for every draw of the value, so it is worked out once.
 struct LandingTables {
     std::vector<std::uint32_t> rowWord;  // first word of row i, by x value
-    std::vector<std::uint16_t> column;   // j, by y value
+    std::vector<std::uint32_t> column;   // j, by y value
     LandingTables(const SimulationParameters& p, const OccupancyBits& bits) : rowWord(32768), column(32768) {
         constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
         const auto spanX = static_cast<std::uint32_t>(p.m_Nx - 1);
         const auto spanY = static_cast<std::uint32_t>(p.m_Ny - 1);
         for (std::uint32_t v = 0; v <= kMax; ++v) {
             rowWord[v] = static_cast<std::uint32_t>(bits.WordsPerRow() * (v * spanX / kMax));
-            column[v] = static_cast<std::uint16_t>(v * spanY / kMax);
+            column[v] = v * spanY / kMax;
         }
     }
 };
@@ -58,7 +58,7 @@ void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, Occupan
             }
         }
         for (int b = 0; b < kBatch; ++b) {
-            const std::uint16_t j = landing.column[RandomGenerator::ValueOf(states[2 * b + 1])];
+            const std::uint32_t j = landing.column[RandomGenerator::ValueOf(states[2 * b + 1])];
             candidateWords[b] = landing.rowWord[RandomGenerator::ValueOf(states[2 * b])] + j / 64;
             candidateBits[b] = static_cast<std::uint8_t>(j % 64);
         }

@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"NegativeComposition", 20, 20, 3, 3, 0.35, {-0.3}},
         Shape{"OnePointLattice", 1, 1, 1, 1, 0.5, {0.0, 0.9}},
         Shape{"OneColumnLattice", 1, 40, 1, 1, 0.3, {0.5}},
+        Shape{"LongestColumn", 1, 65539, 1, 1, 0.5, {0.6, 0.6}},
+        Shape{"LongestRow", 65539, 1, 3, 1, 0.2, {0.4}},
         Shape{"EmptyWindowMarksNothing", 20, 20, 0, 3, -1.0, {0.4}},
         Shape{"NegativeWindowMarksNothing", 20, 20, 3, -2, -1.0, {0.4}},
         Shape{"LargeLatticeDefaultWindow", 433, 389, 5, 5, 0.35, {0.0, 0.17, 0.5}},
