@@ -31,7 +31,7 @@ void RunSeries(const CommandLineOptions& options, bool showProgress) {
         if (picture) picture->Save(*options.pngPath);
         if (options.keepRuns) {
             KeepCopy(options.outputPath, KeptRunPath(options.outputPath, run, options.runs));
-            if (picture) picture->Save(KeptRunPath(*options.pngPath, run, options.runs));
+            if (picture) KeepCopy(*options.pngPath, KeptRunPath(*options.pngPath, run, options.runs));
         }
     }
 }

@@ -6,6 +6,11 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+// The smallest window count c whose local mole fraction 2c / (Dx Dy + c) reaches Xcrit, computed
+// with the exact double expression; Dx * Dy + 1 when no count does (Xcrit above 1 or NaN).
+// The fraction grows with c, so a window is Lo exactly when its count reaches this.
 std::int32_t SmallestLoCount(std::int32_t dx, std::int32_t dy, double xcrit) {
     const std::int32_t area = dx * dy;
     for (std::int32_t c = 0; c <= area; ++c) {
@@ -14,8 +19,6 @@ std::int32_t SmallestLoCount(std::int32_t dx, std::int32_t dy, double xcrit) {
     }
     return area + 1;
 }
-
-namespace {
 
 // Windows of up to this many points along y are summed and spread in one pass each; wider ones
 // take log2(Dy) passes of doubling widths.

@@ -28,21 +28,23 @@ std::optional<ParameterProblem> CheckWindow(ParameterField field, const char* na
                                                 name, value, nx, halo, halo + 1)};
 }
 
-}  // namespace
-
+// Values as the messages show them ("%g", full stop, "nan" for NaN).
 std::string FormatParameterValue(double value) {
     if (std::isnan(value)) return "nan";
     return FormatPrintf("%.15g", value);
 }
 
+// The distinct points the placement can draw: an index along an axis comes from one of 32768
+// random values.
 std::int64_t PlaceablePointCount(std::int32_t nx, std::int32_t ny) {
     constexpr std::int64_t kRandomValues = RandomGenerator::kMaxValue + 1;
     return std::min<std::int64_t>(nx, kRandomValues) * std::min<std::int64_t>(ny, kRandomValues);
 }
 
+// The problem, if any, of running composition x on the lattice of p (whose size is valid).
 std::optional<std::string> FindCompositionProblem(const SimulationParameters& p, double x) {
     const std::string shown = FormatParameterValue(x);
-    if (std::isnan(x) || !(x < 2.0) || std::isinf(x)) {
+    if (!(x < 2.0) || std::isinf(x)) {  // NaN fails the comparison
         return "Cholesterol mole fraction = " + shown + " is not allowed: it must be a finite number below 2.";
     }
     const std::int32_t n = LatticePointCount(p);
@@ -66,6 +68,8 @@ std::optional<std::string> FindCompositionProblem(const SimulationParameters& p,
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p) {
     if (auto problem = CheckSide(ParameterField::Nx, "Nx", p.m_Nx, "x")) return problem;

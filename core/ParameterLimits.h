@@ -23,15 +23,5 @@ constexpr std::int32_t kMaxLatticeSide = 65539;
 // in sweep mode m_Xchol is not used and not checked.
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p);
 
-// The problem, if any, of running composition x on the lattice of p (whose size is valid).
-std::optional<std::string> FindCompositionProblem(const SimulationParameters& p, double x);
-
 // Throws ParameterError with the message of the first problem.
 void CheckParameters(const SimulationParameters& p);
-
-// The number of distinct points the placement can draw: an index along an axis comes from
-// one of 32768 random values.
-std::int64_t PlaceablePointCount(std::int32_t nx, std::int32_t ny);
-
-// Formats a double the way the messages show values ("%g", full stop, "nan" for NaN).
-std::string FormatParameterValue(double value);

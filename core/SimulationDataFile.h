@@ -23,8 +23,6 @@ public:
     void Flush();      // the buffered remainder reaches the file
     void Close();      // flush, then close
     void Discard();    // close and remove an incomplete file, reporting nothing
-    bool IsOpen() const { return m_Fd >= 0; }
-    const std::string& Path() const { return m_Path; }
 
 private:
     void WriteAll(const char* data, std::size_t size);

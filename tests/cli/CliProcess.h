@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,27 +23,6 @@ CliResult RunCli(const std::filesystem::path& directory, const std::vector<std::
 
 // The same, with standard error on a pseudo-terminal, as in an interactive shell.
 CliResult RunCliWithTerminal(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
-
-// A fresh empty directory, removed with everything in it at the end of the test.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::filesystem::path& Path() const { return m_Path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_Path / name; }
-    // Names of the entries, sorted.
-    std::vector<std::string> Entries() const;
-
-private:
-    std::filesystem::path m_Path;
-};
-
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::string& contents);
-// Lines without their line feeds; a final line feed ends the last line.
-std::vector<std::string> SplitLines(const std::string& text);
 
 // The default data file name of the program.
 inline const std::string kDataFile = "Simulation Data.txt";

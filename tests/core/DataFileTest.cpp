@@ -31,7 +31,7 @@ TEST(DataLinesTest, FullStopWhateverTheLocale) {
 }
 
 TEST(SimulationDataFileTest, WritesThroughA4096ByteBuffer) {
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     const std::string path = dir.File("data.txt");
     WriteFile(path, std::string(10000, 'x'));  // an older, longer file is replaced
     SimulationDataFile file(path);
@@ -47,7 +47,7 @@ TEST(SimulationDataFileTest, WritesThroughA4096ByteBuffer) {
 }
 
 TEST(SimulationDataFileTest, AFileHeldByAnotherWriterIsRefusedAndKept) {
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     const std::string path = dir.File("data.txt");
     SimulationDataFile holder(path);
     holder.WriteLine("kept\n");
@@ -63,7 +63,7 @@ TEST(SimulationDataFileTest, AFileHeldByAnotherWriterIsRefusedAndKept) {
 }
 
 TEST(SimulationDataFileTest, ReportsThePathAndTheSystemsReason) {
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     const std::string path = dir.File("missing/data.txt");
     try {
         SimulationDataFile file(path);
@@ -76,7 +76,7 @@ TEST(SimulationDataFileTest, ReportsThePathAndTheSystemsReason) {
 }
 
 TEST(SimulationDataFileTest, ReportsAFailedWrite) {
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     SimulationDataFile file(dir.File("data.txt"));
     const FileSizeLimit full(100);
     file.WriteLine(std::string(200, 'a'));
@@ -89,7 +89,7 @@ TEST(SimulationDataFileTest, ReportsAFailedWrite) {
 }
 
 TEST(SimulationDataFileTest, DiscardRemovesTheIncompleteFile) {
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     const std::string path = dir.File("data.txt");
     SimulationDataFile file(path);
     file.WriteLine("partial\n");

@@ -30,7 +30,7 @@ SimulationParameters Small(bool picture = false) {
 }
 
 struct RunFixture {
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     std::string path = dir.File("Simulation Data.txt");
     Lattice lattice;
     RandomGenerator generator;

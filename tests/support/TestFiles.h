@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A fresh empty directory, removed with everything in it at the end of the test.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::filesystem::path& Path() const { return m_Path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_Path / name; }
+    std::string File(const std::string& name) const { return (m_Path / name).string(); }
+    // Names of the entries, sorted.
+    std::vector<std::string> Entries() const;
+
+private:
+    std::filesystem::path m_Path;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& contents);
+// Lines without their line feeds; a final line feed ends the last line.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Limits the size of the files this process writes, so that a write past it fails ("File too
+// large") as on a full disk; restored when the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+
+private:
+    long m_Previous;
+    void (*m_PreviousHandler)(int);
+};
