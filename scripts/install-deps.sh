@@ -9,6 +9,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   xvfb xauth xdotool x11-utils imagemagick
   fonts-noto-cjk locales time
+  qt6-svg-dev qt6-translations-l10n openbox
+  libtomlplusplus-dev libpcg-cpp-dev libboost-math-dev
+  libopenmpi-dev openmpi-bin
+  binutils-mingw-w64-x86-64 python3-pandas
 )
 
 missing=()
