@@ -3,87 +3,204 @@
 #include "PrintfFormat.h"
 #include "SimulationError.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// Where each random value lands: the x value picks a row of words, the y value a bit in it.
-// (value * (N - 1)) / 32767 is the same for every draw of the value, so it is worked out once.
-struct LandingTables {
-    std::vector<std::uint32_t> rowWord;  // first word of row i, by x value
-    std::vector<std::uint32_t> column;   // j, by y value
-    LandingTables(const SimulationParameters& p, const OccupancyBits& bits) : rowWord(32768), column(32768) {
+// Where a candidate lands: the x value picks the first bit of a row, the y value the bit in it.
+// Bit indices fit 32 bits: a lattice has fewer than 2^31 points, and rows are padded to 64 bits.
+// (Worked out each time: the division by the constant 32767 is a multiplication, cheaper than
+// a table of 32768 values that would not stay in the first-level cache.)
+struct Landing {
+    std::uint32_t spanX, spanY, rowBits;
+    Landing(const SimulationParameters& p, const OccupancyBits& bits)
+        : spanX(static_cast<std::uint32_t>(p.m_Nx - 1)), spanY(static_cast<std::uint32_t>(p.m_Ny - 1)),
+          rowBits(static_cast<std::uint32_t>(64 * bits.WordsPerRow())) {}
+    // The bit of the candidate whose x value came with state sx and y value with sy.
+    std::uint32_t Bit(std::uint32_t sx, std::uint32_t sy) const {
         constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
-        const auto spanX = static_cast<std::uint32_t>(p.m_Nx - 1);
-        const auto spanY = static_cast<std::uint32_t>(p.m_Ny - 1);
-        for (std::uint32_t v = 0; v <= kMax; ++v) {
-            rowWord[v] = static_cast<std::uint32_t>(bits.WordsPerRow() * (v * spanX / kMax));
-            column[v] = v * spanY / kMax;
-        }
+        const auto vx = static_cast<std::uint32_t>(RandomGenerator::ValueOf(sx));
+        const auto vy = static_cast<std::uint32_t>(RandomGenerator::ValueOf(sy));
+        return vx * spanX / kMax * rowBits + vy * spanY / kMax;
     }
 };
 
-}  // namespace
+// Candidates in order, drawn in interleaved chains of the generator so that the draws need not
+// wait for one another. Each call of Block gives the next kWidth candidates.
+class CandidateStream {
+public:
+    static constexpr int kWidth = 16;
 
-// The draws never depend on what they find, so a batch of candidate points is drawn ahead, in
-// several interleaved chains of the generator so that the draws need not wait for one another.
-// The candidates are then taken in order, exactly as one by one, and the generator is left at
-// the state after the last one taken.
-void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
-                      RandomGenerator& generator, std::uint64_t attemptLimit) {
-    constexpr int kChains = 8;
-    constexpr int kBatch = 64;  // candidates, two draws each
-    constexpr RandomGenerator::Jump kChainStep = RandomGenerator::JumpOf(kChains);
-    if (mChol <= 0) return;
-    const LandingTables landing(p, bits);
-    std::uint64_t* words = bits.Words();
-    std::uint32_t states[2 * kBatch];
-    std::uint32_t candidateWords[kBatch];
-    std::uint8_t candidateBits[kBatch];
+    explicit CandidateStream(std::uint32_t state) {
+        RandomGenerator ahead;
+        ahead.Seed(state);
+        for (int c = 0; c < kWidth; ++c) {
+            ahead.Next();
+            m_Chains[c] = ahead.State();  // state after the x value of candidate c
+            ahead.Next();
+        }
+    }
+    // states[2c] and states[2c + 1]: the states after the x and y values of candidate c.
+    void Block(std::uint32_t (&states)[2 * kWidth]) {
+        constexpr RandomGenerator::Jump kOne = RandomGenerator::JumpOf(1);
+        constexpr RandomGenerator::Jump kStep = RandomGenerator::JumpOf(2 * kWidth);
+        for (int c = 0; c < kWidth; ++c) {
+            states[2 * c] = m_Chains[c];
+            states[2 * c + 1] = m_Chains[c] * kOne.multiplier + kOne.increment;
+            m_Chains[c] = m_Chains[c] * kStep.multiplier + kStep.increment;
+        }
+    }
+
+private:
+    std::uint32_t m_Chains[kWidth];
+};
+
+// The state after 2n further draws.
+std::uint32_t StateAfterCandidates(std::uint32_t state, std::uint64_t n) {
+    // Square-and-multiply on the affine map state -> a * state + c.
+    std::uint32_t a = RandomGenerator::kMultiplier;
+    std::uint32_t c = RandomGenerator::kIncrement;
+    for (std::uint64_t draws = 2 * n; draws != 0; draws >>= 1) {
+        if (draws & 1) state = state * a + c;
+        c = c * a + c;
+        a = a * a;
+    }
+    return state;
+}
+
+[[noreturn]] void ThrowUnplaceable(const SimulationParameters& p, std::uint64_t attemptLimit, std::int32_t placed,
+                                   std::int32_t mChol) {
+    throw LatticeError(FormatPrintf(
+        "The cholesterol cannot be placed: after %llu random draws only %d of %d molecules "
+        "found a free point on the %d x %d lattice, and the generator would only repeat those "
+        "draws. Choose a smaller cholesterol mole fraction.",
+        static_cast<unsigned long long>(2 * attemptLimit), placed, mChol, p.m_Nx, p.m_Ny));
+}
+
+// Progress of one placement.
+struct Placing {
     std::int32_t placed = 0;
     std::uint64_t attempts = 0;
-    while (placed < mChol) {
-        RandomGenerator ahead = generator;
-        std::uint32_t chains[kChains];
-        for (int c = 0; c < kChains; ++c) {
-            ahead.Next();
-            chains[c] = ahead.State();
-        }
-        for (int n = 0; n < 2 * kBatch; n += kChains) {
-            for (int c = 0; c < kChains; ++c) {
-                states[n + c] = chains[c];
-                chains[c] = chains[c] * kChainStep.multiplier + kChainStep.increment;
-            }
-        }
-        for (int b = 0; b < kBatch; ++b) {
-            const std::uint32_t j = landing.column[RandomGenerator::ValueOf(states[2 * b + 1])];
-            candidateWords[b] = landing.rowWord[RandomGenerator::ValueOf(states[2 * b])] + j / 64;
-            candidateBits[b] = static_cast<std::uint8_t>(j % 64);
-        }
-        for (int b = 0; b < kBatch; ++b) {
-            if (++attempts > attemptLimit) {
-                throw LatticeError(FormatPrintf(
-                    "The cholesterol cannot be placed: after %llu random draws only %d of %d molecules "
-                    "found a free point on the %d x %d lattice, and the generator would only repeat those "
-                    "draws. Choose a smaller cholesterol mole fraction.",
-                    static_cast<unsigned long long>(2 * attemptLimit), placed, mChol, p.m_Nx, p.m_Ny));
-            }
-            std::uint64_t& word = words[candidateWords[b]];
-            const std::uint64_t mask = std::uint64_t{1} << candidateBits[b];
-            placed += (word & mask) == 0 ? 1 : 0;
+};
+
+// Candidates one after the other, each probing the bits at once, until mChol are placed.
+void PlaceOneByOne(const SimulationParameters& p, std::int32_t mChol, const Landing& landing,
+                   OccupancyBits& bits, RandomGenerator& generator, std::uint64_t attemptLimit, Placing& progress) {
+    constexpr int kWidth = CandidateStream::kWidth;
+    std::uint64_t* words = bits.Words();
+    std::uint32_t states[2 * kWidth];
+    std::uint32_t candidates[kWidth];
+    CandidateStream stream(generator.State());
+    while (progress.placed < mChol) {
+        stream.Block(states);
+        for (int c = 0; c < kWidth; ++c) candidates[c] = landing.Bit(states[2 * c], states[2 * c + 1]);
+        const int width = static_cast<int>(std::min<std::uint64_t>(kWidth, attemptLimit - progress.attempts));
+        for (int c = 0; c < width; ++c) {
+            std::uint64_t& word = words[candidates[c] / 64];
+            const std::uint64_t mask = std::uint64_t{1} << (candidates[c] % 64);
+            progress.placed += (word & mask) == 0 ? 1 : 0;
             word |= mask;
-            if (placed == mChol) {
-                generator.Seed(states[2 * b + 1]);
+            if (progress.placed == mChol) {
+                progress.attempts += static_cast<std::uint64_t>(c) + 1;
+                generator.Seed(states[2 * c + 1]);
                 return;
             }
         }
-        generator.Seed(states[2 * kBatch - 1]);
+        progress.attempts += static_cast<std::uint64_t>(width);
+        if (width < kWidth) {
+            // The generator is left after the last draw made.
+            if (width > 0) generator.Seed(states[2 * width - 1]);
+            ThrowUnplaceable(p, attemptLimit, progress.placed, mChol);
+        }
     }
 }
 
-void WriteCholesterolRows(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice) {
+// Sets the points of bucket entries [first, last) that are free; returns how many it set.
+std::int32_t Probe(std::uint64_t* words, const std::uint32_t* first, const std::uint32_t* last) {
+    std::int32_t set = 0;
+    for (const std::uint32_t* e = first; e != last; ++e) {
+        std::uint64_t& word = words[*e / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (*e % 64);
+        set += (word & mask) == 0 ? 1 : 0;
+        word |= mask;
+    }
+    return set;
+}
+
+// A batch of n candidates, no more than are still to be placed, so that the batch cannot pass
+// the last molecule: every one of its candidates is drawn, whatever it finds, and the points it
+// sets are the free points among its candidates, in whatever order they are probed. So each
+// candidate goes into the bucket of its region, and a full bucket is probed at once, its
+// region coming into cache for all of its entries together. Returns how many points it set.
+std::int32_t PlaceBatch(const Landing& landing, OccupancyBits& bits, PlacementBatch& batch, std::uint32_t state,
+                        std::uint64_t n) {
+    const int shift = batch.RegionShift();
+    const std::size_t regions = ((bits.WordCount() * 64 - 1) >> shift) + 1;
+    const std::size_t capacity = batch.BucketCapacity(regions);
+    std::vector<std::uint32_t>& buckets = batch.Buckets();
+    std::vector<std::uint32_t*>& ends = batch.BucketEnds();
+    if (buckets.size() < regions * capacity) buckets.resize(regions * capacity);
+    ends.resize(regions);
+    for (std::size_t r = 0; r < regions; ++r) ends[r] = buckets.data() + r * capacity;
+
+    std::uint64_t* words = bits.Words();
+    std::int32_t set = 0;
+    std::uint32_t states[2 * CandidateStream::kWidth];
+    CandidateStream stream(state);
+    for (std::uint64_t first = 0; first < n; first += CandidateStream::kWidth) {
+        stream.Block(states);
+        const int width = static_cast<int>(std::min<std::uint64_t>(CandidateStream::kWidth, n - first));
+        for (int c = 0; c < width; ++c) {
+            const std::uint32_t bit = landing.Bit(states[2 * c], states[2 * c + 1]);
+            const std::size_t r = bit >> shift;
+            std::uint32_t*& end = ends[r];
+            *end++ = bit;
+            std::uint32_t* const begin = buckets.data() + r * capacity;
+            if (end == begin + capacity) {
+                set += Probe(words, begin, end);
+                end = begin;
+            }
+        }
+    }
+    for (std::size_t r = 0; r < regions; ++r) set += Probe(words, buckets.data() + r * capacity, ends[r]);
+    return set;
+}
+
+}  // namespace
+
+void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
+                      RandomGenerator& generator, PlacementBatch& batch, std::uint64_t attemptLimit) {
+    if (mChol <= 0) return;
+    const Landing landing(p, bits);
+    Placing progress;
+    if (bits.WordCount() * 64 > batch.OneByOneBits()) {
+        const std::uint64_t regions = ((bits.WordCount() * 64 - 1) >> batch.RegionShift()) + 1;
+        // Once a batch would bring a region into cache for only a few candidates, the last ones
+        // go one by one.
+        const std::uint64_t smallest = 16 * regions;
+        for (;;) {
+            const std::uint64_t remaining = static_cast<std::uint64_t>(mChol - progress.placed);
+            const std::uint64_t n = std::min(remaining, attemptLimit - progress.attempts);
+            if (n < smallest) break;
+            progress.placed += PlaceBatch(landing, bits, batch, generator.State(), n);
+            progress.attempts += n;
+            generator.Seed(StateAfterCandidates(generator.State(), n));
+        }
+    }
+    PlaceOneByOne(p, mChol, landing, bits, generator, attemptLimit, progress);
+}
+
+void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
+                      RandomGenerator& generator, std::uint64_t attemptLimit) {
+    PlacementBatch batch;
+    PlaceCholesterol(p, mChol, bits, generator, batch, attemptLimit);
+}
+
+void ExpandCholesterolRow(const SimulationParameters& p, std::int32_t halo, const OccupancyBits& bits,
+                          std::int32_t x, std::uint8_t* row) {
     static const auto kSpread = [] {
         std::array<std::uint64_t, 256> table{};
         for (int v = 0; v < 256; ++v) {
@@ -92,19 +209,33 @@ void WriteCholesterolRows(const SimulationParameters& p, const OccupancyBits& bi
         return table;
     }();
     const std::int32_t ny = p.m_Ny;
-    for (std::int32_t x = 0; x < p.m_Nx; ++x) {
-        const std::uint64_t* row = bits.Row(x);
-        std::uint8_t* out = lattice.m_ppChol[x];
-        std::int32_t y = 0;
-        for (; y + 64 <= ny; y += 64) {
-            const std::uint64_t word = row[y / 64];
-            for (int b = 0; b < 8; ++b) std::memcpy(out + y + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
-        }
-        if (y < ny) {
-            std::uint8_t tail[64];
-            const std::uint64_t word = row[y / 64];
-            for (int b = 0; b < 8; ++b) std::memcpy(tail + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
-            std::memcpy(out + y, tail, static_cast<std::size_t>(ny - y));
-        }
+    const bool xBand = x >= p.m_Nx;
+    const std::uint64_t* source = bits.Row(xBand ? x - p.m_Nx : x);
+    std::int32_t y = 0;
+    for (; y + 64 <= ny; y += 64) {
+        const std::uint64_t word = source[y / 64];
+        for (int b = 0; b < 8; ++b) std::memcpy(row + y + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
+    }
+    if (y < ny) {
+        std::uint8_t tail[64];
+        const std::uint64_t word = source[y / 64];
+        for (int b = 0; b < 8; ++b) std::memcpy(tail + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
+        std::memcpy(row + y, tail, static_cast<std::size_t>(ny - y));
+    }
+    if (xBand) {
+        std::memset(row + ny, 0, static_cast<std::size_t>(halo));
+        return;
+    }
+    // The y band repeats the row, periodically when the halo is wider than Ny.
+    for (std::int32_t done = 0; done < halo;) {
+        const std::int32_t chunk = std::min(halo - done, ny);
+        std::memcpy(row + ny + done, row + done, static_cast<std::size_t>(chunk));
+        done += chunk;
+    }
+}
+
+void WriteCholesterolRows(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice) {
+    for (std::int32_t x = 0; x < lattice.Rows(); ++x) {
+        ExpandCholesterolRow(p, lattice.m_Halo, bits, x, lattice.m_ppChol[x]);
     }
 }

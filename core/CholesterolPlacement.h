@@ -9,7 +9,8 @@
 #include <vector>
 
 // Occupancy of the real points as bits, one row of words per x: small enough to stay in the
-// core's cache while the placement probes it at random.
+// core's cache while the placement probes it at random (on lattices up to about 2900 x 2900;
+// larger ones are placed region by region, see PlacementBatch).
 class OccupancyBits {
 public:
     void Reset(std::int32_t nx, std::int32_t ny) {
@@ -17,6 +18,7 @@ public:
         m_Words.assign(m_WordsPerRow * static_cast<std::size_t>(nx), 0);
     }
     std::size_t WordsPerRow() const { return m_WordsPerRow; }
+    std::size_t WordCount() const { return m_Words.size(); }
     std::uint64_t* Words() { return m_Words.data(); }
     const std::uint64_t* Row(std::int32_t i) const { return m_Words.data() + static_cast<std::size_t>(i) * m_WordsPerRow; }
 
@@ -25,14 +27,61 @@ private:
     std::vector<std::uint64_t> m_Words;
 };
 
+// Scratch of the placement on large lattices: a bucket of candidate points for each region of
+// the occupancy bits, so that a region is probed for many candidates while it is in cache. The
+// buckets take a fixed budget whatever the lattice, and are only allocated for lattices whose
+// bits do not fit the cache.
+class PlacementBatch {
+public:
+    static constexpr int kDefaultRegionShift = 18;  // 2^18 bits, 32 KiB: a region fits the first-level cache
+    static constexpr std::size_t kBudgetBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kLargestBucket = std::size_t{1} << 14;  // entries
+    static constexpr std::uint64_t kDefaultOneByOneBits = std::uint64_t{1} << 25;  // 4 MiB of bits
+
+    // Other regions, buckets and threshold than the defaults let tests reach every path on small
+    // lattices. regionShift is log2 of the bits per region; lattices of at most oneByOneBits
+    // bits are placed one candidate after the other.
+    explicit PlacementBatch(int regionShift = kDefaultRegionShift, std::size_t largestBucket = kLargestBucket,
+                            std::uint64_t oneByOneBits = kDefaultOneByOneBits)
+        : m_RegionShift(regionShift), m_LargestBucket(largestBucket), m_OneByOneBits(oneByOneBits) {}
+
+    int RegionShift() const { return m_RegionShift; }
+    std::uint64_t OneByOneBits() const { return m_OneByOneBits; }
+    // Entries per bucket when there are this many regions.
+    std::size_t BucketCapacity(std::size_t regions) const {
+        const std::size_t withinBudget = kBudgetBytes / sizeof(std::uint32_t) / regions;
+        return withinBudget < m_LargestBucket ? (withinBudget > 0 ? withinBudget : 1) : m_LargestBucket;
+    }
+    std::vector<std::uint32_t>& Buckets() { return m_Buckets; }
+    std::vector<std::uint32_t*>& BucketEnds() { return m_BucketEnds; }
+
+private:
+    int m_RegionShift;
+    std::size_t m_LargestBucket;
+    std::uint64_t m_OneByOneBits;
+    std::vector<std::uint32_t> m_Buckets;      // region r's bucket from r * capacity on
+    std::vector<std::uint32_t*> m_BucketEnds;  // by region
+};
+
 // The generator returns to its state after 2^32 draws (two per attempt); a placement still
 // unfinished by then would only repeat draws that all found an occupied point.
 constexpr std::uint64_t kPlacementAttemptLimit = std::uint64_t{1} << 31;
 
 // Draws points (x value first, then y) until mChol distinct ones are set, skipping occupied ones.
-// Throws LatticeError when attemptLimit attempts have not finished it.
+// The set points and the generator's state afterwards are exactly those of drawing one point
+// after the other. Throws LatticeError when attemptLimit attempts have not finished it.
+void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
+                      RandomGenerator& generator, PlacementBatch& batch,
+                      std::uint64_t attemptLimit = kPlacementAttemptLimit);
+// The same with a batch of its own.
 void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
                       RandomGenerator& generator, std::uint64_t attemptLimit = kPlacementAttemptLimit);
 
-// Writes every real point of the cholesterol grid from the occupancy bits.
+// Row x of the cholesterol grid (Ny + H bytes) from the occupancy bits: a real row with its y
+// band (the row repeated along y), or for x >= Nx a row of the x band (real row x - Nx, its
+// corner part clear).
+void ExpandCholesterolRow(const SimulationParameters& p, std::int32_t halo, const OccupancyBits& bits,
+                          std::int32_t x, std::uint8_t* row);
+
+// Writes the whole cholesterol grid, halo included, from the occupancy bits.
 void WriteCholesterolRows(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice);

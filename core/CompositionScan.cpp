@@ -105,6 +105,50 @@ struct SpreadKernel {
     static void Run(const std::uint8_t* p, std::uint8_t* c, int n) { SpreadUnrolled<W>(p, c, n); }
 };
 
+// Rows of the cholesterol grid as a slice of rows [first, last) reads them: its own rows are
+// written into the grid from the occupancy bits just before they are first needed, so that
+// they are read while in cache; the rows of neighbouring slices that its windows reach are
+// expanded into a scratch of its own, since another thread may be writing them.
+class CholesterolRows {
+public:
+    CholesterolRows(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice, std::int32_t first,
+                    std::int32_t last, std::int32_t readFirst, std::int32_t readLast)
+        : m_Parameters(p), m_Bits(bits), m_Grid(lattice.m_ppChol), m_Halo(lattice.m_Halo), m_First(first),
+          m_Last(last), m_ReadFirst(readFirst), m_Written(first), m_Columns(static_cast<std::size_t>(lattice.Columns())) {
+        const std::int32_t before = std::max(0, first - readFirst);
+        const std::int32_t after = std::max(0, readLast - last);
+        m_Scratch.resize(static_cast<std::size_t>(before + after) * m_Columns);
+        for (std::int32_t x = readFirst; x < first; ++x) Expand(x, Scratch(x - readFirst));
+        for (std::int32_t x = last; x < readLast; ++x) Expand(x, Scratch(before + x - last));
+        m_AfterBase = before;
+    }
+
+    const std::uint8_t* Row(std::int32_t x) {
+        if (x < m_First) return Scratch(x - m_ReadFirst);
+        if (x >= m_Last) return Scratch(m_AfterBase + x - m_Last);
+        while (m_Written <= x) {
+            Expand(m_Written, m_Grid[m_Written]);
+            ++m_Written;
+        }
+        return m_Grid[x];
+    }
+    // Writes the rows of the slice that no window read.
+    void Complete() {
+        if (m_Last > m_First) Row(m_Last - 1);
+    }
+
+private:
+    std::uint8_t* Scratch(std::int32_t index) { return m_Scratch.data() + static_cast<std::size_t>(index) * m_Columns; }
+    void Expand(std::int32_t x, std::uint8_t* row) { ExpandCholesterolRow(m_Parameters, m_Halo, m_Bits, x, row); }
+
+    const SimulationParameters& m_Parameters;
+    const OccupancyBits& m_Bits;
+    std::uint8_t** m_Grid;
+    std::int32_t m_Halo, m_First, m_Last, m_ReadFirst, m_Written, m_AfterBase = 0;
+    std::size_t m_Columns;
+    std::vector<std::uint8_t> m_Scratch;
+};
+
 // Marks and counts the Lo rows [first, last) of the grid. The Lo rows are made from the anchor
 // rows: for each anchor row i, which points along y its Lo windows cover ("spread"); a point
 // (x, y) is Lo when the spread of any anchor row from x - Dx + 1 to x covers y, which a running
@@ -113,7 +157,7 @@ class LoRowRange {
 public:
     LoRowRange(const SimulationParameters& p, const Lattice& lattice, std::int32_t smallestLoCount)
         : m_Nx(p.m_Nx), m_Ny(p.m_Ny), m_Dx(p.m_Dx), m_Dy(p.m_Dy), m_Columns(lattice.Columns()),
-          m_SmallestLoCount(smallestLoCount), m_Chol(lattice.m_ppChol), m_Lo(lattice.m_ppLo),
+          m_SmallestLoCount(smallestLoCount), m_Lo(lattice.m_ppLo),
           m_Spread(m_Ny + m_Dy - 1), m_ByteSums(p.m_Dx * p.m_Dy <= 255 && p.m_Dy <= kMaxUnrolledHeight),
           m_Stride(static_cast<std::size_t>(m_Columns + 2 * m_Dy + 64)) {
         m_ColumnSums.assign(m_Stride, 0);
@@ -130,22 +174,29 @@ public:
         for (std::int32_t s = 0; s < m_Dx; ++s) m_RingRows[static_cast<std::size_t>(s)] = m_Ring.data() + s * m_Stride;
     }
 
-    LoCounts Run(std::int32_t first, std::int32_t last) {
+    // The first anchor row the range needs, and the cholesterol rows it reads: [ReadFirst, ReadLast).
+    std::int32_t ReadFirst(std::int32_t first) const { return std::max(0, first - m_Dx + 1); }
+    std::int32_t ReadLast(std::int32_t first, std::int32_t last) const {
+        const std::int32_t lastAnchor = std::min(last, m_Nx) - 1;
+        return lastAnchor < ReadFirst(first) ? ReadFirst(first) : lastAnchor + m_Dx;
+    }
+
+    LoCounts Run(std::int32_t first, std::int32_t last, CholesterolRows& chol) {
         LoCounts counts;
         const std::int32_t reachedEnd = m_Nx + m_Dx - 1;  // rows past this no window reaches
-        const std::int32_t start = std::max(0, first - m_Dx + 1);
+        const std::int32_t start = ReadFirst(first);
         for (std::int32_t x = start; x < std::min(last, reachedEnd); ++x) {
             std::uint8_t*& slot = m_RingRows[static_cast<std::size_t>(x % m_Dx)];
             const std::uint8_t* leaving = (x - m_Dx >= start && x - m_Dx < m_Nx) ? slot : nullptr;
             const std::uint8_t* entering = nullptr;
             if (x < m_Nx) {
-                SpreadOfAnchorRow(x, x == start, m_FreshRow);
+                SpreadOfAnchorRow(x, x == start, chol, m_FreshRow);
                 entering = m_FreshRow;
             }
             UpdateCovering(leaving, entering);
             // The row that left is not needed any more and takes the next spread.
             if (entering != nullptr) std::swap(slot, m_FreshRow);
-            if (x >= first) EmitRow(x, counts);
+            if (x >= first) EmitRow(x, x < m_Nx ? chol.Row(x) : nullptr, counts);
         }
         for (std::int32_t x = std::max(first, reachedEnd); x < last; ++x) {
             std::memset(m_Lo[x], 0, static_cast<std::size_t>(m_Columns));
@@ -155,17 +206,17 @@ public:
 
 private:
     // Which points along y the Lo windows anchored in row i cover.
-    void SpreadOfAnchorRow(std::int32_t i, bool fresh, std::uint8_t* spread) {
+    void SpreadOfAnchorRow(std::int32_t i, bool fresh, CholesterolRows& chol, std::uint8_t* spread) {
         std::uint8_t* sums = m_ColumnSums.data();
         if (fresh) {
             std::fill(sums, sums + m_Spread, 0);
             for (std::int32_t dx = 0; dx < m_Dx; ++dx) {
-                const std::uint8_t* row = m_Chol[i + dx];
+                const std::uint8_t* row = chol.Row(i + dx);
                 for (std::int32_t y = 0; y < m_Spread; ++y) sums[y] = static_cast<std::uint8_t>(sums[y] + row[y]);
             }
         } else {
-            const std::uint8_t* leaving = m_Chol[i - 1];
-            const std::uint8_t* entering = m_Chol[i + m_Dx - 1];
+            const std::uint8_t* entering = chol.Row(i + m_Dx - 1);
+            const std::uint8_t* leaving = chol.Row(i - 1);
             for (std::int32_t y = 0; y < m_Spread; ++y) {
                 sums[y] = static_cast<std::uint8_t>(sums[y] - leaving[y] + entering[y]);
             }
@@ -208,13 +259,13 @@ private:
         }
     }
 
-    void EmitRow(std::int32_t x, LoCounts& counts) {
+    // Writes Lo row x; chol is cholesterol row x for a real row, null for a halo row.
+    void EmitRow(std::int32_t x, const std::uint8_t* chol, LoCounts& counts) {
         std::uint8_t* lo = m_Lo[x];
         const std::uint8_t* covering = m_Covering.data();
         for (std::int32_t y = 0; y < m_Spread; ++y) lo[y] = covering[y] != 0 ? 1 : 0;
         std::memset(lo + m_Spread, 0, static_cast<std::size_t>(m_Columns - m_Spread));
-        if (x < m_Nx) {
-            const std::uint8_t* chol = m_Chol[x];
+        if (chol != nullptr) {
             std::int32_t marked = 0;
             std::int32_t both = 0;
             for (std::int32_t y = 0; y < m_Ny; ++y) {
@@ -227,7 +278,6 @@ private:
     }
 
     std::int32_t m_Nx, m_Ny, m_Dx, m_Dy, m_Columns, m_SmallestLoCount;
-    std::uint8_t** m_Chol;
     std::uint8_t** m_Lo;
     std::int32_t m_Spread;  // Ny + Dy - 1: the columns a window can reach
     bool m_ByteSums;        // window counts fit a byte and the window is short: one pass each
@@ -240,28 +290,52 @@ private:
 
 }  // namespace
 
-LoCounts MarkLoWindows(const SimulationParameters& p, Lattice& lattice) {
-    const std::int32_t rows = lattice.Rows();
-    const std::size_t gridBytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(lattice.Columns());
-    const std::int32_t smallest = p.m_Dx > 0 && p.m_Dy > 0 ? SmallestLoCount(p.m_Dx, p.m_Dy, p.m_Xcrit) : 0;
+CompositionScan::CompositionScan(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
+                                 int threads)
+    : m_Parameters(p), m_Bits(bits), m_Lattice(lattice) {
+    m_SmallestLoCount = p.m_Dx > 0 && p.m_Dy > 0 ? SmallestLoCount(p.m_Dx, p.m_Dy, p.m_Xcrit) : 0;
     // An empty window covers nothing, and a count that no window can reach marks nothing.
-    if (p.m_Dx <= 0 || p.m_Dy <= 0 || smallest > p.m_Dx * p.m_Dy) {
-        std::memset(lattice.m_ppLo[0], 0, gridBytes);
-        return {};
+    m_MarksNothing = p.m_Dx <= 0 || p.m_Dy <= 0 || m_SmallestLoCount > p.m_Dx * p.m_Dy;
+    // Several slices per thread, so that a thread that joins late still finds work, each long
+    // enough that the rows its windows share with its neighbours cost little.
+    const std::int32_t rows = lattice.Rows();
+    const std::int32_t shortest = 8 * std::max(1, p.m_Dx);
+    const int slices = std::clamp(rows / shortest, 1, 4 * std::max(1, threads));
+    m_Counts.resize(static_cast<std::size_t>(slices));
+}
+
+void CompositionScan::RunSlice(int slice) {
+    const std::int32_t rows = m_Lattice.Rows();
+    const auto slices = static_cast<std::int64_t>(m_Counts.size());
+    const auto first = static_cast<std::int32_t>(rows * slice / slices);
+    const auto last = static_cast<std::int32_t>(rows * (slice + 1) / slices);
+    if (m_MarksNothing) {
+        CholesterolRows chol(m_Parameters, m_Bits, m_Lattice, first, last, first, first);
+        chol.Complete();
+        for (std::int32_t x = first; x < last; ++x) {
+            std::memset(m_Lattice.m_ppLo[x], 0, static_cast<std::size_t>(m_Lattice.Columns()));
+        }
+        return;
     }
-    WorkerPool& pool = SharedWorkerPool();
-    const int parts = pool.ThreadCount();
-    std::vector<LoCounts> partCounts(static_cast<std::size_t>(parts));
-    pool.Run(parts, [&](int part) {
-        const auto first = static_cast<std::int32_t>(static_cast<std::int64_t>(rows) * part / parts);
-        const auto last = static_cast<std::int32_t>(static_cast<std::int64_t>(rows) * (part + 1) / parts);
-        LoRowRange range(p, lattice, smallest);
-        partCounts[static_cast<std::size_t>(part)] = range.Run(first, last);
-    });
+    LoRowRange range(m_Parameters, m_Lattice, m_SmallestLoCount);
+    CholesterolRows chol(m_Parameters, m_Bits, m_Lattice, first, last, range.ReadFirst(first),
+                         range.ReadLast(first, last));
+    m_Counts[static_cast<std::size_t>(slice)] = range.Run(first, last, chol);
+    chol.Complete();
+}
+
+LoCounts CompositionScan::Counts() const {
     LoCounts total;
-    for (const LoCounts& c : partCounts) {
+    for (const LoCounts& c : m_Counts) {
         total.nLo += c.nLo;
         total.mLoChol += c.mLoChol;
     }
     return total;
+}
+
+LoCounts ScanComposition(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
+                         WorkerPool& pool) {
+    CompositionScan scan(p, bits, lattice, pool.ThreadCount());
+    pool.Run(scan.SliceCount(), [&](int slice) { scan.RunSlice(slice); });
+    return scan.Counts();
 }

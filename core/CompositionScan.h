@@ -1,17 +1,44 @@
 #pragma once
 
+#include "CholesterolPlacement.h"
 #include "Lattice.h"
 #include "SimulationParameters.h"
+#include "WorkerPool.h"
 
 #include <cstdint>
+#include <vector>
 
 struct LoCounts {
     std::int32_t nLo = 0;      // real points marked Lo
     std::int32_t mLoChol = 0;  // of those, the ones holding cholesterol
 };
 
-// Slides the Dx by Dy window over every anchor of the real lattice, reading the cholesterol grid
-// (halo filled), and writes the whole Lo grid: 1 at every point of every window whose local
-// mole fraction reaches Xcrit, 0 everywhere else. Each window's count is exact (running sums
-// instead of recounting), so the grid equals the one of the point-by-point scan.
-LoCounts MarkLoWindows(const SimulationParameters& p, Lattice& lattice);
+// Everything of a composition after its placement, in slices of rows that may run in any order
+// and on any thread: each writes its rows of the cholesterol grid (halo included) from the
+// occupancy bits, slides the Dx by Dy window over its anchors and writes its rows of the Lo
+// grid (1 at every point of every window whose local mole fraction reaches Xcrit, 0 elsewhere),
+// and counts. Each window's count is exact (running sums instead of recounting), so both grids
+// equal those of the point-by-point scan. Slice scratch lives only while the slice runs.
+class CompositionScan {
+public:
+    // threads: how many threads will share the slices.
+    CompositionScan(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice, int threads);
+
+    int SliceCount() const { return static_cast<int>(m_Counts.size()); }
+    // Each slice once, 0 to SliceCount() - 1.
+    void RunSlice(int slice);
+    // The counts of the whole lattice, once every slice has run.
+    LoCounts Counts() const;
+
+private:
+    const SimulationParameters& m_Parameters;
+    const OccupancyBits& m_Bits;
+    Lattice& m_Lattice;
+    std::int32_t m_SmallestLoCount = 0;
+    bool m_MarksNothing = false;
+    std::vector<LoCounts> m_Counts;  // by slice
+};
+
+// All slices on the pool.
+LoCounts ScanComposition(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
+                         WorkerPool& pool);

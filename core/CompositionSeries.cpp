@@ -1,25 +1,35 @@
 #include "CompositionSeries.h"
 
-CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator)
-    : m_Parameters(p), m_Lattice(lattice), m_Generator(generator), m_Count(CompositionCount(p)) {}
+#include "CompositionScan.h"
 
-CompositionSeries::~CompositionSeries() {
-    if (m_Placing.valid()) m_Placing.wait();
-}
+#include <utility>
+
+CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+                                     WorkerPool& pool)
+    : m_Parameters(p), m_Lattice(lattice), m_Generator(generator), m_Pool(pool), m_Count(CompositionCount(p)) {}
 
 RunResult CompositionSeries::Next() {
     const int k = m_Next++;
+    if (m_PlacementError) std::rethrow_exception(std::exchange(m_PlacementError, nullptr));
     PlacedComposition& current = m_Placed[static_cast<std::size_t>(k % 2)];
-    if (m_Placing.valid()) {
-        m_Placing.get();  // rethrows a placement that could not finish
-    } else {
-        PlaceComposition(m_Parameters, CompositionOfStep(m_Parameters, k), m_Generator, current);
-    }
-    if (k + 1 < m_Count) {
-        PlacedComposition& following = m_Placed[static_cast<std::size_t>((k + 1) % 2)];
-        m_Placing = std::async(std::launch::async, [this, k, &following] {
-            PlaceComposition(m_Parameters, CompositionOfStep(m_Parameters, k + 1), m_Generator, following);
-        });
-    }
-    return FinishComposition(m_Parameters, current, m_Lattice);
+    if (k == 0) PlaceComposition(m_Parameters, CompositionOfStep(m_Parameters, k), m_Generator, current, m_Batch);
+
+    CompositionScan scan(m_Parameters, current.bits, m_Lattice, m_Pool.ThreadCount());
+    // Part 0 places the next composition (the caller's thread takes it first); the other parts
+    // are the slices of this one's scan, which the threads share as they come free.
+    const int ahead = k + 1 < m_Count ? 1 : 0;
+    m_Pool.Run(scan.SliceCount() + ahead, [&](int part) {
+        if (part >= ahead) {
+            scan.RunSlice(part - ahead);
+            return;
+        }
+        try {
+            PlaceComposition(m_Parameters, CompositionOfStep(m_Parameters, k + 1), m_Generator,
+                             m_Placed[static_cast<std::size_t>((k + 1) % 2)], m_Batch);
+        } catch (...) {
+            // Composition k is still good; the next call reports the failure.
+            m_PlacementError = std::current_exception();
+        }
+    });
+    return CompleteResult(m_Parameters, current.result, scan.Counts());
 }

@@ -1,34 +1,39 @@
 #pragma once
 
+#include "CholesterolPlacement.h"
 #include "Lattice.h"
 #include "RandomGenerator.h"
 #include "RunComposition.h"
 #include "SimulationParameters.h"
+#include "WorkerPool.h"
 
 #include <array>
-#include <future>
+#include <exception>
 
-// The compositions of a run, in order, on one lattice. While the caller finishes composition k
-// (its Lo scan and counts), the cholesterol of composition k + 1 is placed on another thread.
-// Only the placement uses the generator, so the draws and every result are exactly those of one
-// composition after the other.
+// The compositions of a run, in order, on one lattice. While the pool's threads finish
+// composition k (its grids, Lo scan and counts), one of them places the cholesterol of
+// composition k + 1. Only the placement uses the generator, so the draws and every result are
+// exactly those of one composition after the other. The series owns every buffer this needs.
 class CompositionSeries {
 public:
-    CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator);
-    ~CompositionSeries();  // waits for a placement still under way
+    CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+                      WorkerPool& pool = SharedWorkerPool());
     CompositionSeries(const CompositionSeries&) = delete;
     CompositionSeries& operator=(const CompositionSeries&) = delete;
 
     int Count() const { return m_Count; }
-    // Composition k = 0, 1, ... up to Count() - 1; the lattice then holds its grids.
+    // Composition k = 0, 1, ... up to Count() - 1; the lattice then holds its grids, and the
+    // generator has made the draws of composition k + 1 as well.
     RunResult Next();
 
 private:
     const SimulationParameters& m_Parameters;
     Lattice& m_Lattice;
     RandomGenerator& m_Generator;
+    WorkerPool& m_Pool;
     int m_Count;
     int m_Next = 0;
-    std::array<PlacedComposition, 2> m_Placed;
-    std::future<void> m_Placing;  // placement of composition m_Next, once started
+    std::array<PlacedComposition, 2> m_Placed;  // composition k in slot k % 2
+    PlacementBatch m_Batch;
+    std::exception_ptr m_PlacementError;  // of composition m_Next, placed ahead
 };

@@ -1,40 +1,11 @@
 #include "RunComposition.h"
 
-#include "CholesterolPlacement.h"
-#include "CompositionScan.h"
-
-#include <cstring>
-
-namespace {
-
-// The y band repeats the lattice along y (periodically when the halo is wider than Ny), the x
-// band repeats the first H rows; the corner is clear.
-void CopyHalo(const SimulationParameters& p, Lattice& lattice) {
-    const std::int32_t nx = p.m_Nx;
-    const std::int32_t ny = p.m_Ny;
-    const std::int32_t halo = lattice.m_Halo;
-    std::uint8_t** chol = lattice.m_ppChol;
-    for (std::int32_t x = 0; x < nx; ++x) {
-        std::uint8_t* row = chol[x];
-        for (std::int32_t done = 0; done < halo;) {
-            const std::int32_t chunk = halo - done < ny ? halo - done : ny;
-            std::memcpy(row + ny + done, row + done, static_cast<std::size_t>(chunk));
-            done += chunk;
-        }
-    }
-    for (std::int32_t x = 0; x < halo; ++x) {
-        std::memcpy(chol[nx + x], chol[x], static_cast<std::size_t>(ny));
-        std::memset(chol[nx + x] + ny, 0, static_cast<std::size_t>(halo));
-    }
-}
-
-}  // namespace
-
 std::int32_t CholesterolCount(std::int32_t n, double x) {
     return static_cast<std::int32_t>(static_cast<double>(n) * x / (2.0 - x) + 0.5);
 }
 
-void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed) {
+void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed,
+                      PlacementBatch& batch) {
     const std::int32_t n = LatticePointCount(p);
     RunResult& r = placed.result;
     r = RunResult{};
@@ -43,16 +14,16 @@ void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& 
     r.mDPPC = (n - r.mChol) / 2;
     generator.Seed(static_cast<std::uint32_t>(generator.Next()));
     placed.bits.Reset(p.m_Nx, p.m_Ny);
-    PlaceCholesterol(p, r.mChol, placed.bits, generator);
+    PlaceCholesterol(p, r.mChol, placed.bits, generator, batch);
 }
 
-RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice) {
-    // Every byte of both grids is written here, so they need no clearing first.
-    WriteCholesterolRows(p, placed.bits, lattice);
-    CopyHalo(p, lattice);
-    const LoCounts counts = MarkLoWindows(p, lattice);
+void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed) {
+    PlacementBatch batch;
+    PlaceComposition(p, x, generator, placed, batch);
+}
 
-    RunResult r = placed.result;
+RunResult CompleteResult(const SimulationParameters& p, const RunResult& placed, const LoCounts& counts) {
+    RunResult r = placed;
     r.nLo = counts.nLo;
     r.mLoChol = counts.mLoChol;
     const std::int32_t m = r.mChol + r.mDPPC;
@@ -66,8 +37,14 @@ RunResult FinishComposition(const SimulationParameters& p, const PlacedCompositi
     return r;
 }
 
+RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice,
+                            WorkerPool& pool) {
+    // Every byte of both grids is written by the scan, so they need no clearing first.
+    return CompleteResult(p, placed.result, ScanComposition(p, placed.bits, lattice, pool));
+}
+
 RunResult RunComposition(const SimulationParameters& p, double x, Lattice& lattice, RandomGenerator& generator) {
-    thread_local PlacedComposition placed;
+    PlacedComposition placed;
     PlaceComposition(p, x, generator, placed);
     return FinishComposition(p, placed, lattice);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CholesterolPlacement.h"
+#include "CompositionScan.h"
 #include "Lattice.h"
 #include "RandomGenerator.h"
 #include "RunResult.h"
 #include "SimulationParameters.h"
+#include "WorkerPool.h"
 
 #include <cstdint>
 
@@ -27,5 +29,11 @@ struct PlacedComposition {
     RunResult result;  // Xc, mChol and mDPPC set
     OccupancyBits bits;
 };
+void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed,
+                      PlacementBatch& batch);
 void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed);
-RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice);
+// The rest on the pool's threads.
+RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice,
+                            WorkerPool& pool = SharedWorkerPool());
+// The result from the placed composition and the counts of its scan.
+RunResult CompleteResult(const SimulationParameters& p, const RunResult& placed, const LoCounts& counts);

@@ -2,6 +2,23 @@
 
 #include <cstdint>
 
+long long LiteralPlaceCholesterol(const SimulationParameters& p, int mChol, Lattice& lattice, RandomGenerator& generator) {
+    const int Nx = p.m_Nx;
+    const int Ny = p.m_Ny;
+    std::uint8_t** chol = lattice.m_ppChol;
+    long long attempts = 0;
+    int placed = 0;
+    while (placed < mChol) {
+        ++attempts;
+        const int i = (generator.Next() * (Nx - 1)) / 32767;
+        const int j = (generator.Next() * (Ny - 1)) / 32767;
+        if (chol[i][j] == 1) continue;
+        chol[i][j] = 1;
+        ++placed;
+    }
+    return attempts;
+}
+
 RunResult LiteralRunComposition(const SimulationParameters& p, double x, Lattice& lattice,
                                 RandomGenerator& generator) {
     const int Nx = p.m_Nx;
@@ -29,14 +46,7 @@ RunResult LiteralRunComposition(const SimulationParameters& p, double x, Lattice
     generator.Seed(static_cast<std::uint32_t>(generator.Next()));
 
     // 4. Placement.
-    int placed = 0;
-    while (placed < mChol) {
-        const int i = (generator.Next() * (Nx - 1)) / 32767;
-        const int j = (generator.Next() * (Ny - 1)) / 32767;
-        if (chol[i][j] == 1) continue;
-        chol[i][j] = 1;
-        ++placed;
-    }
+    LiteralPlaceCholesterol(p, mChol, lattice, generator);
 
     // 5. Halo copy: y band, then x band; the corner keeps its zeros.
     for (int y = 0; y < H; ++y) {

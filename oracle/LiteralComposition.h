@@ -10,3 +10,7 @@
 // and as the baseline of the benchmark. Runs on a lattice built by RebuildLattice.
 RunResult LiteralRunComposition(const SimulationParameters& p, double x, Lattice& lattice,
                                 RandomGenerator& generator);
+
+// Step 4 alone: draws points into the cholesterol grid until mChol are set; returns the number
+// of attempts (pairs of draws) it took.
+long long LiteralPlaceCholesterol(const SimulationParameters& p, int mChol, Lattice& lattice, RandomGenerator& generator);

@@ -97,8 +97,8 @@ TEST(CompositionDifferentialTest, RandomShapesWithinTheLimits) {
     }
 }
 
-// A sweep places each composition while the previous one is scanned; the draws and the
-// results must still be those of one composition after the other.
+// A sweep places each composition while the previous one is scanned, on any number of
+// threads; the draws and the results must still be those of one composition after the other.
 TEST(CompositionSeriesTest, SweepEqualsLiteralCompositionsInTurn) {
     SimulationParameters p;
     p.m_Nx = 83;
@@ -106,21 +106,25 @@ TEST(CompositionSeriesTest, SweepEqualsLiteralCompositionsInTurn) {
     p.m_Dx = 4;
     p.m_Dy = 6;
     p.m_Xcrit = 0.3;
-    Lattice fast, literal;
-    RebuildLattice(fast, p.m_Nx, p.m_Ny);
-    RebuildLattice(literal, p.m_Nx, p.m_Ny);
-    RandomGenerator fastGenerator, literalGenerator;
-    CompositionSeries series(p, fast, fastGenerator);
-    ASSERT_EQ(series.Count(), 51);
-    for (int k = 0; k < series.Count(); ++k) {
-        SCOPED_TRACE("k=" + std::to_string(k));
-        const RunResult a = series.Next();
-        const RunResult b = LiteralRunComposition(p, CompositionOfStep(p, k), literal, literalGenerator);
-        ExpectSameResult(a, b);
-        ExpectSameGrid(fast, literal, &Lattice::m_ppLo, "Lo");
+    for (int threads : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        WorkerPool pool(threads);
+        Lattice fast, literal;
+        RebuildLattice(fast, p.m_Nx, p.m_Ny);
+        RebuildLattice(literal, p.m_Nx, p.m_Ny);
+        RandomGenerator fastGenerator, literalGenerator;
+        CompositionSeries series(p, fast, fastGenerator, pool);
+        ASSERT_EQ(series.Count(), 51);
+        for (int k = 0; k < series.Count(); ++k) {
+            SCOPED_TRACE("k=" + std::to_string(k));
+            const RunResult a = series.Next();
+            const RunResult b = LiteralRunComposition(p, CompositionOfStep(p, k), literal, literalGenerator);
+            ExpectSameResult(a, b);
+            ExpectSameGrid(fast, literal, &Lattice::m_ppChol, "cholesterol");
+            ExpectSameGrid(fast, literal, &Lattice::m_ppLo, "Lo");
+        }
+        EXPECT_EQ(fastGenerator.State(), literalGenerator.State());
     }
-    EXPECT_EQ(fastGenerator.State(), literalGenerator.State());
-    ExpectSameGrid(fast, literal, &Lattice::m_ppChol, "cholesterol");
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -1,0 +1,106 @@
+// The placement by regions against the literal one-by-one placement: the same points set and
+// the generator left in the same state, on lattices and batch shapes that send the draws
+// through full batches, batches cut at what is still to place, and the one-by-one tail.
+#include "CholesterolPlacement.h"
+#include "LiteralComposition.h"
+#include "RunComposition.h"
+#include "SimulationError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BatchCase {
+    std::string name;
+    int nx, ny;
+    int regionShift;           // log2 of the bits per region
+    std::size_t largestBucket;  // candidates per region probed together
+    std::uint64_t oneByOneBits;  // lattices of at most this many bits are not batched
+    std::vector<double> compositions;
+};
+
+std::ostream& operator<<(std::ostream& out, const BatchCase& c) { return out << c.name; }
+
+SimulationParameters LatticeOf(int nx, int ny) {
+    SimulationParameters p;
+    p.m_Nx = nx;
+    p.m_Ny = ny;
+    return p;
+}
+
+class PlacementDifferentialTest : public testing::TestWithParam<BatchCase> {};
+
+TEST_P(PlacementDifferentialTest, SamePointsAndGeneratorStateAsOneByOne) {
+    const BatchCase& c = GetParam();
+    const SimulationParameters p = LatticeOf(c.nx, c.ny);
+    PlacementBatch batch(c.regionShift, c.largestBucket, c.oneByOneBits);
+    Lattice literal;
+    RebuildLattice(literal, c.nx, c.ny);
+    OccupancyBits bits;
+    RandomGenerator fastGenerator, literalGenerator;
+    for (double x : c.compositions) {
+        SCOPED_TRACE("x=" + std::to_string(x));
+        const std::int32_t mChol = CholesterolCount(c.nx * c.ny, x);
+        for (int i = 0; i < literal.Rows(); ++i) std::memset(literal.m_ppChol[i], 0, literal.Columns());
+        bits.Reset(c.nx, c.ny);
+        PlaceCholesterol(p, mChol, bits, fastGenerator, batch);
+        LiteralPlaceCholesterol(p, mChol, literal, literalGenerator);
+        ASSERT_EQ(fastGenerator.State(), literalGenerator.State());
+        int set = 0;
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(c.ny));
+        for (int i = 0; i < c.nx; ++i) {
+            for (int j = 0; j < c.ny; ++j) row[j] = (bits.Row(i)[j / 64] >> (j % 64)) & 1;
+            for (std::uint8_t point : row) set += point;
+            if (std::memcmp(row.data(), literal.m_ppChol[i], row.size()) == 0) continue;
+            for (int j = 0; j < c.ny; ++j) ASSERT_EQ(row[j], literal.m_ppChol[i][j]) << "point " << i << "," << j;
+        }
+        EXPECT_EQ(set, mChol);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, PlacementDifferentialTest,
+    testing::Values(
+        // Buckets probed many times as they fill, batches cut to what is left, then the tail.
+        BatchCase{"ManySmallRegions", 300, 200, 10, 64, 0, {0.1, 0.5, 0.9}},
+        // Rows of 77 points padded to 128 bits; regions of two rows.
+        BatchCase{"RegionsOfTwoPaddedRows", 97, 77, 8, 16, 0, {0.3, 0.7}},
+        // Buckets large enough that each is probed only at the end of its batch.
+        BatchCase{"BucketsProbedAtTheEnd", 256, 256, 12, 1 << 14, 0, {0.5}},
+        // A region holds only 64 bits, one point: the longest row and column of the limits.
+        BatchCase{"LongestRowOneWordRegions", 65539, 1, 6, 8, 0, {0.4}},
+        BatchCase{"LongestColumn", 1, 65539, 10, 64, 0, {0.6}},
+        // Nearly every placeable point: most candidates find their point taken.
+        BatchCase{"NearlyFull", 40, 40, 6, 4, 0, {0.97}},
+        // The defaults, on a lattice large enough to be placed by regions.
+        BatchCase{"DefaultRegions", 6000, 6000, PlacementBatch::kDefaultRegionShift, PlacementBatch::kLargestBucket,
+                  PlacementBatch::kDefaultOneByOneBits, {0.3}}),
+    [](const testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+
+TEST(PlacementDifferentialTest, GivesUpAtTheSameDrawInBatches) {
+    // (9, 9) needs 32767 for both values of one attempt: 5000 attempts never find it.
+    const SimulationParameters p = LatticeOf(10, 10);
+    const auto messageOf = [&](PlacementBatch& batch) {
+        OccupancyBits bits;
+        bits.Reset(10, 10);
+        RandomGenerator generator;
+        try {
+            PlaceCholesterol(p, 100, bits, generator, batch, 5000);
+        } catch (const LatticeError& error) {
+            return std::string(error.what());
+        }
+        return std::string("placed all 100");
+    };
+    PlacementBatch oneByOne;
+    PlacementBatch tinyRegions(6, 4, 0);
+    const std::string expected = messageOf(oneByOne);
+    EXPECT_NE(expected.find("after 10000 random draws only 81 of 100 molecules"), std::string::npos) << expected;
+    EXPECT_EQ(messageOf(tinyRegions), expected);
+}
+
+}  // namespace
