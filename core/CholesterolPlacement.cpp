@@ -10,21 +10,26 @@
 
 namespace {
 
-// Where a candidate lands: the x value picks the first bit of a row, the y value the bit in it.
-// Bit indices fit 32 bits: a lattice has fewer than 2^31 points, and rows are padded to 64 bits.
-// (Worked out each time: the division by the constant 32767 is a multiplication, cheaper than
-// a table of 32768 values that would not stay in the first-level cache.)
+// Where each random value lands: the x value picks the first bit of a row, the y value the bit
+// in it. (value * (N - 1)) / 32767 is the same for every draw of the value, so it is worked out
+// once. Bit indices fit 32 bits: a lattice has fewer than 2^31 points, and rows are padded to
+// 64 bits.
 struct Landing {
-    std::uint32_t spanX, spanY, rowBits;
-    Landing(const SimulationParameters& p, const OccupancyBits& bits)
-        : spanX(static_cast<std::uint32_t>(p.m_Nx - 1)), spanY(static_cast<std::uint32_t>(p.m_Ny - 1)),
-          rowBits(static_cast<std::uint32_t>(64 * bits.WordsPerRow())) {}
+    std::vector<std::uint32_t> rowBit;  // by x value
+    std::vector<std::uint32_t> column;  // j, by y value
+    Landing(const SimulationParameters& p, const OccupancyBits& bits) : rowBit(32768), column(32768) {
+        constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
+        const auto spanX = static_cast<std::uint32_t>(p.m_Nx - 1);
+        const auto spanY = static_cast<std::uint32_t>(p.m_Ny - 1);
+        const auto rowBits = static_cast<std::uint32_t>(64 * bits.WordsPerRow());
+        for (std::uint32_t v = 0; v <= kMax; ++v) {
+            rowBit[v] = v * spanX / kMax * rowBits;
+            column[v] = v * spanY / kMax;
+        }
+    }
     // The bit of the candidate whose x value came with state sx and y value with sy.
     std::uint32_t Bit(std::uint32_t sx, std::uint32_t sy) const {
-        constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
-        const auto vx = static_cast<std::uint32_t>(RandomGenerator::ValueOf(sx));
-        const auto vy = static_cast<std::uint32_t>(RandomGenerator::ValueOf(sy));
-        return vx * spanX / kMax * rowBits + vy * spanY / kMax;
+        return rowBit[RandomGenerator::ValueOf(sx)] + column[RandomGenerator::ValueOf(sy)];
     }
 };
 
