@@ -11,6 +11,7 @@
 #include "WinAppEx.h"
 
 #include <QMetaObject>
+#include <QScreen>
 
 #include <exception>
 #include <utility>
@@ -76,6 +77,7 @@ QImage CRaftmereView::Run(QSize layerSize) {
     m_RunLayer = QImage(layerSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_RunLayer.fill(palette().color(QPalette::Base));
     m_bRunActive = true;
+    m_LayerShown.invalidate();
     try {
         ImageSurface surface(&m_RunLayer);
         surface.SetFont(font());
@@ -98,13 +100,19 @@ QImage CRaftmereView::Run(QSize layerSize) {
 }
 
 void CRaftmereView::ShowRunMessage(const std::string& text) {
-    repaint();  // the picture is on screen behind the box
+    repaint();  // the picture or every echo line is on screen behind the box
     ShowMessageBox(this, QString::fromStdString(text));
 }
 
 void CRaftmereView::OnCompositionDone(int, int, const RunResult&, const std::string&) {
-    // The sweep processes no events; show its echo lines as they come.
+    // The sweep processes no events, so the echo lines, already in the layer, are shown from
+    // here as they come: at most once per frame of the screen, since a paint costs more than a
+    // composition. The closing box shows the whole layer first.
+    const double refreshRate = screen() != nullptr ? screen()->refreshRate() : 0.0;
+    const qint64 frameNs = static_cast<qint64>(1e9 / (refreshRate > 0.0 ? refreshRate : 60.0));
+    if (m_LayerShown.isValid() && m_LayerShown.nsecsElapsed() < frameNs) return;
     repaint();
+    m_LayerShown.start();
 }
 
 bool CRaftmereView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

@@ -5,6 +5,7 @@
 #include "SimulationParameters.h"
 #include "View.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <cstdint>
@@ -72,6 +73,7 @@ private:
     void OnCompositionDone(int k, int count, const RunResult& result, const std::string& line) override;
 
     QImage m_RunLayer;
+    QElapsedTimer m_LayerShown;  // since the layer was last shown during the run
     bool m_bRunActive = false;
     bool m_bRunQueued = false;
 };

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -46,6 +48,22 @@ void WriteFile(const QString& path, const QByteArray& content) {
     file.write(content);
 }
 
+// Counts the paints a widget receives while it lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Count() const { return m_Count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++m_Count;
+        return false;
+    }
+
+private:
+    int m_Count = 0;
+};
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -62,6 +80,7 @@ private slots:
 
     void startsEmptyWithoutDataFile();
     void sweepShowsEchoLinesBehindSavedBox();
+    void sweepShowsLayerAtMostOncePerScreenFrame();
     void pictureShowsLatticeBehindBothBoxes();
     void requestsBeforePaintGiveOneRun();
     void paintsAndRequestsWhileBoxesAreUpStartNoSecondRun();
@@ -122,6 +141,33 @@ void ViewRunTest::sweepShowsEchoLinesBehindSavedBox() {
     QCOMPARE(DrawnPixels(m_View, m_View->rect()), 0);
     QTest::qWait(100);
     QCOMPARE(answerer.Seen().size(), size_t(1));
+}
+
+void ViewRunTest::sweepShowsLayerAtMostOncePerScreenFrame() {
+    // Large enough that the sweep takes many frames' time.
+    m_View->m_Nx = m_View->m_Ny = 700;
+    PaintCounter paints(m_View);
+    int paintsBeforeBox = -1;
+    QElapsedTimer clock;
+    qint64 runMs = 0;
+    MessageBoxAnswerer answerer([&](const SeenMessageBox&) {
+        paintsBeforeBox = paints.Count();
+        runMs = clock.elapsed();
+    });
+
+    clock.start();
+    QTest::keyRelease(m_View, Qt::Key_R);
+    QVERIFY(WaitUntilIdle(m_View));
+
+    QCOMPARE(answerer.CountWithText(kSaved), 1);
+    const double refreshRate = m_View->screen()->refreshRate() > 0 ? m_View->screen()->refreshRate() : 60.0;
+    const int frames = static_cast<int>(static_cast<double>(runMs) * refreshRate / 1000.0);
+    // The paint that found the request, the first echo line, one per frame since, and the
+    // whole layer before the box.
+    QVERIFY2(paintsBeforeBox >= 3, qPrintable(QString::number(paintsBeforeBox)));
+    QVERIFY2(paintsBeforeBox <= frames + 3,
+             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paintsBeforeBox).arg(runMs)));
+    QCOMPARE(ReadLines(m_Program->DataFilePath()).size(), 54);
 }
 
 void ViewRunTest::pictureShowsLatticeBehindBothBoxes() {
