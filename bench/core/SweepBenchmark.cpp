@@ -1,20 +1,110 @@
-// The whole default sweep (51 compositions on 2000 x 2000, window 5 x 5), the fast core against
-// the literal algorithm, in one run:  build/bin/sweep_benchmark
+// The sweep of 51 compositions, in one run:  build/bin/sweep_benchmark
+//   DefaultSweep/threads:N  the default sweep (2000 x 2000, window 5 x 5) on a pool of N threads
+//   SweepFloor              what no sweep can beat on this machine: both grids streamed once per
+//                           composition and the generator's values drawn, on the same pool
+//   LiteralSweep            the literal algorithm, every window counted afresh
+//   ScaledSweep/side        the default sweep on side x side lattices; "per_point" is the time per
+//                           point and composition
 #include "CompositionSeries.h"
 #include "LiteralComposition.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
-void FastSweep(benchmark::State& state) {
+void RunSweep(const SimulationParameters& p, Lattice& lattice, WorkerPool& pool) {
+    RandomGenerator generator;
+    RebuildLattice(lattice, p.m_Nx, p.m_Ny);
+    CompositionSeries series(p, lattice, generator, pool);
+    for (int k = 0; k < series.Count(); ++k) benchmark::DoNotOptimize(series.Next());
+}
+
+void DefaultSweep(benchmark::State& state) {
     const SimulationParameters p;
+    WorkerPool pool(static_cast<int>(state.range(0)));
     Lattice lattice;
-    for (auto _ : state) {
-        RandomGenerator generator;
+    for (auto _ : state) RunSweep(p, lattice, pool);
+}
+
+void ScaledSweep(benchmark::State& state) {
+    SimulationParameters p;
+    p.m_Nx = p.m_Ny = static_cast<std::int32_t>(state.range(0));
+    Lattice lattice;
+    for (auto _ : state) RunSweep(p, lattice, SharedWorkerPool());
+    const double pointCompositions = static_cast<double>(p.m_Nx) * p.m_Ny * kSweepCompositionCount;
+    state.counters["per_point"] =
+        benchmark::Counter(pointCompositions, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Draws (two per attempt) of each composition of the default sweep, counted once by the literal
+// placement.
+const std::vector<long long>& DefaultSweepDraws() {
+    static const std::vector<long long> draws = [] {
+        const SimulationParameters p;
+        Lattice lattice;
         RebuildLattice(lattice, p.m_Nx, p.m_Ny);
-        CompositionSeries series(p, lattice, generator);
-        for (int k = 0; k < series.Count(); ++k) benchmark::DoNotOptimize(series.Next());
+        RandomGenerator generator;
+        std::vector<long long> counts;
+        for (int k = 0; k < kSweepCompositionCount; ++k) {
+            for (std::int32_t x = 0; x < lattice.Rows(); ++x) std::memset(lattice.m_ppChol[x], 0, lattice.Columns());
+            generator.Seed(static_cast<std::uint32_t>(generator.Next()));
+            const std::int32_t mChol = CholesterolCount(LatticePointCount(p), CompositionOfStep(p, k));
+            counts.push_back(1 + 2 * LiteralPlaceCholesterol(p, mChol, lattice, generator));
+        }
+        return counts;
+    }();
+    return draws;
+}
+
+// The generator's values, in interleaved chains as the placement draws them.
+std::uint32_t DrawValues(long long count) {
+    constexpr int kChains = 16;
+    constexpr RandomGenerator::Jump kStep = RandomGenerator::JumpOf(kChains);
+    std::uint32_t chains[kChains];
+    RandomGenerator ahead;
+    for (std::uint32_t& chain : chains) {
+        ahead.Next();
+        chain = ahead.State();
+    }
+    std::uint32_t sum = 0;
+    for (long long n = 0; n < count; n += kChains) {
+        for (std::uint32_t& chain : chains) {
+            sum += static_cast<std::uint32_t>(RandomGenerator::ValueOf(chain));
+            chain = chain * kStep.multiplier + kStep.increment;
+        }
+    }
+    return sum;
+}
+
+void SweepFloor(benchmark::State& state) {
+    const SimulationParameters p;
+    const std::vector<long long>& draws = DefaultSweepDraws();
+    WorkerPool& pool = SharedWorkerPool();
+    Lattice lattice;
+    RebuildLattice(lattice, p.m_Nx, p.m_Ny);
+    const std::int32_t rows = lattice.Rows();
+    const std::size_t columns = static_cast<std::size_t>(lattice.Columns());
+    const int slices = 4 * pool.ThreadCount();
+    for (auto _ : state) {
+        for (int k = 0; k < kSweepCompositionCount; ++k) {
+            // As the sweep shares its work: part 0 draws, the others stream slices of both grids.
+            pool.Run(1 + slices, [&](int part) {
+                if (part == 0) {
+                    benchmark::DoNotOptimize(DrawValues(draws[static_cast<std::size_t>(k)]));
+                    return;
+                }
+                const std::int32_t first = rows * (part - 1) / slices;
+                const std::int32_t last = rows * part / slices;
+                for (std::int32_t x = first; x < last; ++x) {
+                    std::memset(lattice.m_ppChol[x], k & 1, columns);
+                    std::memset(lattice.m_ppLo[x], k & 1, columns);
+                }
+            });
+            benchmark::ClobberMemory();
+        }
     }
 }
 
@@ -32,7 +122,18 @@ void LiteralSweep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FastSweep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DefaultSweep)->ArgName("threads")->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SweepFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LiteralSweep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ScaledSweep)
+    ->ArgName("side")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();
