@@ -40,6 +40,24 @@ struct DotMask {
     };
     std::vector<Run> runs;
     std::vector<QRgb> pixels;  // 0xFFRRGGBB: the same bits in RGB32 and premultiplied ARGB32
+    // Bounding box of the runs, relative to the box's top-left corner.
+    int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+    // Where each pixel goes from the box's top-left pixel, in pixels of an image whose lines
+    // are offsetLine pixels apart: a dot inside the image is written pixel by pixel, without
+    // a call per run (its runs are a few pixels long).
+    std::vector<qsizetype> offsets;
+    qsizetype offsetLine = 0;
+    const std::vector<qsizetype>& OffsetsFor(qsizetype line) {
+        if (line != offsetLine || offsets.size() != pixels.size()) ComputeOffsets(line);
+        return offsets;
+    }
+    Q_NEVER_INLINE void ComputeOffsets(qsizetype line) {
+        offsets.clear();
+        for (const Run& run : runs) {
+            for (int n = 0; n < run.length; ++n) offsets.push_back(run.dy * line + run.dx + n);
+        }
+        offsetLine = line;
+    }
 };
 
 DotMask RasteriseMask(const QPen& pen, int width, int height) {
@@ -73,24 +91,33 @@ DotMask RasteriseMask(const QPen& pen, int width, int height) {
             mask.runs.push_back(run);
         }
     }
+    for (std::size_t r = 0; r < mask.runs.size(); ++r) {
+        const DotMask::Run& run = mask.runs[r];
+        mask.minDx = r == 0 ? run.dx : std::min(mask.minDx, run.dx);
+        mask.maxDx = r == 0 ? run.dx + run.length : std::max(mask.maxDx, run.dx + run.length);
+        mask.minDy = r == 0 ? run.dy : std::min(mask.minDy, run.dy);
+        mask.maxDy = r == 0 ? run.dy + 1 : std::max(mask.maxDy, run.dy + 1);
+    }
     return mask;
 }
 
 struct SurfacePen {
     QPen pen;
     std::map<std::pair<int, int>, DotMask> masks;  // by box width and height
-    const DotMask* lastMask = nullptr;              // a run draws one box size over and over
+    DotMask* lastMask = nullptr;                    // a run draws one box size over and over
     std::pair<int, int> lastSize{0, 0};
 
-    const DotMask& MaskFor(int width, int height) {
+    DotMask& MaskFor(int width, int height) {
         const std::pair<int, int> size{width, height};
-        if (lastMask == nullptr || size != lastSize) {
-            auto found = masks.find(size);
-            if (found == masks.end()) found = masks.emplace(size, RasteriseMask(pen, width, height)).first;
-            lastMask = &found->second;
-            lastSize = size;
-        }
+        if (lastMask == nullptr || size != lastSize) FindMask(size);
         return *lastMask;
+    }
+    // Kept out of the way of the dots, which nearly always find the last mask.
+    Q_NEVER_INLINE void FindMask(std::pair<int, int> size) {
+        auto found = masks.find(size);
+        if (found == masks.end()) found = masks.emplace(size, RasteriseMask(pen, size.first, size.second)).first;
+        lastMask = &found->second;
+        lastSize = size;
     }
 };
 
@@ -98,30 +125,62 @@ struct SurfacePen {
 
 struct ImageSurface::Impl {
     QImage* target;
+    long long width = 0, height = 0;  // of the target, which keeps its size
+    qsizetype stride = 0;             // bytes per line of the target
     // Slot h - 1 holds pen h; deleted pens leave an empty slot so that handles stay unique.
-    std::vector<std::shared_ptr<SurfacePen>> pens;
-    std::shared_ptr<SurfacePen> selected;
+    std::vector<std::unique_ptr<SurfacePen>> pens;
+    // A pen deleted while selected stays usable until replaced, so it is kept here till the end.
+    std::vector<std::unique_ptr<SurfacePen>> deletedWhileSelected;
+    SurfacePen* selected = nullptr;
     PenHandle selectedHandle = 0;
     QFont font;
     MessageSink sink;
 
     PenHandle AddPen(int width, Colorref color) {
-        auto pen = std::make_shared<SurfacePen>();
+        auto pen = std::make_unique<SurfacePen>();
         pen->pen = QtPen(width, color);
         pens.push_back(std::move(pen));
         return static_cast<PenHandle>(pens.size());
     }
 
-    std::shared_ptr<SurfacePen> Find(PenHandle handle) const {
-        if (handle == 0 || handle > pens.size()) return nullptr;
-        return pens[handle - 1];
+    // The target's pixels. QImage::bits() costs more than a small dot, so they are asked for
+    // again only when the image is shared with a copy (bits() then gives it pixels of its own)
+    // or has moved to new ones.
+    uchar* cachedBits = nullptr;
+    uchar* Bits() {
+        if (cachedBits == nullptr || !target->isDetached() || target->constBits() != cachedBits) {
+            cachedBits = target->bits();
+        }
+        return cachedBits;
     }
 
-    void Stamp(const DotMask& mask, int left, int top) {
-        const long long imageWidth = target->width();
-        const long long imageHeight = target->height();
-        uchar* bits = target->bits();
-        const qsizetype stride = target->bytesPerLine();
+    Q_NEVER_INLINE void PaintLargeEllipse(int left, int top, int width, int height) {
+        QPainter painter(target);
+        PaintEllipse(painter, selected->pen, left, top, width, height);
+    }
+
+    SurfacePen* Find(PenHandle handle) const {
+        if (handle == 0 || handle > pens.size()) return nullptr;
+        return pens[handle - 1].get();
+    }
+
+    void Stamp(DotMask& mask, int left, int top) {
+        // Most dots lie wholly inside the image and need no clipping.
+        if (static_cast<long long>(left) + mask.minDx >= 0 && static_cast<long long>(top) + mask.minDy >= 0 &&
+            static_cast<long long>(left) + mask.maxDx <= width && static_cast<long long>(top) + mask.maxDy <= height) {
+            QRgb* corner = reinterpret_cast<QRgb*>(Bits() + static_cast<qsizetype>(top) * stride) + left;
+            const std::vector<qsizetype>& offsets = mask.OffsetsFor(stride / static_cast<qsizetype>(sizeof(QRgb)));
+            const QRgb* pixels = mask.pixels.data();
+            for (std::size_t k = 0; k < offsets.size(); ++k) corner[offsets[k]] = pixels[k];
+            return;
+        }
+        StampClipped(mask, left, top);
+    }
+
+    Q_NEVER_INLINE void StampClipped(const DotMask& mask, int left, int top) {
+        const long long imageWidth = width;
+        const long long imageHeight = height;
+        uchar* bits = Bits();
         for (const DotMask::Run& run : mask.runs) {
             const long long y = static_cast<long long>(top) + run.dy;
             if (y < 0 || y >= imageHeight) continue;
@@ -142,8 +201,11 @@ ImageSurface::ImageSurface(QImage* target) : m_Impl(std::make_unique<Impl>()) {
         throw std::invalid_argument("ImageSurface draws into RGB32 or premultiplied ARGB32 images only");
     }
     m_Impl->target = target;
+    m_Impl->width = target->width();
+    m_Impl->height = target->height();
+    m_Impl->stride = target->bytesPerLine();
     m_Impl->selectedHandle = m_Impl->AddPen(1, MakeColorref(0, 0, 0));
-    m_Impl->selected = m_Impl->pens.front();
+    m_Impl->selected = m_Impl->pens.front().get();
 }
 
 ImageSurface::~ImageSurface() = default;
@@ -156,10 +218,10 @@ PenHandle ImageSurface::CreatePen(PenStyle, int width, Colorref color) { return 
 
 PenHandle ImageSurface::SelectPen(PenHandle pen) {
     if (pen == m_Impl->selectedHandle) return pen;
-    std::shared_ptr<SurfacePen> found = m_Impl->Find(pen);
-    if (!found) return 0;
+    SurfacePen* found = m_Impl->Find(pen);
+    if (found == nullptr) return 0;
     const PenHandle previous = m_Impl->selectedHandle;
-    m_Impl->selected = std::move(found);
+    m_Impl->selected = found;
     m_Impl->selectedHandle = pen;
     return previous;
 }
@@ -172,8 +234,7 @@ void ImageSurface::Ellipse(int left, int top, int right, int bottom) {
         m_Impl->Stamp(pen.MaskFor(static_cast<int>(width), static_cast<int>(height)), left, top);
         return;
     }
-    QPainter painter(m_Impl->target);
-    PaintEllipse(painter, pen.pen, left, top, static_cast<int>(width), static_cast<int>(height));
+    m_Impl->PaintLargeEllipse(left, top, static_cast<int>(width), static_cast<int>(height));
 }
 
 void ImageSurface::TextOut(int x, int y, const char* text, int length) {
@@ -196,5 +257,8 @@ void ImageSurface::MessageBox(const std::string& text) {
 
 void ImageSurface::DeletePen(PenHandle pen) {
     if (pen == 1 || !m_Impl->Find(pen)) return;
+    if (m_Impl->selected == m_Impl->pens[pen - 1].get()) {
+        m_Impl->deletedWhileSelected.push_back(std::move(m_Impl->pens[pen - 1]));
+    }
     m_Impl->pens[pen - 1].reset();
 }

@@ -19,7 +19,7 @@
 // MessageBox hands the text to the sink given (by default it is dropped).
 class ImageSurface : public DrawingSurface {
 public:
-    // The image must outlive the surface. Throws std::invalid_argument for a null image or
+    // The image must outlive the surface and keep its size. Throws std::invalid_argument for a null image or
     // another pixel format.
     explicit ImageSurface(QImage* target);
     ~ImageSurface() override;

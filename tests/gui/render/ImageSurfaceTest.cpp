@@ -66,6 +66,7 @@ private slots:
     void previousPenComesBack();
     void unknownAndDeletedPens();
     void staggeredLatticePicture();
+    void copiesKeepTheirPixels();
     void textWithoutLineFeedAtTopLeft();
     void messagesGoToSink();
     void refusesImagesItCannotDrawInto();
@@ -193,6 +194,23 @@ void ImageSurfaceTest::staggeredLatticePicture() {
         }
     }
     QVERIFY2(InkIn(unmarked, unmarked.rect()).isEmpty(), "ink outside the dots");
+}
+
+// QImage copies share pixels until one is written: a copy of the target taken between two dots
+// keeps what it had, and the target gets every dot.
+void ImageSurfaceTest::copiesKeepTheirPixels() {
+    QImage stamped = BlankImage(20, 20);
+    QImage painted = BlankImage(20, 20);
+    ImageSurface surface(&stamped);
+    surface.Ellipse(2, 2, 4, 4);
+    ReferenceEllipse(painted, 1, Qt::black, QRect(2, 2, 2, 2));
+    const QImage copy = stamped;
+    const QImage before = copy.copy();
+    surface.Ellipse(10, 10, 12, 12);
+    ReferenceEllipse(painted, 1, Qt::black, QRect(10, 10, 2, 2));
+    QCOMPARE(copy, before);
+    const QString difference = FirstDifference(stamped, painted);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void ImageSurfaceTest::textWithoutLineFeedAtTopLeft() {
