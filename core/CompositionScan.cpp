@@ -105,6 +105,44 @@ struct SpreadKernel {
     static void Run(const std::uint8_t* p, std::uint8_t* c, int n) { SpreadUnrolled<W>(p, c, n); }
 };
 
+struct RowCounts {
+    std::int32_t marked = 0;  // bytes set in the Lo row
+    std::int32_t both = 0;    // of those, the ones set in the cholesterol row too
+};
+
+// The sum of the eight bytes of a word, whatever their values.
+std::int32_t SumOfBytes(std::uint64_t word) {
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+    const std::uint64_t pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);  // four sums of two bytes
+    return static_cast<std::int32_t>((pairs * 0x0001000100010001ull) >> 48);
+}
+
+// Counts over n bytes that are each 0 or 1, eight at a time: each byte of a word accumulates up
+// to 255 before the word is summed.
+RowCounts CountLoRow(const std::uint8_t* lo, const std::uint8_t* chol, std::int32_t n) {
+    RowCounts counts;
+    std::int32_t y = 0;
+    while (n - y >= 8) {
+        const std::int32_t blockEnd = y + 8 * std::min<std::int32_t>(255, (n - y) / 8);
+        std::uint64_t marked = 0;
+        std::uint64_t both = 0;
+        for (; y < blockEnd; y += 8) {
+            std::uint64_t l, c;
+            std::memcpy(&l, lo + y, 8);
+            std::memcpy(&c, chol + y, 8);
+            marked += l;
+            both += l & c;
+        }
+        counts.marked += SumOfBytes(marked);
+        counts.both += SumOfBytes(both);
+    }
+    for (; y < n; ++y) {
+        counts.marked += lo[y];
+        counts.both += lo[y] & chol[y];
+    }
+    return counts;
+}
+
 // Rows of the cholesterol grid as a slice of rows [first, last) reads them: its own rows are
 // written into the grid from the occupancy bits just before they are first needed, so that
 // they are read while in cache; the rows of neighbouring slices that its windows reach are
@@ -266,14 +304,9 @@ private:
         for (std::int32_t y = 0; y < m_Spread; ++y) lo[y] = covering[y] != 0 ? 1 : 0;
         std::memset(lo + m_Spread, 0, static_cast<std::size_t>(m_Columns - m_Spread));
         if (chol != nullptr) {
-            std::int32_t marked = 0;
-            std::int32_t both = 0;
-            for (std::int32_t y = 0; y < m_Ny; ++y) {
-                marked += lo[y];
-                both += lo[y] & chol[y];
-            }
-            counts.nLo += marked;
-            counts.mLoChol += both;
+            const RowCounts row = CountLoRow(lo, chol, m_Ny);
+            counts.nLo += row.marked;
+            counts.mLoChol += row.both;
         }
     }
 
