@@ -48,13 +48,12 @@ public:
             ahead.Next();
         }
     }
-    // states[2c] and states[2c + 1]: the states after the x and y values of candidate c.
-    void Block(std::uint32_t (&states)[2 * kWidth]) {
+    // The points (as bit indices) of the next kWidth candidates.
+    void Block(const Landing& landing, std::uint32_t (&bits)[kWidth]) {
         constexpr RandomGenerator::Jump kOne = RandomGenerator::JumpOf(1);
         constexpr RandomGenerator::Jump kStep = RandomGenerator::JumpOf(2 * kWidth);
         for (int c = 0; c < kWidth; ++c) {
-            states[2 * c] = m_Chains[c];
-            states[2 * c + 1] = m_Chains[c] * kOne.multiplier + kOne.increment;
+            bits[c] = landing.Bit(m_Chains[c], m_Chains[c] * kOne.multiplier + kOne.increment);
             m_Chains[c] = m_Chains[c] * kStep.multiplier + kStep.increment;
         }
     }
@@ -96,31 +95,43 @@ void PlaceOneByOne(const SimulationParameters& p, std::int32_t mChol, const Land
                    OccupancyBits& bits, RandomGenerator& generator, std::uint64_t attemptLimit, Placing& progress) {
     constexpr int kWidth = CandidateStream::kWidth;
     std::uint64_t* words = bits.Words();
-    std::uint32_t states[2 * kWidth];
     std::uint32_t candidates[kWidth];
-    CandidateStream stream(generator.State());
+    const std::uint32_t start = generator.State();
+    const std::uint64_t attemptsBefore = progress.attempts;
+    // The generator is left after the y value of the last candidate drawn.
+    const auto leaveGenerator = [&] { generator.Seed(StateAfterCandidates(start, progress.attempts - attemptsBefore)); };
+    CandidateStream stream(start);
     while (progress.placed < mChol) {
-        stream.Block(states);
-        for (int c = 0; c < kWidth; ++c) candidates[c] = landing.Bit(states[2 * c], states[2 * c + 1]);
+        stream.Block(landing, candidates);
         const int width = static_cast<int>(std::min<std::uint64_t>(kWidth, attemptLimit - progress.attempts));
+        if (width == kWidth && mChol - progress.placed >= kWidth) {
+            // The block cannot place the last molecule before its end.
+            for (int c = 0; c < kWidth; ++c) {
+                std::uint64_t& word = words[candidates[c] / 64];
+                const std::uint64_t mask = std::uint64_t{1} << (candidates[c] % 64);
+                progress.placed += (word & mask) == 0 ? 1 : 0;
+                word |= mask;
+            }
+            progress.attempts += kWidth;
+            continue;
+        }
         for (int c = 0; c < width; ++c) {
             std::uint64_t& word = words[candidates[c] / 64];
             const std::uint64_t mask = std::uint64_t{1} << (candidates[c] % 64);
             progress.placed += (word & mask) == 0 ? 1 : 0;
             word |= mask;
+            ++progress.attempts;
             if (progress.placed == mChol) {
-                progress.attempts += static_cast<std::uint64_t>(c) + 1;
-                generator.Seed(states[2 * c + 1]);
+                leaveGenerator();
                 return;
             }
         }
-        progress.attempts += static_cast<std::uint64_t>(width);
         if (width < kWidth) {
-            // The generator is left after the last draw made.
-            if (width > 0) generator.Seed(states[2 * width - 1]);
+            leaveGenerator();
             ThrowUnplaceable(p, attemptLimit, progress.placed, mChol);
         }
     }
+    leaveGenerator();
 }
 
 // Sets the points of bucket entries [first, last) that are free; returns how many it set.
@@ -153,13 +164,13 @@ std::int32_t PlaceBatch(const Landing& landing, OccupancyBits& bits, PlacementBa
 
     std::uint64_t* words = bits.Words();
     std::int32_t set = 0;
-    std::uint32_t states[2 * CandidateStream::kWidth];
+    std::uint32_t candidates[CandidateStream::kWidth];
     CandidateStream stream(state);
     for (std::uint64_t first = 0; first < n; first += CandidateStream::kWidth) {
-        stream.Block(states);
+        stream.Block(landing, candidates);
         const int width = static_cast<int>(std::min<std::uint64_t>(CandidateStream::kWidth, n - first));
         for (int c = 0; c < width; ++c) {
-            const std::uint32_t bit = landing.Bit(states[2 * c], states[2 * c + 1]);
+            const std::uint32_t bit = candidates[c];
             const std::size_t r = bit >> shift;
             std::uint32_t*& end = ends[r];
             *end++ = bit;
