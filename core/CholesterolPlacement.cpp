@@ -84,6 +84,15 @@ std::uint32_t StateAfterCandidates(std::uint32_t state, std::uint64_t n) {
         static_cast<unsigned long long>(2 * attemptLimit), placed, mChol, p.m_Nx, p.m_Ny));
 }
 
+// Sets the bit; 1 when it was clear, 0 when the point was taken already.
+inline std::int32_t SetIfFree(std::uint64_t* words, std::uint32_t bit) {
+    std::uint64_t& word = words[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    const std::int32_t free = (word & mask) == 0 ? 1 : 0;
+    word |= mask;
+    return free;
+}
+
 // Progress of one placement.
 struct Placing {
     std::int32_t placed = 0;
@@ -107,19 +116,13 @@ void PlaceOneByOne(const SimulationParameters& p, std::int32_t mChol, const Land
         if (width == kWidth && mChol - progress.placed >= kWidth) {
             // The block cannot place the last molecule before its end.
             for (int c = 0; c < kWidth; ++c) {
-                std::uint64_t& word = words[candidates[c] / 64];
-                const std::uint64_t mask = std::uint64_t{1} << (candidates[c] % 64);
-                progress.placed += (word & mask) == 0 ? 1 : 0;
-                word |= mask;
+                progress.placed += SetIfFree(words, candidates[c]);
             }
             progress.attempts += kWidth;
             continue;
         }
         for (int c = 0; c < width; ++c) {
-            std::uint64_t& word = words[candidates[c] / 64];
-            const std::uint64_t mask = std::uint64_t{1} << (candidates[c] % 64);
-            progress.placed += (word & mask) == 0 ? 1 : 0;
-            word |= mask;
+            progress.placed += SetIfFree(words, candidates[c]);
             ++progress.attempts;
             if (progress.placed == mChol) {
                 leaveGenerator();
@@ -137,12 +140,7 @@ void PlaceOneByOne(const SimulationParameters& p, std::int32_t mChol, const Land
 // Sets the points of bucket entries [first, last) that are free; returns how many it set.
 std::int32_t Probe(std::uint64_t* words, const std::uint32_t* first, const std::uint32_t* last) {
     std::int32_t set = 0;
-    for (const std::uint32_t* e = first; e != last; ++e) {
-        std::uint64_t& word = words[*e / 64];
-        const std::uint64_t mask = std::uint64_t{1} << (*e % 64);
-        set += (word & mask) == 0 ? 1 : 0;
-        word |= mask;
-    }
+    for (const std::uint32_t* e = first; e != last; ++e) set += SetIfFree(words, *e);
     return set;
 }
 
