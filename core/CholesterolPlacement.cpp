@@ -137,10 +137,11 @@ void PlaceOneByOne(const SimulationParameters& p, std::int32_t mChol, const Land
     leaveGenerator();
 }
 
-// Sets the points of bucket entries [first, last) that are free; returns how many it set.
-std::int32_t Probe(std::uint64_t* words, const std::uint32_t* first, const std::uint32_t* last) {
+// Sets the points of bucket entries [first, last), bits of the region whose words begin at
+// words, that are free; returns how many it set.
+std::int32_t Probe(std::uint64_t* words, const std::uint16_t* first, const std::uint16_t* last) {
     std::int32_t set = 0;
-    for (const std::uint32_t* e = first; e != last; ++e) set += SetIfFree(words, *e);
+    for (const std::uint16_t* e = first; e != last; ++e) set += SetIfFree(words, *e);
     return set;
 }
 
@@ -154,8 +155,10 @@ std::int32_t PlaceBatch(const Landing& landing, OccupancyBits& bits, PlacementBa
     const int shift = batch.RegionShift();
     const std::size_t regions = ((bits.WordCount() * 64 - 1) >> shift) + 1;
     const std::size_t capacity = batch.BucketCapacity(regions);
-    std::vector<std::uint32_t>& buckets = batch.Buckets();
-    std::vector<std::uint32_t*>& ends = batch.BucketEnds();
+    const std::size_t regionWords = (std::size_t{1} << shift) / 64;
+    const std::uint32_t withinRegion = (std::uint32_t{1} << shift) - 1;
+    std::vector<std::uint16_t>& buckets = batch.Buckets();
+    std::vector<std::uint16_t*>& ends = batch.BucketEnds();
     if (buckets.size() < regions * capacity) buckets.resize(regions * capacity);
     ends.resize(regions);
     for (std::size_t r = 0; r < regions; ++r) ends[r] = buckets.data() + r * capacity;
@@ -170,16 +173,18 @@ std::int32_t PlaceBatch(const Landing& landing, OccupancyBits& bits, PlacementBa
         for (int c = 0; c < width; ++c) {
             const std::uint32_t bit = candidates[c];
             const std::size_t r = bit >> shift;
-            std::uint32_t*& end = ends[r];
-            *end++ = bit;
-            std::uint32_t* const begin = buckets.data() + r * capacity;
+            std::uint16_t*& end = ends[r];
+            *end++ = static_cast<std::uint16_t>(bit & withinRegion);
+            std::uint16_t* const begin = buckets.data() + r * capacity;
             if (end == begin + capacity) {
-                set += Probe(words, begin, end);
+                set += Probe(words + r * regionWords, begin, end);
                 end = begin;
             }
         }
     }
-    for (std::size_t r = 0; r < regions; ++r) set += Probe(words, buckets.data() + r * capacity, ends[r]);
+    for (std::size_t r = 0; r < regions; ++r) {
+        set += Probe(words + r * regionWords, buckets.data() + r * capacity, ends[r]);
+    }
     return set;
 }
 

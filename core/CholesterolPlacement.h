@@ -33,7 +33,10 @@ private:
 // bits do not fit the cache.
 class PlacementBatch {
 public:
-    static constexpr int kDefaultRegionShift = 18;  // 2^18 bits, 32 KiB: a region fits the first-level cache
+    // Regions of 2^16 bits (8 KiB) at most, so that an entry of a bucket, the bit within its
+    // region, takes 16 bits; and at least a word of 64 bits.
+    static constexpr int kLargestRegionShift = 16;
+    static constexpr int kDefaultRegionShift = 16;
     static constexpr std::size_t kBudgetBytes = std::size_t{16} << 20;
     static constexpr std::size_t kLargestBucket = std::size_t{1} << 14;  // entries
     static constexpr std::uint64_t kDefaultOneByOneBits = std::uint64_t{1} << 25;  // 4 MiB of bits
@@ -43,24 +46,25 @@ public:
     // bits are placed one candidate after the other.
     explicit PlacementBatch(int regionShift = kDefaultRegionShift, std::size_t largestBucket = kLargestBucket,
                             std::uint64_t oneByOneBits = kDefaultOneByOneBits)
-        : m_RegionShift(regionShift), m_LargestBucket(largestBucket), m_OneByOneBits(oneByOneBits) {}
+        : m_RegionShift(regionShift < 6 ? 6 : regionShift < kLargestRegionShift ? regionShift : kLargestRegionShift),
+          m_LargestBucket(largestBucket), m_OneByOneBits(oneByOneBits) {}
 
     int RegionShift() const { return m_RegionShift; }
     std::uint64_t OneByOneBits() const { return m_OneByOneBits; }
     // Entries per bucket when there are this many regions.
     std::size_t BucketCapacity(std::size_t regions) const {
-        const std::size_t withinBudget = kBudgetBytes / sizeof(std::uint32_t) / regions;
+        const std::size_t withinBudget = kBudgetBytes / sizeof(std::uint16_t) / regions;
         return withinBudget < m_LargestBucket ? (withinBudget > 0 ? withinBudget : 1) : m_LargestBucket;
     }
-    std::vector<std::uint32_t>& Buckets() { return m_Buckets; }
-    std::vector<std::uint32_t*>& BucketEnds() { return m_BucketEnds; }
+    std::vector<std::uint16_t>& Buckets() { return m_Buckets; }
+    std::vector<std::uint16_t*>& BucketEnds() { return m_BucketEnds; }
 
 private:
     int m_RegionShift;
     std::size_t m_LargestBucket;
     std::uint64_t m_OneByOneBits;
-    std::vector<std::uint32_t> m_Buckets;      // region r's bucket from r * capacity on
-    std::vector<std::uint32_t*> m_BucketEnds;  // by region
+    std::vector<std::uint16_t> m_Buckets;      // region r's bucket from r * capacity on
+    std::vector<std::uint16_t*> m_BucketEnds;  // by region
 };
 
 // The generator returns to its state after 2^32 draws (two per attempt); a placement still
