@@ -3,14 +3,16 @@
 //   SweepFloor              what no sweep can beat on this machine: both grids streamed once per
 //                           composition and the generator's values drawn, on the same pool
 //   LiteralSweep            the literal algorithm, every window counted afresh
-//   ScaledSweep/side        the default sweep on side x side lattices; "per_point" is the time per
-//                           point and composition
+//   ScaledSweep/side        the default sweep on side x side lattices; "per_point" is the wall time
+//                           per point and composition, "cpu_per_point" the processor time of all
+//                           threads per point and composition
 #include "CompositionSeries.h"
 #include "LiteralComposition.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -29,14 +31,25 @@ void DefaultSweep(benchmark::State& state) {
     for (auto _ : state) RunSweep(p, lattice, pool);
 }
 
+// Processor time of every thread of the process, in seconds.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void ScaledSweep(benchmark::State& state) {
     SimulationParameters p;
     p.m_Nx = p.m_Ny = static_cast<std::int32_t>(state.range(0));
     Lattice lattice;
+    const double cpuBefore = ProcessSeconds();
     for (auto _ : state) RunSweep(p, lattice, SharedWorkerPool());
     const double pointCompositions = static_cast<double>(p.m_Nx) * p.m_Ny * kSweepCompositionCount;
     state.counters["per_point"] =
         benchmark::Counter(pointCompositions, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The processor time of both threads together, which a busy machine disturbs less than the wall time.
+    state.counters["cpu_per_point"] =
+        (ProcessSeconds() - cpuBefore) / (pointCompositions * static_cast<double>(state.iterations()));
 }
 
 // Draws (two per attempt) of each composition of the default sweep, counted once by the literal
