@@ -153,14 +153,13 @@ std::int32_t Probe(std::uint64_t* words, const std::uint16_t* first, const std::
 std::int32_t PlaceBatch(const Landing& landing, OccupancyBits& bits, PlacementBatch& batch, std::uint32_t state,
                         std::uint64_t n) {
     const int shift = batch.RegionShift();
-    const std::size_t regions = ((bits.WordCount() * 64 - 1) >> shift) + 1;
+    const std::size_t regions = batch.RegionCount(bits.WordCount());
     const std::size_t capacity = batch.BucketCapacity(regions);
     const std::size_t regionWords = (std::size_t{1} << shift) / 64;
     const std::uint32_t withinRegion = (std::uint32_t{1} << shift) - 1;
+    batch.Reserve(bits.WordCount());
     std::vector<std::uint16_t>& buckets = batch.Buckets();
     std::vector<std::uint16_t*>& ends = batch.BucketEnds();
-    if (buckets.size() < regions * capacity) buckets.resize(regions * capacity);
-    ends.resize(regions);
     for (std::size_t r = 0; r < regions; ++r) ends[r] = buckets.data() + r * capacity;
 
     std::uint64_t* words = bits.Words();
@@ -190,13 +189,21 @@ std::int32_t PlaceBatch(const Landing& landing, OccupancyBits& bits, PlacementBa
 
 }  // namespace
 
+void PlacementBatch::Reserve(std::size_t words) {
+    if (words == 0 || words * 64 <= m_OneByOneBits) return;
+    const std::size_t regions = RegionCount(words);
+    const std::size_t size = regions * BucketCapacity(regions);
+    if (m_Buckets.size() < size) m_Buckets.resize(size);
+    m_BucketEnds.resize(regions);
+}
+
 void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
                       RandomGenerator& generator, PlacementBatch& batch, std::uint64_t attemptLimit) {
     if (mChol <= 0) return;
     const Landing landing(p, bits);
     Placing progress;
     if (bits.WordCount() * 64 > batch.OneByOneBits()) {
-        const std::uint64_t regions = ((bits.WordCount() * 64 - 1) >> batch.RegionShift()) + 1;
+        const std::uint64_t regions = batch.RegionCount(bits.WordCount());
         // Once a batch would bring a region into cache for only a few candidates, the last ones
         // go one by one.
         const std::uint64_t smallest = 16 * regions;

@@ -56,6 +56,10 @@ public:
         const std::size_t withinBudget = kBudgetBytes / sizeof(std::uint16_t) / regions;
         return withinBudget < m_LargestBucket ? (withinBudget > 0 ? withinBudget : 1) : m_LargestBucket;
     }
+    // Allocates the buckets for bits of this many words, if they are placed by regions, so that
+    // a lack of memory shows before a run starts.
+    void Reserve(std::size_t words);
+    std::size_t RegionCount(std::size_t words) const { return ((words * 64 - 1) >> m_RegionShift) + 1; }
     std::vector<std::uint16_t>& Buckets() { return m_Buckets; }
     std::vector<std::uint16_t*>& BucketEnds() { return m_BucketEnds; }
 

@@ -6,7 +6,11 @@
 
 CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
                                      WorkerPool& pool)
-    : m_Parameters(p), m_Lattice(lattice), m_Generator(generator), m_Pool(pool), m_Count(CompositionCount(p)) {}
+    : m_Parameters(p), m_Lattice(lattice), m_Generator(generator), m_Pool(pool), m_Count(CompositionCount(p)) {
+    // Everything the placements need, now, so that a lack of memory shows before the run starts.
+    for (int k = 0; k < m_Count && k < 2; ++k) m_Placed[static_cast<std::size_t>(k)].bits.Reset(p.m_Nx, p.m_Ny);
+    m_Batch.Reserve(m_Placed[0].bits.WordCount());
+}
 
 RunResult CompositionSeries::Next() {
     const int k = m_Next++;

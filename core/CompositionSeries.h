@@ -16,6 +16,7 @@
 // exactly those of one composition after the other. The series owns every buffer this needs.
 class CompositionSeries {
 public:
+    // Allocates the placements' bits and buckets; throws std::bad_alloc when they do not fit.
     CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
                       WorkerPool& pool = SharedWorkerPool());
     CompositionSeries(const CompositionSeries&) = delete;

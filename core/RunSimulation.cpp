@@ -21,9 +21,10 @@ std::string OutOfMemoryMessage(const SimulationParameters& p) {
 void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator, DrawingSurface& surface,
          const RunOptions& options) {
     RunPens pens(surface);
-    // The lattice comes before the file, so that a lattice that does not fit in memory leaves
-    // the previous data file as it was.
+    // The lattice and the series' buffers come before the file, so that a lattice that does not
+    // fit in memory leaves the previous data file as it was.
     RebuildLattice(lattice, p.m_Nx, p.m_Ny);
+    CompositionSeries series(p, lattice, generator);
     SimulationDataFile file(options.dataFilePath);
     const bool pictureMode = p.m_bDisplayImage != 0;
     std::string line;
@@ -31,7 +32,6 @@ void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& gener
         file.WriteLine(FormatLatticeHeader(p));
         file.WriteLine(FormatVolumeHeader(p));
         file.WriteLine(kColumnHeader);
-        CompositionSeries series(p, lattice, generator);
         const int count = series.Count();
         int y = kEchoFirstY;
         for (int k = 0; k < count; ++k) {
