@@ -7,6 +7,7 @@
 #include "MessageBoxes.h"
 #include "RandomGenerator.h"
 #include "Resource.h"
+#include "RunDisplay.h"
 #include "StandardIds.h"
 #include "WinAppEx.h"
 
@@ -78,6 +79,7 @@ QImage CRaftmereView::Run(QSize layerSize) {
     m_RunLayer.fill(palette().color(QPalette::Base));
     m_bRunActive = true;
     m_LayerShown.invalidate();
+    m_FirstUnshownStep = -1;
     try {
         ImageSurface surface(&m_RunLayer);
         surface.SetFont(font());
@@ -104,14 +106,19 @@ void CRaftmereView::ShowRunMessage(const std::string& text) {
     ShowMessageBox(this, QString::fromStdString(text));
 }
 
-void CRaftmereView::OnCompositionDone(int, int, const RunResult&, const std::string&) {
+void CRaftmereView::OnCompositionDone(int k, int, const RunResult&, const std::string&) {
     // The sweep processes no events, so the echo lines, already in the layer, are shown from
-    // here as they come: at most once per frame of the screen, since a paint costs more than a
-    // composition. The closing box shows the whole layer first.
+    // here as they come: at most once per frame of the screen, and only the band of lines not
+    // shown yet, since a paint costs more than a composition. The closing box shows the whole
+    // layer first.
+    if (m_FirstUnshownStep < 0) m_FirstUnshownStep = k;
     const double refreshRate = screen() != nullptr ? screen()->refreshRate() : 0.0;
     const qint64 frameNs = static_cast<qint64>(1e9 / (refreshRate > 0.0 ? refreshRate : 60.0));
     if (m_LayerShown.isValid() && m_LayerShown.nsecsElapsed() < frameNs) return;
-    repaint();
+    const int top = kEchoFirstY + kEchoStepY * m_FirstUnshownStep;
+    const int bottom = kEchoFirstY + kEchoStepY * k + fontMetrics().height();
+    repaint(QRect(0, top, width(), bottom - top + 1));
+    m_FirstUnshownStep = -1;
     m_LayerShown.start();
 }
 

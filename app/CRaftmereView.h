@@ -73,7 +73,8 @@ private:
     void OnCompositionDone(int k, int count, const RunResult& result, const std::string& line) override;
 
     QImage m_RunLayer;
-    QElapsedTimer m_LayerShown;  // since the layer was last shown during the run
+    QElapsedTimer m_LayerShown;   // since the layer was last shown during the run
+    int m_FirstUnshownStep = -1;  // the first composition whose echo line is not on screen yet
     bool m_bRunActive = false;
     bool m_bRunQueued = false;
 };
