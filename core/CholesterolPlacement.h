@@ -37,7 +37,7 @@ public:
     // region, takes 16 bits; and at least a word of 64 bits.
     static constexpr int kLargestRegionShift = 16;
     static constexpr int kDefaultRegionShift = 16;
-    static constexpr std::size_t kBudgetBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kBudgetBytes = std::size_t{64} << 20;
     static constexpr std::size_t kLargestBucket = std::size_t{1} << 14;  // entries
     static constexpr std::uint64_t kDefaultOneByOneBits = std::uint64_t{1} << 25;  // 4 MiB of bits
 
