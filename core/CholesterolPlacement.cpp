@@ -259,9 +259,3 @@ void ExpandCholesterolRow(const SimulationParameters& p, std::int32_t halo, cons
         done += chunk;
     }
 }
-
-void WriteCholesterolRows(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice) {
-    for (std::int32_t x = 0; x < lattice.Rows(); ++x) {
-        ExpandCholesterolRow(p, lattice.m_Halo, bits, x, lattice.m_ppChol[x]);
-    }
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Lattice.h"
 #include "RandomGenerator.h"
 #include "SimulationParameters.h"
 
@@ -90,6 +89,3 @@ void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, Occupan
 // corner part clear).
 void ExpandCholesterolRow(const SimulationParameters& p, std::int32_t halo, const OccupancyBits& bits,
                           std::int32_t x, std::uint8_t* row);
-
-// Writes the whole cholesterol grid, halo included, from the occupancy bits.
-void WriteCholesterolRows(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice);
