@@ -8,8 +8,8 @@
 #include <vector>
 
 // Occupancy of the real points as bits, one row of words per x: small enough to stay in the
-// core's cache while the placement probes it at random (on lattices up to about 2900 x 2900;
-// larger ones are placed region by region, see PlacementBatch).
+// core's cache while the placement probes it at random (up to 4 MiB of bits, about 5800 x 5800
+// points; larger ones are placed region by region, see PlacementBatch).
 class OccupancyBits {
 public:
     void Reset(std::int32_t nx, std::int32_t ny) {
