@@ -19,7 +19,7 @@ RunResult CompositionSeries::Next() {
     if (k == 0) PlaceComposition(m_Parameters, CompositionOfStep(m_Parameters, k), m_Generator, current, m_Batch);
 
     CompositionScan scan(m_Parameters, current.bits, m_Lattice, m_Pool.ThreadCount());
-    // Part 0 places the next composition (the caller's thread takes it first); the other parts
+    // The first part places the next composition (the caller's thread takes it first); the others
     // are the slices of this one's scan, which the threads share as they come free.
     const int ahead = k + 1 < m_Count ? 1 : 0;
     m_Pool.Run(scan.SliceCount() + ahead, [&](int part) {
