@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "HelpText.h"
+#include "InterruptWatch.h"
 #include "RunSeries.h"
 
 #include <cstdio>
@@ -42,6 +43,7 @@ int FinishStandardOutput(int status) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
+    WatchForInterrupts();
     CommandLineOptions options;
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

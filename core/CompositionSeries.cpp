@@ -1,5 +1,7 @@
 #include "CompositionSeries.h"
 
+#include "WorkerThreads.h"
+
 CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator)
     : m_Parameters(p), m_Lattice(lattice), m_Generator(generator), m_Count(CompositionCount(p)) {}
 
@@ -17,7 +19,7 @@ RunResult CompositionSeries::Next() {
     }
     if (k + 1 < m_Count) {
         PlacedComposition& following = m_Placed[static_cast<std::size_t>((k + 1) % 2)];
-        m_Placing = std::async(std::launch::async, [this, k, &following] {
+        m_Placing = StartWorkerTask([this, k, &following] {
             PlaceComposition(m_Parameters, CompositionOfStep(m_Parameters, k + 1), m_Generator, following);
         });
     }

@@ -236,6 +236,12 @@ void ReplacingFile::FailHeld() const {
                              EWOULDBLOCK);
 }
 
+void ReplacingFile::WriteWhole(const std::string& target, std::string_view bytes, const std::string& description) {
+    ReplacingFile file(target, description);
+    file.Write(bytes);
+    file.Commit();
+}
+
 void ReplacingFile::CheckWritable(const std::string& target, const std::string& description) {
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {

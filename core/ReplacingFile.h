@@ -39,6 +39,10 @@ public:
     // True for a device, FIFO or the like, which gets the bytes directly.
     bool WritesInPlace() const { return m_bInPlace; }
 
+    // The whole of `bytes` as the new content of `target`, in one call.
+    static void WriteWhole(const std::string& target, std::string_view bytes,
+                           const std::string& description = "file");
+
     // Fails like the constructor when the target could not be opened now, without touching it;
     // checks a FIFO or device only for write permission (opening it would be seen by a reader).
     static void CheckWritable(const std::string& target, const std::string& description = "file");

@@ -1,6 +1,9 @@
 #include "CliProcess.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
@@ -55,7 +58,7 @@ int WaitForExit(pid_t child) {
 }  // namespace
 
 CliResult RunCli(const fs::path& directory, const std::vector<std::string>& arguments, StandardOutput output,
-                 const std::vector<std::string>& environment) {
+                 const std::vector<std::string>& environment, const ChildControl& control) {
     CaptureFile out;
     CaptureFile err;
     const pid_t child = ::fork();
@@ -68,7 +71,12 @@ CliResult RunCli(const fs::path& directory, const std::vector<std::string>& argu
             ::dup2(out.Fd(), STDOUT_FILENO);
         }
         ::dup2(err.Fd(), STDERR_FILENO);
+        if (control.beforeStart) control.beforeStart();
         ExecCli(directory, arguments);
+    }
+    if (control.signal != 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(control.signalAfterMs));
+        ::kill(child, control.signal);
     }
     CliResult result;
     result.exitCode = WaitForExit(child);

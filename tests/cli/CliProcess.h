@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,20 @@ struct CliResult {
 
 enum class StandardOutput { Captured, Closed };
 
+// What happens to the child besides its arguments: a change made in it before raftmere-sim
+// starts (a resource limit, say), and a signal sent to it after a delay.
+struct ChildControl {
+    std::function<void()> beforeStart;
+    int signal = 0;
+    int signalAfterMs = 0;
+};
+
 // Runs the real raftmere-sim with `arguments` in `directory`; standard output and error are
 // captured apart (neither is a terminal), or standard output is closed as a careless caller may.
 // `environment` adds or replaces variables ("NAME=value") for the child.
 CliResult RunCli(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-                 StandardOutput output = StandardOutput::Captured, const std::vector<std::string>& environment = {});
+                 StandardOutput output = StandardOutput::Captured, const std::vector<std::string>& environment = {},
+                 const ChildControl& control = {});
 
 // The same, with standard error on a pseudo-terminal, as in an interactive shell.
 CliResult RunCliWithTerminal(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
