@@ -85,6 +85,7 @@ void SyncDirectory(const std::string& directory) {
 ReplacingFile::ReplacingFile(std::string target, std::string description)
     : m_Target(std::move(target)), m_Description(std::move(description)) {
     try {
+        if (m_Target.empty()) Fail("cannot be created", ENOENT);
         std::string resolved;
         if (const int error = ResolveLinks(m_Target, resolved)) Fail("cannot be created", error);
         struct stat status {};
@@ -99,7 +100,10 @@ ReplacingFile::ReplacingFile(std::string target, std::string description)
                 OpenInPlace(S_ISFIFO(status.st_mode) ? ENXIO : 0);
                 return;
             }
+            m_bEarlierFile = true;
             m_Mode = status.st_mode & 07777;
+            m_Owner = status.st_uid;
+            m_Group = status.st_gid;
             m_LockFd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             // A file we may not read cannot be locked, but it can still be replaced.
             if (m_LockFd < 0 && errno != EACCES) Fail("cannot be created", errno);
@@ -156,7 +160,12 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
         }
         pending.names.insert(m_TempPath);
     }
-    if (m_Mode != 0 && ::fchmod(m_Fd, m_Mode) != 0) Fail("cannot be created", errno);
+    if (m_bEarlierFile) {
+        // The new file takes the earlier one's owner where we may give it (as root), and its
+        // permissions.
+        [[maybe_unused]] const int ignored = ::fchown(m_Fd, m_Owner, m_Group);
+        if (::fchmod(m_Fd, m_Mode) != 0) Fail("cannot be created", errno);
+    }
     // Once committed, the new file is the one a second writer must find locked.
     ::flock(m_Fd, LOCK_EX | LOCK_NB);
 }

@@ -74,7 +74,10 @@ private:
     std::string m_TempPath;     // the named temporary, when O_TMPFILE is not available
     int m_Fd = -1;              // what Write writes to
     int m_LockFd = -1;          // the earlier file, locked
-    unsigned m_Mode = 0;        // permissions of the earlier file, 0 for a new one
+    bool m_bEarlierFile = false;  // a regular file is there to be replaced
+    unsigned m_Mode = 0;          // its permissions, owner and group
+    unsigned m_Owner = 0;
+    unsigned m_Group = 0;
     bool m_bInPlace = false;
     bool m_bCommitted = false;
 };

@@ -49,6 +49,10 @@ TEST_P(ReplacingFileTest, TargetChangesOnlyOnCommit) {
     const fs::path target = m_Dir / "data.txt";
     WriteFile(target, kEarlier);
     ::chmod(target.c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);  // someone else's file
+    }
     {
         ReplacingFile file(target.string());
         file.Write("new ");
@@ -61,6 +65,11 @@ TEST_P(ReplacingFileTest, TargetChangesOnlyOnCommit) {
     }
     EXPECT_TRUE(CanLock(target));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640)) << "the earlier file's permissions carry over";
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 65534u) << "and, where allowed, its owner";
+    }
 }
 
 TEST_P(ReplacingFileTest, NewFileAppearsWholeOnCommit) {
