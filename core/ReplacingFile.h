@@ -17,8 +17,10 @@
 // unnamed file in the same directory (O_TMPFILE; where the file system lacks it, a named
 // "<name>.partial-<n>" that is removed on failure), flushed to disk and put in place by rename
 // on Commit. A symbolic link is followed: its target file is replaced and the link stays.
-// The target's name is locked with flock while the object lives, and the new file carries the
-// lock once committed: a second writer of the same file is refused instead of waiting.
+// An earlier file under the target's name is locked with flock while the object lives, and the
+// new file carries the lock once committed: a second writer of the same file is refused instead
+// of waiting. (Two writers of a name that does not exist yet both go ahead; the later commit
+// wins, and each file is whole.)
 //
 // Devices, FIFOs and other files that are not regular are written in place: never truncated,
 // renamed or removed. A FIFO with no reader is refused at once instead of blocking.

@@ -22,8 +22,7 @@ std::string OutOfMemoryMessage(const SimulationParameters& p) {
 void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator, DrawingSurface& surface,
          const RunOptions& options) {
     RunPens pens(surface);
-    // The lattice comes before the file, so that a lattice that does not fit in memory leaves
-    // the previous data file as it was.
+    // The lattice comes before the file: a lattice that does not fit in memory costs no file.
     RebuildLattice(lattice, p.m_Nx, p.m_Ny);
     SimulationDataFile file(options.dataFilePath);
     file.WriteLine(FormatLatticeHeader(p));
