@@ -41,18 +41,18 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Follows symbolic links of the last component; 0, or ELOOP.
+// Follows symbolic links of the last component; 0, or the reason it cannot.
 int ResolveLinks(std::string path, std::string& resolved) {
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat status {};
-        char link[PATH_MAX];
-        const ssize_t length =
-            ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) ? ::readlink(path.c_str(), link, sizeof link)
-                                                                            : -1;
-        if (length < 0 || static_cast<std::size_t>(length) == sizeof link) {
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
             resolved = path;
             return 0;
         }
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), link, sizeof link);
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) == sizeof link) return ENAMETOOLONG;
         std::string next(link, static_cast<std::size_t>(length));
         if (next.front() != '/') {
             const std::size_t slash = path.find_last_of('/');
@@ -142,11 +142,12 @@ void ReplacingFile::OpenInPlace(int fifoError) {
 
 void ReplacingFile::OpenBeside(const std::string& resolved) {
     m_Resolved = resolved;
-    errno = EOPNOTSUPP;
-    if (!g_ForceNamedTemporaries) m_Fd = ::open(DirectoryOf(resolved).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (!g_ForceNamedTemporaries) {
+        m_Fd = ::open(DirectoryOf(resolved).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // EISDIR, EOPNOTSUPP or EINVAL: the kernel or the file system has no unnamed files.
+        if (m_Fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("cannot be created", errno);
+    }
     if (m_Fd < 0) {
-        // EISDIR or EOPNOTSUPP: the kernel or the file system has no unnamed files.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("cannot be created", errno);
         PendingFiles& pending = Pending();
         std::lock_guard lock(pending.mutex);
         if (pending.exiting) Fail("cannot be created", EINTR);
@@ -171,6 +172,7 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
+    if (m_bCommitted && !m_bInPlace) throw std::logic_error("ReplacingFile: written after Commit");
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_Fd, bytes.data(), bytes.size());
         if (written < 0) {

@@ -32,7 +32,7 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    void Write(std::string_view bytes);
+    void Write(std::string_view bytes);  // before Commit only
     // Flushes to disk and puts the new content in place of the target. The file stays open and
     // locked until the object is destroyed. After a failure the target is as it was.
     void Commit();
