@@ -15,8 +15,10 @@ namespace {
 [[noreturn]] void EndOnSignal(int signal) {
     ReplacingFile::DiscardAllForExit();
     std::fflush(stdout);  // what earlier runs printed
-    const char message[] = "raftmere-sim: interrupted; files not yet complete were discarded.\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    // On a terminal, the progress line and the shell's "^C" are on the current line.
+    const char message[] = "\nraftmere-sim: interrupted; files not yet complete were discarded.\n";
+    const int skip = ::isatty(STDERR_FILENO) == 1 ? 0 : 1;
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message + skip, sizeof message - 1 - skip);
     ::_exit(128 + signal);
 }
 

@@ -76,7 +76,7 @@ struct Arranged {
     ChildControl control;
     std::vector<std::string> environment;
     fs::path dataFolder = ".";             // where "Simulation Data.txt" lies
-    std::shared_ptr<void> keepAlive;       // a mount, a reader
+    std::shared_ptr<void> keepAlive;       // a mount
     std::optional<std::string> skip;
 };
 
@@ -255,15 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, FileFaultTest, testing::ValuesIn(kFaults),
 TEST(FileOutputTest, FifoWithAReaderGetsTheWholeDataFileAndStays) {
     ScratchDirectory dir;
     const fs::path fifo = dir / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    FifoReader reader(fifo);
     const CliResult result = RunCli(dir.Path(), With(kSmallSweep, {"--output", "fifo"}));
-    // The whole file fits in the pipe's buffer, where it waits for the reader.
-    std::string data(65536, '\0');
-    const ssize_t got = ::read(reader, data.data(), data.size());
-    data.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    ::close(reader);
+    const std::string data = reader.Available();  // the whole file fits in the pipe's buffer
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "Data was saved in Simulation Data\n");
     EXPECT_EQ(SplitLines(data).size(), 54u);

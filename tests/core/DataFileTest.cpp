@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,26 +34,18 @@ TEST(SimulationDataFileTest, WritesThroughA4096ByteBuffer) {
     // A FIFO is written in place, so what the reader can take shows the blocks.
     ScratchDirectory dir;
     const std::string fifo = dir.File("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    const auto available = [reader] {
-        char buffer[8192];
-        const ssize_t got = ::read(reader, buffer, sizeof buffer);
-        return got < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(got));
-    };
+    FifoReader reader(fifo);
     {
         SimulationDataFile file(fifo);
         const std::string line(100, 'a');
         for (int i = 0; i < 40; ++i) file.WriteLine(line);
-        EXPECT_EQ(available(), "");
+        EXPECT_EQ(reader.Available(), "");
         file.WriteLine(line);  // 4100 bytes
-        EXPECT_EQ(available(), std::string(4096, 'a'));
+        EXPECT_EQ(reader.Available(), std::string(4096, 'a'));
         file.WriteLine("end\n");
         file.Commit();
-        EXPECT_EQ(available(), "aaaaend\n");
+        EXPECT_EQ(reader.Available(), "aaaaend\n");
     }
-    ::close(reader);
 }
 
 TEST(SimulationDataFileTest, TheEarlierFileStaysUntilCommit) {

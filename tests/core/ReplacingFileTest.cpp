@@ -202,28 +202,15 @@ TEST(ReplacingFileRefusalTest, TargetsThatCannotBeWrittenNameTheReason) {
 TEST(ReplacingFileInPlaceTest, FifoWithAReaderGetsTheBytesAndStays) {
     ScratchDirectory dir;
     const std::string fifo = dir.File("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    FifoReader reader(fifo);
     std::optional<ReplacingFile> file(std::in_place, fifo);
     EXPECT_TRUE(file->WritesInPlace());
-    // Reads until the writer closes; it is already open, so the first read waits for data.
-    std::future<std::string> received = std::async(std::launch::async, [reader] {
-        ::fcntl(reader, F_SETFL, 0);
-        std::string all;
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) != 0;) {
-            if (got > 0) all.append(buffer, static_cast<std::size_t>(got));
-        }
-        return all;
-    });
-    {
-        file->Write(std::string(200000, 'f'));  // more than a pipe holds
-        file->Commit();
-        file.reset();
-    }
+    // The writer is open already, so the reader waits for its data, then for its end.
+    std::future<std::string> received = std::async(std::launch::async, [&reader] { return reader.ReadToEnd(); });
+    file->Write(std::string(200000, 'f'));  // more than a pipe holds
+    file->Commit();
+    file.reset();
     EXPECT_EQ(received.get(), std::string(200000, 'f'));
-    ::close(reader);
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 

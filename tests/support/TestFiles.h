@@ -40,3 +40,19 @@ private:
     long m_Previous;
     void (*m_PreviousHandler)(int);
 };
+
+// A FIFO made at `path` with its reading end open, so that a writer can open it at once.
+class FifoReader {
+public:
+    explicit FifoReader(const std::filesystem::path& path);
+    ~FifoReader();
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+    // What the pipe holds now, without waiting.
+    std::string Available();
+    // Everything until the last writer closes; call it once a writer has opened the FIFO.
+    std::string ReadToEnd();
+
+private:
+    int m_Fd = -1;
+};
