@@ -186,6 +186,12 @@ const FaultCase kFaults[] = {
          return Args(With(kSmallSweep, {"--output", "fifo"}));
      },
      1, {"The data file \"fifo\" is a FIFO that no program reads from. Start the reader first"}},
+    {"KeptCopiesOfAFifo",
+     [](const ScratchDirectory& dir) {
+         ::mkfifo((dir / "fifo").c_str(), 0666);
+         return Args(With(kSmallSweep, {"--output", "fifo", "--runs", "2", "--keep-runs"}));
+     },
+     2, {"--keep-runs copies every run's files, but --output \"fifo\" is not a regular file"}},
     {"Sigint", [](const ScratchDirectory&) { return Interrupt(SIGINT); }, 130,
      {"raftmere-sim: interrupted; files not yet complete were discarded."}},
     {"Sigterm", [](const ScratchDirectory&) { return Interrupt(SIGTERM); }, 143,
