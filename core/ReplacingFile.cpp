@@ -131,8 +131,7 @@ void ReplacingFile::OpenInPlace(int fifoError) {
         if (errno == ENXIO && fifoError == ENXIO) {
             throw ReplacingFileError("The " + m_Description + " \"" + m_Target +
                                          "\" is a FIFO that no program reads from. Start the reader first, or "
-                                         "write to a regular file.",
-                                     ENXIO);
+                                         "write to a regular file.");
         }
         Fail("cannot be opened", errno);
     }
@@ -238,13 +237,12 @@ void ReplacingFile::Release() {
 
 void ReplacingFile::Fail(const char* what, int error) const {
     throw ReplacingFileError(
-        "The " + m_Description + " \"" + m_Target + "\" " + what + ": " + std::strerror(error) + ".", error);
+        "The " + m_Description + " \"" + m_Target + "\" " + what + ": " + std::strerror(error) + ".");
 }
 
 void ReplacingFile::FailHeld() const {
     throw ReplacingFileError("The " + m_Description + " \"" + m_Target +
-                                 "\" cannot be created: another program holds it open. Close it there and run again.",
-                             EWOULDBLOCK);
+                                 "\" cannot be created: another program holds it open. Close it there and run again.");
 }
 
 void ReplacingFile::WriteWhole(const std::string& target, std::string_view bytes, const std::string& description) {
@@ -258,8 +256,7 @@ void ReplacingFile::CheckWritable(const std::string& target, const std::string& 
     if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
         if (::access(target.c_str(), W_OK) != 0) {
             throw ReplacingFileError("The " + description + " \"" + target + "\" cannot be opened: " +
-                                         std::strerror(errno) + ".",
-                                     errno);
+                                         std::strerror(errno) + ".");
         }
         return;
     }
@@ -269,7 +266,7 @@ void ReplacingFile::CheckWritable(const std::string& target, const std::string& 
 std::string ReplacingFile::ResolveTarget(const std::string& path) {
     std::string resolved;
     if (const int error = ResolveLinks(path, resolved)) {
-        throw ReplacingFileError("The file \"" + path + "\" cannot be created: " + std::strerror(error) + ".", error);
+        throw ReplacingFileError("The file \"" + path + "\" cannot be created: " + std::strerror(error) + ".");
     }
     return resolved;
 }

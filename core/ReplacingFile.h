@@ -37,7 +37,6 @@ public:
     // locked until the object is destroyed. After a failure the target is as it was.
     void Commit();
 
-    const std::string& Target() const { return m_Target; }
     // True for a device, FIFO or the like, which gets the bytes directly.
     bool WritesInPlace() const { return m_bInPlace; }
 
@@ -87,9 +86,5 @@ private:
 // What went wrong, for the user: the description, the path as given and the system's reason.
 class ReplacingFileError : public std::runtime_error {
 public:
-    ReplacingFileError(const std::string& message, int error) : std::runtime_error(message), m_Error(error) {}
-    int Error() const { return m_Error; }  // errno, 0 when not a system error
-
-private:
-    int m_Error;
+    using std::runtime_error::runtime_error;
 };
