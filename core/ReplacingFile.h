@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,7 +33,7 @@ public:
 
     void Write(std::string_view bytes);  // before Commit only
     // Flushes to disk and puts the new content in place of the target. The file stays open and
-    // locked until the object is destroyed. After a failure the target is as it was.
+    // locked until the object is destroyed. After a failure a regular target is as it was.
     void Commit();
 
     // True for a device, FIFO or the like, which gets the bytes directly.
