@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "HelpText.h"
 #include "RunSeries.h"
+#include "ScanCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,11 @@ int FinishStandardOutput(int status) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
+    if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
+        const std::vector<std::string> rest(argv + 2, argv + argc);
+        const int status = std::string(argv[1]) == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
+        return FinishStandardOutput(status);
+    }
     CommandLineOptions options;
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

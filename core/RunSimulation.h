@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompositionPlacer.h"
 #include "DrawingSurface.h"
 #include "Lattice.h"
 #include "RandomGenerator.h"
@@ -31,4 +32,8 @@ struct RunOptions {
 // the data file cannot be created or written or the placement cannot finish (an incomplete
 // data file is removed).
 void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+                   DrawingSurface& surface, const RunOptions& options = {});
+
+// The same run with the cholesterol placed by `placer` (the generator form uses the original).
+void RunSimulation(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
                    DrawingSurface& surface, const RunOptions& options = {});

@@ -1,0 +1,13 @@
+// Built without MPI: one process, which scans on its own.
+#include "MpiScan.h"
+
+MpiSession::MpiSession() = default;
+MpiSession::~MpiSession() = default;
+
+bool AgreeToGo(bool go, const MpiSession&) { return go; }
+
+std::string ShareText(const std::string& text, const MpiSession&) { return text; }
+
+void RunUnitsAcrossRanks(const ScanGrid&, UnitQueue&, UnitSink&, std::atomic<bool>&, const MpiSession&) {}
+
+void ServeUnits(const ScanGrid&, std::atomic<bool>&) {}
