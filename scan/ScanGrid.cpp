@@ -5,6 +5,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -44,9 +45,18 @@ public:
     explicit GridReader(std::string name) : m_Name(std::move(name)) {}
 
     void Problem(const toml::source_region& region, const std::string& message) {
-        m_Problems.push_back(Where(m_Name, region) + ": " + message);
+        m_Problems.push_back({region.begin.line, region.begin.column, Where(m_Name, region) + ": " + message});
     }
-    std::vector<std::string>& Problems() { return m_Problems; }
+    bool Failed() const { return !m_Problems.empty(); }
+    // The problems in the order of the file.
+    std::vector<std::string> Problems() {
+        std::stable_sort(m_Problems.begin(), m_Problems.end(), [](const Located& a, const Located& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        std::vector<std::string> texts;
+        for (const Located& problem : m_Problems) texts.push_back(problem.text);
+        return texts;
+    }
 
     // A number of the parameter's kind, or nothing (the problem is recorded).
     std::optional<double> Number(std::string_view key, bool integer, const toml::node& node, const char* what) {
@@ -163,8 +173,13 @@ private:
         return values;
     }
 
+    struct Located {
+        toml::source_index line;
+        toml::source_index column;
+        std::string text;
+    };
     std::string m_Name;
-    std::vector<std::string> m_Problems;
+    std::vector<Located> m_Problems;
 };
 
 // The reasons the simulation gives for sets it cannot run, as the command line's own runs do.
@@ -318,7 +333,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
         reader.Problem(xcholNode->source(), "xchol has several values, but a sweep does not use it: give mode = "
                                             "\"picture\" or one value.");
     }
-    if (!reader.Problems().empty()) throw GridError(std::move(reader.Problems()));
+    if (reader.Failed()) throw GridError(reader.Problems());
 
     long double sets = 1;
     for (const auto& v : grid.values) sets *= static_cast<long double>(v.size());

@@ -14,9 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Qt's notes about the environment (no runtime directory, say) mean nothing to a scan's user.
+void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 // Text in plots needs a Qt application; a scan has no display, so it draws offscreen.
 void EnsureGuiApplication() {
     if (QCoreApplication::instance()) return;
+    qInstallMessageHandler(IgnoreQtMessages);
     static int argc = 3;
     static char name[] = "raftmere-sim", option[] = "-platform", platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
