@@ -4,6 +4,6 @@
 #include <string_view>
 
 // Every file a scan writes goes through here: written beside its final name, synced, then
-// renamed over it, so a reader sees the old file or the whole new one, never half of it.
-// Throws std::runtime_error naming the file and the system's reason.
+// renamed over it (ReplacingFile), so a reader sees the old file or the whole new one, never
+// half of it. Throws ReplacingFileError naming the file and the system's reason.
 void WriteOutputFile(const std::filesystem::path& path, std::string_view bytes);
