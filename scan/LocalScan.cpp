@@ -2,18 +2,26 @@
 #include "UnitRunner.h"
 
 #include <exception>
+#include <functional>
 #include <thread>
 
-void RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, int threads, UnitSink& sink, std::atomic<bool>& stop) {
+std::vector<WorkerLoad> RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, int threads, UnitSink& sink,
+                                        std::atomic<bool>& stop) {
     std::mutex sinkMutex;
     std::exception_ptr sinkError;
-    auto work = [&] {
+    const ScanClock clock;
+    std::vector<WorkerLoad> loads(static_cast<std::size_t>(threads));
+    auto work = [&](WorkerLoad& load) {
         Lattice lattice;
         while (!stop.load()) {
             const auto unit = queue.Take();
             if (!unit) return;
+            const double start = clock.Seconds();
             const UnitOutcome outcome = RunUnitCaught(grid, *unit, lattice, stop);
             if (outcome.Cancelled()) return;
+            load.lastEndSeconds = clock.Seconds();
+            load.busySeconds += load.lastEndSeconds - start;
+            ++load.units;
             std::lock_guard lock(sinkMutex);
             if (sinkError) return;
             try {
@@ -29,8 +37,10 @@ void RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, int threads, UnitSi
         }
     };
     std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t) workers.emplace_back(work);
-    work();
+    // Not on this thread: glibc gives back the main heap's top after each composition's large
+    // scratch buffers and then faults the pages in anew, which triples the cost of small lattices.
+    for (WorkerLoad& load : loads) workers.emplace_back(work, std::ref(load));
     for (std::thread& worker : workers) worker.join();
     if (sinkError) std::rethrow_exception(sinkError);
+    return loads;
 }

@@ -71,8 +71,11 @@ std::string ShareText(const std::string& text, const MpiSession& session) {
     return shared;
 }
 
-void RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& queue, UnitSink& sink, std::atomic<bool>& stop,
-                         const MpiSession& session) {
+std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& queue, UnitSink& sink,
+                                            std::atomic<bool>& stop, const MpiSession& session) {
+    const ScanClock clock;
+    std::vector<WorkerLoad> loads(static_cast<std::size_t>(session.Size()));
+    std::vector<double> sentAt(loads.size(), 0.0);
     // Rank 0's own unit runs on a thread of its own, so that this thread stays free to answer.
     std::mutex localMutex;
     std::deque<UnitOutcome> localOutcomes;
@@ -82,7 +85,11 @@ void RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& queue, UnitSink& sink,
         while (!stop.load()) {
             const auto unit = queue.Take();
             if (!unit) break;
+            const double start = clock.Seconds();
             UnitOutcome outcome = RunUnitCaught(grid, *unit, lattice, stop);
+            loads[0].lastEndSeconds = clock.Seconds();
+            loads[0].busySeconds += loads[0].lastEndSeconds - start;
+            ++loads[0].units;
             std::lock_guard lock(localMutex);
             localOutcomes.push_back(std::move(outcome));
         }
@@ -122,10 +129,17 @@ void RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& queue, UnitSink& sink,
         MPI_Get_count(&status, MPI_CHAR, &length);
         buffer.resize(static_cast<std::size_t>(length));
         MPI_Recv(buffer.data(), length, MPI_CHAR, status.MPI_SOURCE, kOutcome, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-        if (!buffer.empty()) deliver([&] { Deliver(buffer, sink); });
+        WorkerLoad& load = loads[static_cast<std::size_t>(status.MPI_SOURCE)];
+        if (!buffer.empty()) {
+            load.lastEndSeconds = clock.Seconds();
+            load.busySeconds += load.lastEndSeconds - sentAt[static_cast<std::size_t>(status.MPI_SOURCE)];
+            ++load.units;
+            deliver([&] { Deliver(buffer, sink); });
+        }
         const auto unit = stop.load() ? std::nullopt : queue.Take();
         if (unit) {
             const long long next = *unit;
+            sentAt[static_cast<std::size_t>(status.MPI_SOURCE)] = clock.Seconds();
             MPI_Send(&next, 1, MPI_LONG_LONG, status.MPI_SOURCE, kUnit, MPI_COMM_WORLD);
         } else {
             MPI_Send(nullptr, 0, MPI_LONG_LONG, status.MPI_SOURCE, kStop, MPI_COMM_WORLD);
@@ -134,6 +148,7 @@ void RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& queue, UnitSink& sink,
     }
     local.join();
     if (sinkError) std::rethrow_exception(sinkError);
+    return loads;
 }
 
 void ServeUnits(const ScanGrid& grid, std::atomic<bool>& stop) {

@@ -28,8 +28,8 @@ private:
 
 // Rank 0: until the queue is empty (or `stop` is set) and every other rank has been told to
 // stop, hands out units and passes every outcome to the sink, on this thread. An exception
-// from the sink sets `stop`, ends the other ranks and is rethrown.
-void RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& queue, UnitSink& sink, std::atomic<bool>& stop,
+// from the sink sets `stop`, ends the other ranks and is rethrown. Returns the load of each rank.
+std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& queue, UnitSink& sink, std::atomic<bool>& stop,
                          const MpiSession& session);
 
 // The other ranks: run the units rank 0 hands out until it says stop.

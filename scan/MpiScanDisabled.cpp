@@ -8,6 +8,9 @@ bool AgreeToGo(bool go, const MpiSession&) { return go; }
 
 std::string ShareText(const std::string& text, const MpiSession&) { return text; }
 
-void RunUnitsAcrossRanks(const ScanGrid&, UnitQueue&, UnitSink&, std::atomic<bool>&, const MpiSession&) {}
+std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid&, UnitQueue&, UnitSink&, std::atomic<bool>&,
+                                            const MpiSession&) {
+    return {};
+}
 
 void ServeUnits(const ScanGrid&, std::atomic<bool>&) {}

@@ -237,9 +237,9 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     {
         StopOnSignals signals;
         if (session.Distributed()) {
-            RunUnitsAcrossRanks(grid, queue, collector, g_Stop, session);
+            info.loads = RunUnitsAcrossRanks(grid, queue, collector, g_Stop, session);
         } else {
-            RunUnitsLocally(grid, queue, options.threads, collector, g_Stop);
+            info.loads = RunUnitsLocally(grid, queue, options.threads, collector, g_Stop);
         }
     }
     collector.Finish();

@@ -116,6 +116,12 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
     for (std::size_t i = 0; i < info.failures.size(); ++i) text += (i ? ",\n  " : "\n  ") + Quoted(info.failures[i]);
     text += info.failures.empty() ? "]\n" : ",\n]\n";
     text += "grid = " + Quoted(grid.text) + "\n";
+    for (std::size_t w = 0; w < info.loads.size(); ++w) {
+        const WorkerLoad& load = info.loads[w];
+        text += FormatPrintf("\n[[worker]]  # %s %zu\nunits = %lld\nbusy_seconds = %.3f\nlast_unit_ended_at_seconds = %.3f\n",
+                             info.processes > 1 ? "rank" : "thread", w, static_cast<long long>(load.units),
+                             load.busySeconds, load.lastEndSeconds);
+    }
     WriteOutputFile(directory / "manifest.toml", text);
 }
 

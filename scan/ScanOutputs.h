@@ -2,6 +2,7 @@
 
 #include "ScanGrid.h"
 #include "ScanUnits.h"
+#include "UnitQueue.h"
 
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@ struct ScanRunInfo {
     std::vector<std::string> failures;  // "set 3 ...: reason"
     std::string started;       // UTC, ISO 8601
     std::string finished;
+    std::vector<WorkerLoad> loads;  // per thread, or per rank under MPI
 };
 
 // runs.csv, summary.csv and plots/ (mXLo and AveMolVol against Xc, SVG and PNG) from the

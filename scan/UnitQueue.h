@@ -3,6 +3,7 @@
 #include "ScanUnits.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,22 @@ private:
     std::size_t m_Next = 0;
 };
 
+// How busy one worker (a thread, or an MPI rank) was, in seconds since the units began; tells
+// whether the units were shared out evenly to the end.
+struct WorkerLoad {
+    std::int64_t units = 0;
+    double busySeconds = 0.0;
+    double lastEndSeconds = 0.0;  // when its last unit ended
+};
+
+class ScanClock {
+public:
+    double Seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count(); }
+
+private:
+    std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
+};
+
 // Told of each unit as it ends; calls never overlap.
 class UnitSink {
 public:
@@ -36,5 +53,5 @@ public:
 
 // Runs units from the queue on `threads` threads until it is empty or `stop` is set; units
 // under way when `stop` is set are given up. An exception from the sink sets `stop` and is
-// rethrown here once every thread has ended.
-void RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, int threads, UnitSink& sink, std::atomic<bool>& stop);
+// rethrown here once every thread has ended. Returns the load of each thread.
+std::vector<WorkerLoad> RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, int threads, UnitSink& sink, std::atomic<bool>& stop);
