@@ -22,7 +22,8 @@ std::vector<double> ColumnProfile(const std::function<void(const SimulationParam
     return columns;
 }
 
-// Pearson's statistic against a flat profile; about 1999 +- 63 when the columns are equally likely.
+// Pearson's statistic against a flat profile. With every point equally likely it is about
+// 1650 (1999 degrees of freedom, times 1 - 0.176 as the points are drawn without replacement).
 double FlatnessStatistic(const std::vector<double>& columns) {
     const double mean = std::accumulate(columns.begin(), columns.end(), 0.0) / static_cast<double>(columns.size());
     double chi2 = 0;
@@ -30,7 +31,7 @@ double FlatnessStatistic(const std::vector<double>& columns) {
     return chi2;
 }
 
-constexpr double kFlatLimit = 1999 + 6 * 63.2;
+constexpr double kFlatLimit = 1999 + 6 * 63.2;  // far above 1650, far below the original's
 
 TEST(UniformPlacementTest, Pcg64FillsEveryColumnAlikeTheOriginalStarvesTheLast) {
     const std::vector<double> pcg = ColumnProfile([](const SimulationParameters& p, std::int32_t m, OccupancyBits& bits) {
