@@ -9,21 +9,24 @@
 
 namespace {
 
-// Cholesterol per column (y index) of a 2000 x 2000 lattice at x = 0.3.
+// Cholesterol per column (y index), summed over four 2000 x 2000 lattices at x = 0.3.
 std::vector<double> ColumnProfile(const std::function<void(const SimulationParameters&, std::int32_t, OccupancyBits&)>& place) {
     SimulationParameters p;
-    OccupancyBits bits;
-    bits.Reset(p.m_Nx, p.m_Ny);
-    place(p, CholesterolCount(LatticePointCount(p), 0.3), bits);
     std::vector<double> columns(static_cast<std::size_t>(p.m_Ny), 0.0);
-    for (std::int32_t i = 0; i < p.m_Nx; ++i) {
-        for (std::int32_t j = 0; j < p.m_Ny; ++j) columns[static_cast<std::size_t>(j)] += (bits.Row(i)[j / 64] >> (j % 64)) & 1;
+    for (int lattice = 0; lattice < 4; ++lattice) {
+        OccupancyBits bits;
+        bits.Reset(p.m_Nx, p.m_Ny);
+        place(p, CholesterolCount(LatticePointCount(p), 0.3), bits);
+        for (std::int32_t i = 0; i < p.m_Nx; ++i) {
+            for (std::int32_t j = 0; j < p.m_Ny; ++j) columns[static_cast<std::size_t>(j)] += (bits.Row(i)[j / 64] >> (j % 64)) & 1;
+        }
     }
     return columns;
 }
 
 // Pearson's statistic against a flat profile. With every point equally likely it is about
-// 1650 (1999 degrees of freedom, times 1 - 0.176 as the points are drawn without replacement).
+// 1650 (1999 degrees of freedom, times 1 - 0.176 as the points of a lattice are distinct); the
+// original's uneven columns add some 800 per lattice.
 double FlatnessStatistic(const std::vector<double>& columns) {
     const double mean = std::accumulate(columns.begin(), columns.end(), 0.0) / static_cast<double>(columns.size());
     double chi2 = 0;
@@ -34,12 +37,12 @@ double FlatnessStatistic(const std::vector<double>& columns) {
 constexpr double kFlatLimit = 1999 + 6 * 63.2;  // far above 1650, far below the original's
 
 TEST(UniformPlacementTest, Pcg64FillsEveryColumnAlikeTheOriginalStarvesTheLast) {
-    const std::vector<double> pcg = ColumnProfile([](const SimulationParameters& p, std::int32_t m, OccupancyBits& bits) {
-        pcg64 engine(42, 7);
+    pcg64 engine(42, 7);
+    const std::vector<double> pcg = ColumnProfile([&](const SimulationParameters& p, std::int32_t m, OccupancyBits& bits) {
         PlaceCholesterolUniform(p, m, bits, engine);
     });
-    const std::vector<double> original = ColumnProfile([](const SimulationParameters& p, std::int32_t m, OccupancyBits& bits) {
-        RandomGenerator generator;
+    RandomGenerator generator;
+    const std::vector<double> original = ColumnProfile([&](const SimulationParameters& p, std::int32_t m, OccupancyBits& bits) {
         PlaceCholesterol(p, m, bits, generator);
     });
     const double mean = std::accumulate(pcg.begin(), pcg.end(), 0.0) / 2000;
