@@ -19,8 +19,8 @@ replicates = 5
 GRID
 
 cat > tenfold.toml <<'GRID'
-# 20 cheap units (100 x 200) first, then 20 that cost ten times as much (1000 x 200)
-nx = [100, 1000]
+# 20 cheap units (200 x 200) first, then 20 that cost ten times as much (2000 x 200)
+nx = [200, 2000]
 ny = 200
 xcrit = { from = 0.20, to = 0.39, step = 0.01 }
 replicates = 2
