@@ -4,7 +4,6 @@
 #include "SimulationParameters.h"
 
 #include <cstdint>
-
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -184,6 +184,16 @@ private:
     std::optional<ScanProgress> m_Progress;
 };
 
+bool ShowHelpIfAsked(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(ScanHelpText().c_str(), stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
 
 // Checks the output directory and reads what an earlier run of the same scan left there.
@@ -266,12 +276,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
 }  // namespace
 
 int RunScanCommand(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(ScanHelpText().c_str(), stdout);
-            return kScanDone;
-        }
-    }
+    if (ShowHelpIfAsked(arguments)) return kScanDone;
     MpiSession session;
     const bool leader = session.Rank() == 0;
     // Rank 0 alone reads the grid, speaks and touches the directory; the others get the grid's text.
@@ -380,12 +385,7 @@ std::vector<UnitRecord> CombineShards(const std::vector<ShardInput>& inputs, con
 }  // namespace
 
 int RunMergeCommand(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(ScanHelpText().c_str(), stdout);
-            return kScanDone;
-        }
-    }
+    if (ShowHelpIfAsked(arguments)) return kScanDone;
     const std::string started = UtcNow();
     std::vector<ShardInput> inputs;
     fs::path out;

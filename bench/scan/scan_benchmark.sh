@@ -2,7 +2,7 @@
 # Wall times of parameter scans: one process on all cores against one core, MPI ranks against
 # the local scan, and how evenly two ranks share units whose costs differ tenfold.
 # Run after building (./test.sh); the machine's load is printed with each figure, since a
-# shared machine makes every timing noisy.
+# shared machine makes every timing noisy. CPU is user + system time of all processes.
 set -euo pipefail
 sim="$(cd "$(dirname "$0")/../.." && pwd)/build/bin/raftmere-sim"
 work=$(mktemp -d)
@@ -35,9 +35,10 @@ time_scan() {
   local before start end
   before=$(load)
   start=$(date +%s.%N)
-  "$@" --out "$out" > /dev/null 2> "$out.err" || { cat "$out.err"; exit 1; }
+  /usr/bin/time -o "$out.cpu" -f '%U %S' "$@" --out "$out" > /dev/null 2> "$out.err" || { cat "$out.err"; exit 1; }
   end=$(date +%s.%N)
-  printf '%-44s %7.2f s   load before %s, after %s\n' "$label" "$(echo "$end - $start" | bc)" "$before" "$(load)"
+  printf '%-40s %6.2f s wall, %6.2f s CPU   load before %s, after %s\n' "$label" "$(echo "$end - $start" | bc)" \
+    "$(awk '{ print $1 + $2 }' "$out.cpu")" "$before" "$(load)"
 }
 
 echo "cores: $(nproc)"
