@@ -1,4 +1,5 @@
-#include "UnitQueue.h"
+#include "LocalScan.h"
+
 #include "UnitRunner.h"
 
 #include <exception>

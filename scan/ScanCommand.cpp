@@ -1,7 +1,8 @@
 #include "ScanCommand.h"
 
+#include "LocalScan.h"
 #include "MpiScan.h"
-#include "OutputFile.h"
+#include "ScanFiles.h"
 #include "ScanGrid.h"
 #include "ScanJournal.h"
 #include "ScanOutputs.h"
@@ -55,16 +56,6 @@ public:
 private:
     struct sigaction m_Previous[2] {};
 };
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw ScanUsageError("\"" + path.string() + "\" cannot be read: " + std::strerror(errno) + ".");
-    std::string text;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
 
 struct ScanOptions {
     std::string gridPath;
@@ -327,7 +318,12 @@ ShardInput ReadShard(const fs::path& directory) {
     if (!ScanJournal::Exists(directory)) {
         throw ScanUsageError("\"" + directory.string() + "\" holds no scan: it has no " + ScanJournal::kFileName + ".");
     }
-    ShardInput input{directory, ReadWholeFile(directory / kGridCopy), ScanJournal::Read(directory)};
+    ShardInput input{directory, {}, ScanJournal::Read(directory)};
+    try {
+        input.gridText = ReadWholeFile(directory / kGridCopy);
+    } catch (const std::runtime_error& error) {
+        throw ScanUsageError(error.what());
+    }
     if (Fingerprint(input.gridText) != input.journal.fingerprint) {
         throw ScanUsageError("\"" + (directory / kGridCopy).string() + "\" is not the grid its scan ran.");
     }

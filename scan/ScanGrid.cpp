@@ -1,5 +1,6 @@
 #include "ScanGrid.h"
 
+#include "ScanFiles.h"
 #include "ParameterLimits.h"
 #include "PrintfFormat.h"
 
@@ -7,10 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -347,9 +346,11 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
 }
 
 ScanGrid ReadScanGrid(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) throw GridError({"the grid file \"" + path + "\" cannot be read."});
-    return ParseScanGrid(text.str(), path);
+    std::string text;
+    try {
+        text = ReadWholeFile(path);
+    } catch (const std::runtime_error& error) {
+        throw GridError({error.what()});
+    }
+    return ParseScanGrid(text, path);
 }

@@ -1,7 +1,7 @@
 #include "ScanOutputs.h"
 
 #include "CurvePlot.h"
-#include "OutputFile.h"
+#include "ScanFiles.h"
 #include "PrintfFormat.h"
 #include "ScanTables.h"
 

@@ -50,8 +50,3 @@ public:
     virtual void Finished(const UnitRecord& record) = 0;
     virtual void Failed(std::int64_t unit, const std::string& reason) = 0;
 };
-
-// Runs units from the queue on `threads` threads until it is empty or `stop` is set; units
-// under way when `stop` is set are given up. An exception from the sink sets `stop` and is
-// rethrown here once every thread has ended. Returns the load of each thread.
-std::vector<WorkerLoad> RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, int threads, UnitSink& sink, std::atomic<bool>& stop);

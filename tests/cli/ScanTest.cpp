@@ -306,3 +306,45 @@ TEST(ScanTest, ADirectoryHoldingAScanIsRefusedWithoutResume) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScanTest, BadScanOptionsAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"scan", "--out", "out"}, "scan needs a grid file"},
+        {{"scan", "grid.toml"}, "scan needs --out DIR"},
+        {{"scan", "grid.toml", "more.toml", "--out", "out"}, "scan takes one grid file, but got 2"},
+        {{"scan", "grid.toml", "--out", "out", "--shard", "4/3"}, "--shard \"4/3\" is not allowed: give I/N with 1 <= I <= N"},
+        {{"scan", "grid.toml", "--out", "out", "--shard", "1"}, "--shard \"1\" is not allowed"},
+        {{"scan", "grid.toml", "--out", "out", "--threads", "0"}, "--threads \"0\" is not allowed: give a whole number from 1"},
+        {{"scan", "grid.toml", "--out", "out", "--colour"}, "unknown option \"--colour\" for scan"},
+        {{"scan", "missing.toml", "--out", "out"}, "\"missing.toml\" cannot be read"},
+        {{"scan", "grid.toml", "--out", "grid.toml"}, "--out \"grid.toml\" is a file; give a directory"},
+        {{"merge", "--out", "out"}, "merge needs the shards' directories"},
+        {{"merge", "a"}, "merge needs --out DIR"},
+    };
+    for (const Case& c : cases) {
+        ScratchDirectory dir;
+        WriteFile(dir / "grid.toml", "nx = 60\nny = 40\n");
+        const CliResult result = RunCli(dir.Path(), c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.expected;
+        EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"grid.toml"}) << c.expected;
+    }
+}
+
+TEST(ScanTest, ATerminalSeesUnitsDoneRateAndTimeLeft) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.35, 0.4]\n");
+    const CliResult result = RunCliWithTerminal(dir.Path(), {"scan", "grid.toml", "--out", "out"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("scan: 0 of 3 units done"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("scan: 3 of 3 units done, "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(" left"), std::string::npos) << result.err;
+}
+
+}  // namespace
