@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "OutputFiles.h"
 #include "ParameterLimits.h"
 #include "PictureSize.h"
 #include "SimulationDataFile.h"
@@ -7,12 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string_view>
 #include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -151,17 +149,9 @@ void CheckWindowNotEmpty(const char* option, const char* name, std::int32_t valu
                      " must be at least 1 point along " + axis + ".");
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
-}
-
 void CheckPicture(const CommandLineOptions& o) {
     if (!o.parameters.m_bDisplayImage) {
         throw UsageError("--png needs --picture: only picture mode draws the lattice; a sweep draws no picture.");
-    }
-    if (SameFile(*o.pngPath, o.outputPath)) {
-        throw UsageError("--png " + Quoted(*o.pngPath) + " names the data file of --output; give the picture "
-                         "a file name of its own.");
     }
     const PictureSize size = PictureImageSize(o.parameters);
     if (size.width * size.height > kMaxPicturePixels) {
@@ -185,6 +175,7 @@ void CheckCombination(const CommandLineOptions& o) {
     if (o.generator == PlacementGenerator::Original && o.seed) {
         throw UsageError("--seed needs --generator pcg64: the original generator always starts from the same state.");
     }
+    CheckOutputFiles(o);
 }
 
 bool LooksLikeOption(std::string_view text) { return text.size() > 2 && text.substr(0, 2) == "--"; }

@@ -1,5 +1,7 @@
 #include "CompositionSeries.h"
 
+#include "WorkerThreads.h"
+
 CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator)
     : m_Parameters(p), m_Lattice(lattice), m_OwnPlacer(std::in_place, generator), m_Placer(*m_OwnPlacer),
       m_Count(CompositionCount(p)) {}
@@ -21,7 +23,7 @@ RunResult CompositionSeries::Next() {
     }
     if (k + 1 < m_Count) {
         PlacedComposition& following = m_Placed[static_cast<std::size_t>((k + 1) % 2)];
-        m_Placing = std::async(std::launch::async, [this, k, &following] {
+        m_Placing = StartWorkerTask([this, k, &following] {
             m_Placer.Place(m_Parameters, CompositionOfStep(m_Parameters, k + 1), following);
         });
     }

@@ -41,18 +41,18 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Follows symbolic links of the last component; 0, or ELOOP.
+// Follows symbolic links of the last component; 0, or the reason it cannot.
 int ResolveLinks(std::string path, std::string& resolved) {
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat status {};
-        char link[PATH_MAX];
-        const ssize_t length =
-            ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) ? ::readlink(path.c_str(), link, sizeof link)
-                                                                            : -1;
-        if (length < 0 || static_cast<std::size_t>(length) == sizeof link) {
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
             resolved = path;
             return 0;
         }
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), link, sizeof link);
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) == sizeof link) return ENAMETOOLONG;
         std::string next(link, static_cast<std::size_t>(length));
         if (next.front() != '/') {
             const std::size_t slash = path.find_last_of('/');
@@ -85,6 +85,7 @@ void SyncDirectory(const std::string& directory) {
 ReplacingFile::ReplacingFile(std::string target, std::string description)
     : m_Target(std::move(target)), m_Description(std::move(description)) {
     try {
+        if (m_Target.empty()) Fail("cannot be created", ENOENT);
         std::string resolved;
         if (const int error = ResolveLinks(m_Target, resolved)) Fail("cannot be created", error);
         struct stat status {};
@@ -99,7 +100,10 @@ ReplacingFile::ReplacingFile(std::string target, std::string description)
                 OpenInPlace(S_ISFIFO(status.st_mode) ? ENXIO : 0);
                 return;
             }
+            m_bEarlierFile = true;
             m_Mode = status.st_mode & 07777;
+            m_Owner = status.st_uid;
+            m_Group = status.st_gid;
             m_LockFd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             // A file we may not read cannot be locked, but it can still be replaced.
             if (m_LockFd < 0 && errno != EACCES) Fail("cannot be created", errno);
@@ -138,11 +142,12 @@ void ReplacingFile::OpenInPlace(int fifoError) {
 
 void ReplacingFile::OpenBeside(const std::string& resolved) {
     m_Resolved = resolved;
-    errno = EOPNOTSUPP;
-    if (!g_ForceNamedTemporaries) m_Fd = ::open(DirectoryOf(resolved).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (!g_ForceNamedTemporaries) {
+        m_Fd = ::open(DirectoryOf(resolved).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // EISDIR, EOPNOTSUPP or EINVAL: the kernel or the file system has no unnamed files.
+        if (m_Fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("cannot be created", errno);
+    }
     if (m_Fd < 0) {
-        // EISDIR or EOPNOTSUPP: the kernel or the file system has no unnamed files.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("cannot be created", errno);
         PendingFiles& pending = Pending();
         std::lock_guard lock(pending.mutex);
         if (pending.exiting) Fail("cannot be created", EINTR);
@@ -156,12 +161,18 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
         }
         pending.names.insert(m_TempPath);
     }
-    if (m_Mode != 0 && ::fchmod(m_Fd, m_Mode) != 0) Fail("cannot be created", errno);
+    if (m_bEarlierFile) {
+        // The new file takes the earlier one's owner where we may give it (as root), and its
+        // permissions.
+        [[maybe_unused]] const int ignored = ::fchown(m_Fd, m_Owner, m_Group);
+        if (::fchmod(m_Fd, m_Mode) != 0) Fail("cannot be created", errno);
+    }
     // Once committed, the new file is the one a second writer must find locked.
     ::flock(m_Fd, LOCK_EX | LOCK_NB);
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
+    if (m_bCommitted && !m_bInPlace) throw std::logic_error("ReplacingFile: written after Commit");
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_Fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -234,6 +245,12 @@ void ReplacingFile::FailHeld() const {
     throw ReplacingFileError("The " + m_Description + " \"" + m_Target +
                                  "\" cannot be created: another program holds it open. Close it there and run again.",
                              EWOULDBLOCK);
+}
+
+void ReplacingFile::WriteWhole(const std::string& target, std::string_view bytes, const std::string& description) {
+    ReplacingFile file(target, description);
+    file.Write(bytes);
+    file.Commit();
 }
 
 void ReplacingFile::CheckWritable(const std::string& target, const std::string& description) {

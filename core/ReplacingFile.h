@@ -17,8 +17,10 @@
 // unnamed file in the same directory (O_TMPFILE; where the file system lacks it, a named
 // "<name>.partial-<n>" that is removed on failure), flushed to disk and put in place by rename
 // on Commit. A symbolic link is followed: its target file is replaced and the link stays.
-// The target's name is locked with flock while the object lives, and the new file carries the
-// lock once committed: a second writer of the same file is refused instead of waiting.
+// An earlier file under the target's name is locked with flock while the object lives, and the
+// new file carries the lock once committed: a second writer of the same file is refused instead
+// of waiting. (Two writers of a name that does not exist yet both go ahead; the later commit
+// wins, and each file is whole.)
 //
 // Devices, FIFOs and other files that are not regular are written in place: never truncated,
 // renamed or removed. A FIFO with no reader is refused at once instead of blocking.
@@ -30,7 +32,7 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    void Write(std::string_view bytes);
+    void Write(std::string_view bytes);  // before Commit only
     // Flushes to disk and puts the new content in place of the target. The file stays open and
     // locked until the object is destroyed. After a failure the target is as it was.
     void Commit();
@@ -38,6 +40,10 @@ public:
     const std::string& Target() const { return m_Target; }
     // True for a device, FIFO or the like, which gets the bytes directly.
     bool WritesInPlace() const { return m_bInPlace; }
+
+    // The whole of `bytes` as the new content of `target`, in one call.
+    static void WriteWhole(const std::string& target, std::string_view bytes,
+                           const std::string& description = "file");
 
     // Fails like the constructor when the target could not be opened now, without touching it;
     // checks a FIFO or device only for write permission (opening it would be seen by a reader).
@@ -70,7 +76,10 @@ private:
     std::string m_TempPath;     // the named temporary, when O_TMPFILE is not available
     int m_Fd = -1;              // what Write writes to
     int m_LockFd = -1;          // the earlier file, locked
-    unsigned m_Mode = 0;        // permissions of the earlier file, 0 for a new one
+    bool m_bEarlierFile = false;  // a regular file is there to be replaced
+    unsigned m_Mode = 0;          // its permissions, owner and group
+    unsigned m_Owner = 0;
+    unsigned m_Group = 0;
     bool m_bInPlace = false;
     bool m_bCommitted = false;
 };

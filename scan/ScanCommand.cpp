@@ -235,13 +235,10 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     ScanJournal journal(options.out, Fingerprint(grid.text), options.shard, !fresh);
     ScanCollector collector(grid, journal, std::move(done), info.unitsTotal, isatty(STDERR_FILENO) == 1);
     UnitQueue queue(std::move(pending));
-    {
-        StopOnSignals signals;
-        if (session.Distributed()) {
-            info.loads = RunUnitsAcrossRanks(grid, queue, collector, g_Stop, session);
-        } else {
-            info.loads = RunUnitsLocally(grid, queue, options.threads, collector, g_Stop);
-        }
+    if (session.Distributed()) {
+        info.loads = RunUnitsAcrossRanks(grid, queue, collector, g_Stop, session);
+    } else {
+        info.loads = RunUnitsLocally(grid, queue, options.threads, collector, g_Stop);
     }
     collector.Finish();
     info.unitsFinished = static_cast<std::int64_t>(collector.Records().size());
@@ -298,6 +295,9 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
         return kScanDone;
     }
     ShareText(grid->text, session);
+    // From here on Ctrl-C lets the units under way go, keeps the finished ones, and lets a
+    // result file being written be completed.
+    StopOnSignals signals;
     try {
         return Scan(*options, *grid, std::move(done), session);
     } catch (const std::exception& error) {

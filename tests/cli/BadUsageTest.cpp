@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsageCase{"PngWithoutPicture", {"--png", "p.png"}, {"--png needs --picture"}},
         BadUsageCase{"PngOverTheDataFile",
                      {"--picture", "--png", "./Simulation Data.txt"},
-                     {"--png \"./Simulation Data.txt\" names the data file"}},
+                     {"--png \"./Simulation Data.txt\" names the same file as --output \"Simulation Data.txt\""}},
         BadUsageCase{"PictureTooLargeForPng",
                      {"--picture", "--nx", "20000", "--ny", "20000", "--png", "p.png"},
                      {"20041 x 20041 pixels", "at most 268435456 pixels"}},

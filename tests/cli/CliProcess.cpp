@@ -1,11 +1,12 @@
 #include "CliProcess.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
-#include <csignal>
-#include <sys/resource.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +62,7 @@ int WaitForExit(pid_t child) {
 }  // namespace
 
 CliResult RunCli(const fs::path& directory, const std::vector<std::string>& arguments, StandardOutput output,
-                 const std::vector<std::string>& environment) {
+                 const std::vector<std::string>& environment, const ChildControl& control) {
     CaptureFile out;
     CaptureFile err;
     const pid_t child = ::fork();
@@ -74,7 +75,12 @@ CliResult RunCli(const fs::path& directory, const std::vector<std::string>& argu
             ::dup2(out.Fd(), STDOUT_FILENO);
         }
         ::dup2(err.Fd(), STDERR_FILENO);
+        if (control.beforeStart) control.beforeStart();
         ExecCli(directory, arguments);
+    }
+    if (control.signal != 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(control.signalAfterMs));
+        ::kill(child, control.signal);
     }
     CliResult result;
     result.exitCode = WaitForExit(child);
@@ -140,15 +146,11 @@ struct CliChild::Captures {
     CaptureFile err;
 };
 
-CliChild::CliChild(const fs::path& directory, const std::vector<std::string>& arguments, long addressSpaceLimit)
+CliChild::CliChild(const fs::path& directory, const std::vector<std::string>& arguments)
     : m_Captures(std::make_unique<Captures>()) {
     m_Pid = ::fork();
     if (m_Pid < 0) throw std::runtime_error("fork failed");
     if (m_Pid == 0) {
-        if (addressSpaceLimit > 0) {
-            const rlimit limit{static_cast<rlim_t>(addressSpaceLimit), static_cast<rlim_t>(addressSpaceLimit)};
-            ::setrlimit(RLIMIT_AS, &limit);
-        }
         ::dup2(m_Captures->out.Fd(), STDOUT_FILENO);
         ::dup2(m_Captures->err.Fd(), STDERR_FILENO);
         ExecCli(directory, arguments);

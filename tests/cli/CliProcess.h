@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,20 @@ struct CliResult {
 
 enum class StandardOutput { Captured, Closed };
 
+// What happens to the child besides its arguments: a change made in it before raftmere-sim
+// starts (a resource limit, say), and a signal sent to it after a delay.
+struct ChildControl {
+    std::function<void()> beforeStart;
+    int signal = 0;
+    int signalAfterMs = 0;
+};
+
 // Runs the real raftmere-sim with `arguments` in `directory`; standard output and error are
 // captured apart (neither is a terminal), or standard output is closed as a careless caller may.
 // `environment` adds or replaces variables ("NAME=value") for the child.
 CliResult RunCli(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-                 StandardOutput output = StandardOutput::Captured, const std::vector<std::string>& environment = {});
+                 StandardOutput output = StandardOutput::Captured, const std::vector<std::string>& environment = {},
+                 const ChildControl& control = {});
 
 // Any other program (mpirun, say) in `directory`, its output captured as for raftmere-sim.
 CliResult RunProgram(const std::string& program, const std::filesystem::path& directory,
@@ -33,12 +43,10 @@ CliResult RunCliWithTerminal(const std::filesystem::path& directory, const std::
 inline const std::string kDataFile = "Simulation Data.txt";
 
 // raftmere-sim started without waiting, its standard output and error captured; for tests
-// that signal it while it runs, or limit what it may allocate.
+// that signal it once it has got somewhere.
 class CliChild {
 public:
-    // addressSpaceLimit: bytes of address space the child may use; 0 for no limit.
-    CliChild(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-             long addressSpaceLimit = 0);
+    CliChild(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
     ~CliChild();  // waits for the child if Wait was not called
     CliChild(const CliChild&) = delete;
     CliChild& operator=(const CliChild&) = delete;

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <csignal>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -279,8 +280,12 @@ TEST(ScanTest, AFailedUnitIsNamedTheOthersAreKeptAndTheStatusSaysSo) {
     ScratchDirectory dir;
     // The second set needs a lattice of some 3.6 GB, more than the limit below allows.
     WriteFile(dir / "grid.toml", "nx = [100, 60000]\nny = 30000\n");
-    CliChild scan(dir.Path(), {"scan", "grid.toml", "--out", "out"}, 2L << 30);
-    const CliResult result = scan.Wait();
+    ChildControl limitMemory;
+    limitMemory.beforeStart = [] {
+        const rlimit limit{rlim_t{2} << 30, rlim_t{2} << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+    };
+    const CliResult result = RunCli(dir.Path(), {"scan", "grid.toml", "--out", "out"}, StandardOutput::Captured, {}, limitMemory);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_NE(result.err.find("set 2 (nx = 60000): not enough memory for a lattice of 60000 x 30000"), std::string::npos)
         << result.err;

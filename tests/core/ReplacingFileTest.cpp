@@ -49,6 +49,10 @@ TEST_P(ReplacingFileTest, TargetChangesOnlyOnCommit) {
     const fs::path target = m_Dir / "data.txt";
     WriteFile(target, kEarlier);
     ::chmod(target.c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);  // someone else's file
+    }
     {
         ReplacingFile file(target.string());
         file.Write("new ");
@@ -61,6 +65,11 @@ TEST_P(ReplacingFileTest, TargetChangesOnlyOnCommit) {
     }
     EXPECT_TRUE(CanLock(target));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640)) << "the earlier file's permissions carry over";
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 65534u) << "and, where allowed, its owner";
+    }
 }
 
 TEST_P(ReplacingFileTest, NewFileAppearsWholeOnCommit) {
@@ -132,6 +141,24 @@ TEST_P(ReplacingFileTest, FileHeldByAnotherWriterIsRefusedUntouched) {
 INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacingFileTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Named" : "Unnamed"; });
 
+TEST(ReplacingFileExitTest, NamedTemporariesGoWhenTheProcessEndsOnASignal) {
+    ScratchDirectory dir;
+    const fs::path target = dir / "data.txt";
+    WriteFile(target, kEarlier);
+    EXPECT_EXIT(
+        {
+            ReplacingFile::ForceNamedTemporaries(true);
+            ReplacingFile file(target.string());
+            file.Write("unfinished");
+            const bool temporaryThere = dir.Entries().size() == 2;
+            ReplacingFile::DiscardAllForExit();  // as the signal watcher does before _exit
+            ::_exit(temporaryThere && dir.Entries().size() == 1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(target), kEarlier);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"data.txt"});
+}
+
 struct RefusedTarget {
     const char* name;
     std::function<std::string(const ScratchDirectory&)> make;  // returns the target
@@ -178,6 +205,9 @@ TEST(ReplacingFileInPlaceTest, FifoWithAReaderGetsTheBytesAndStays) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
+    std::optional<ReplacingFile> file(std::in_place, fifo);
+    EXPECT_TRUE(file->WritesInPlace());
+    // Reads until the writer closes; it is already open, so the first read waits for data.
     std::future<std::string> received = std::async(std::launch::async, [reader] {
         ::fcntl(reader, F_SETFL, 0);
         std::string all;
@@ -188,10 +218,9 @@ TEST(ReplacingFileInPlaceTest, FifoWithAReaderGetsTheBytesAndStays) {
         return all;
     });
     {
-        ReplacingFile file(fifo);
-        EXPECT_TRUE(file.WritesInPlace());
-        file.Write(std::string(200000, 'f'));  // more than a pipe holds
-        file.Commit();
+        file->Write(std::string(200000, 'f'));  // more than a pipe holds
+        file->Commit();
+        file.reset();
     }
     EXPECT_EQ(received.get(), std::string(200000, 'f'));
     ::close(reader);

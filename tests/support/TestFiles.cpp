@@ -21,9 +21,11 @@ ScratchDirectory::~ScratchDirectory() {
     fs::remove_all(m_Path, ignored);
 }
 
-std::vector<std::string> ScratchDirectory::Entries() const {
+std::vector<std::string> ScratchDirectory::Entries() const { return DirectoryEntries(m_Path); }
+
+std::vector<std::string> DirectoryEntries(const fs::path& directory) {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_Path)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

@@ -21,6 +21,9 @@ private:
     std::filesystem::path m_Path;
 };
 
+// Names of the entries of any directory, sorted.
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory);
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& contents);
 // Lines without their line feeds; a final line feed ends the last line.

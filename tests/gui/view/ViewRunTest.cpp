@@ -4,16 +4,19 @@
 #include "CRaftmereView.h"
 #include "ParameterLimits.h"
 #include "RunDisplay.h"
+#include "TestFiles.h"
 #include "ViewTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +70,8 @@ private slots:
     void paintsAndRequestsWhileBoxesAreUpStartNoSecondRun();
     void refusedRunIsReportedAndViewReturnsToIdle_data();
     void refusedRunIsReportedAndViewReturnsToIdle();
+    void failedWriteKeepsTheEarlierFileAndWarns_data();
+    void failedWriteKeepsTheEarlierFileAndWarns();
 
 private:
     std::unique_ptr<ProgramUnderTest> m_Program;
@@ -244,6 +249,46 @@ void ViewRunTest::refusedRunIsReportedAndViewReturnsToIdle() {
     QVERIFY(WaitUntilIdle(m_View));
     QTest::qWait(50);
     QCOMPARE(answerer.CountWithText(kSaved), 1);
+}
+
+void ViewRunTest::failedWriteKeepsTheEarlierFileAndWarns_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << QStringLiteral("file") << QStringLiteral("cannot be written: File too large.");
+    QTest::newRow("link to a full device") << QStringLiteral("link") << QStringLiteral("No space left on device.");
+    QTest::newRow("FIFO without a reader") << QStringLiteral("fifo") << QStringLiteral("no program reads from");
+}
+
+void ViewRunTest::failedWriteKeepsTheEarlierFileAndWarns() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_Program->DataFilePath();
+    const QByteArray previous("an earlier run's data\n");
+    if (kind == QStringLiteral("file")) WriteFile(path, previous);
+    if (kind == QStringLiteral("link")) QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+    if (kind == QStringLiteral("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    const QStringList entriesBefore = QDir::current().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    MessageBoxAnswerer answerer;
+    {
+        const FileSizeLimit full(1000);  // the sweep's file is larger
+        QTest::keyRelease(m_View, Qt::Key_R);
+        QVERIFY(WaitUntilIdle(m_View));
+    }
+    QTest::qWait(50);
+
+    QCOMPARE(answerer.Seen().size(), size_t(1));
+    const SeenMessageBox& box = answerer.Seen().front();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("The data file \"Simulation Data.txt\" ")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(answerer.CountWithText(kSaved), 0);
+    QCOMPARE(m_View->m_bRunRequested, 0);
+    // The earlier file, the link or the FIFO is there as it was, and nothing else.
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entriesBefore);
+    const QFileInfo info(path);
+    if (kind == QStringLiteral("file")) QCOMPARE(ReadAll(path), previous);
+    if (kind == QStringLiteral("link")) QCOMPARE(info.symLinkTarget(), QStringLiteral("/dev/full"));
+    if (kind == QStringLiteral("fifo")) QVERIFY(!info.isFile() && info.exists());
 }
 
 QTEST_MAIN(ViewRunTest)
