@@ -26,7 +26,8 @@ struct Range {
         low = std::min(low, v);
         high = std::max(high, v);
     }
-    // A range that can be drawn: not empty, not a single value.
+    // A range that can be drawn: not empty, not a single value, with a little room so that
+    // points on its ends stay whole.
     void Settle() {
         if (low > high) low = 0.0, high = 1.0;
         if (low == high) {
@@ -34,6 +35,9 @@ struct Range {
             low -= pad;
             high += pad;
         }
+        const double room = (high - low) * 0.02;
+        low -= room;
+        high += room;
     }
 };
 

@@ -459,7 +459,8 @@ numbered from 1 as nested loops in that order (vlo_chol varies fastest). Further
 Options:
   --out DIR       the results' directory (created when missing). A directory that already
                   holds a scan is refused unless --resume is given.
-  --resume        continue the scan in DIR: finished units are kept, the rest run.
+  --resume        continue the scan in DIR: finished units are kept, the rest run (a
+                  directory without a scan starts one).
   --threads N     units run at once (default: one per core).
   --shard I/N     run only share I of N (every N-th unit) into DIR, for job arrays; then
                   "raftmere-sim merge DIR1 ... DIRN --out DIR" writes the same files as a
