@@ -2,6 +2,7 @@
 
 #include "LocalScan.h"
 #include "MpiScan.h"
+#include "ScanArguments.h"
 #include "ScanFiles.h"
 #include "ScanGrid.h"
 #include "ScanJournal.h"
@@ -11,30 +12,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <csignal>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kGridCopy = "grid.toml";
-
-class ScanUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-void PrintError(const std::string& message) { std::fprintf(stderr, "raftmere-sim: %s\n", message.c_str()); }
 
 // Set by Ctrl-C (or a polite kill): units under way are given up, finished ones are kept.
 std::atomic<bool> g_Stop = false;
@@ -65,16 +52,6 @@ struct ScanOptions {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
-int ParseCount(const std::string& option, const std::string& text, int low, int high) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        throw ScanUsageError(option + " \"" + text + "\" is not allowed: give a whole number from " +
-                             std::to_string(low) + " to " + std::to_string(high) + ".");
-    }
-    return value;
-}
-
 Shard ParseShard(const std::string& text) {
     const std::size_t slash = text.find('/');
     const auto bad = [&] {
@@ -89,33 +66,6 @@ Shard ParseShard(const std::string& text) {
         throw bad();
     }
     return shard;
-}
-
-// Splits "--name value" and "--name=value"; calls `option` for each option and `positional`
-// for everything else.
-template <typename Option, typename Positional>
-void WalkArguments(const std::vector<std::string>& arguments, const std::vector<std::string>& valued,
-                   Option option, Positional positional) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument.rfind("--", 0) != 0) {
-            positional(argument);
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        const bool takesValue = std::find(valued.begin(), valued.end(), name) != valued.end();
-        if (!takesValue) {
-            if (equals != std::string::npos) throw ScanUsageError(name + " takes no value, but got \"" + argument + "\".");
-            option(name, std::string());
-        } else if (equals != std::string::npos) {
-            option(name, argument.substr(equals + 1));
-        } else if (i + 1 < arguments.size()) {
-            option(name, arguments[++i]);
-        } else {
-            throw ScanUsageError(name + " needs a value.");
-        }
-    }
 }
 
 ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
@@ -155,7 +105,7 @@ public:
     void Failed(std::int64_t unit, const std::string& reason) override {
         if (m_Progress) m_Progress->Finish();
         m_Failures.push_back(DescribeUnit(m_Grid, unit) + ": " + reason);
-        PrintError(m_Failures.back());
+        PrintScanError(m_Failures.back());
         Show();
     }
     void Finish() {
@@ -175,17 +125,6 @@ private:
     std::optional<ScanProgress> m_Progress;
 };
 
-bool ShowHelpIfAsked(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(ScanHelpText().c_str(), stdout);
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
 
 // Checks the output directory and reads what an earlier run of the same scan left there.
 std::vector<UnitRecord> PrepareDirectory(const ScanOptions& options, const ScanGrid& grid) {
@@ -244,7 +183,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     info.unitsFinished = static_cast<std::int64_t>(collector.Records().size());
     info.failures = collector.Failures();
     if (g_Stop.load()) {
-        PrintError("stopped: " + std::to_string(info.unitsFinished) + " of " + std::to_string(info.unitsTotal) +
+        PrintScanError("stopped: " + std::to_string(info.unitsFinished) + " of " + std::to_string(info.unitsTotal) +
                    " units are finished and kept in \"" + options.out.string() +
                    "\"; run the same command with --resume to do the rest.");
         return kScanInterrupted;
@@ -253,7 +192,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     info.finished = UtcNow();
     WriteScanManifest(options.out, grid, info);
     if (!info.failures.empty()) {
-        PrintError(std::to_string(info.failures.size()) + " of " + std::to_string(info.unitsTotal) +
+        PrintScanError(std::to_string(info.failures.size()) + " of " + std::to_string(info.unitsTotal) +
                    " units failed (listed above and in manifest.toml); the results hold the others. "
                    "Run the same command with --resume to try them again.");
         return kScanUnitsFailed;
@@ -278,14 +217,14 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
             grid = ReadScanGrid(options->gridPath);
             done = PrepareDirectory(*options, *grid);
         } catch (const ScanUsageError& error) {
-            PrintError(error.what());
+            PrintScanError(error.what());
             status = kScanBadUsage;
         } catch (const GridError& error) {
-            PrintError("the grid is refused, nothing was run:");
+            PrintScanError("the grid is refused, nothing was run:");
             for (const std::string& problem : error.Problems()) std::fprintf(stderr, "  %s\n", problem.c_str());
             status = kScanBadUsage;
         } catch (const std::exception& error) {
-            PrintError(error.what());
+            PrintScanError(error.what());
             status = kScanUnitsFailed;
         }
     }
@@ -301,133 +240,9 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
     try {
         return Scan(*options, *grid, std::move(done), session);
     } catch (const std::exception& error) {
-        PrintError(error.what());
+        PrintScanError(error.what());
         return kScanUnitsFailed;
     }
-}
-
-namespace {
-
-struct ShardInput {
-    fs::path directory;
-    std::string gridText;
-    JournalContents journal;
-};
-
-ShardInput ReadShard(const fs::path& directory) {
-    if (!ScanJournal::Exists(directory)) {
-        throw ScanUsageError("\"" + directory.string() + "\" holds no scan: it has no " + ScanJournal::kFileName + ".");
-    }
-    ShardInput input{directory, {}, ScanJournal::Read(directory)};
-    try {
-        input.gridText = ReadWholeFile(directory / kGridCopy);
-    } catch (const std::runtime_error& error) {
-        throw ScanUsageError(error.what());
-    }
-    if (Fingerprint(input.gridText) != input.journal.fingerprint) {
-        throw ScanUsageError("\"" + (directory / kGridCopy).string() + "\" is not the grid its scan ran.");
-    }
-    return input;
-}
-
-// The shards, in order, each checked: one grid, one split, each shard once and finished.
-std::vector<UnitRecord> CombineShards(const std::vector<ShardInput>& inputs, const ScanGrid& grid) {
-    const ShardInput& first = inputs.front();
-    const int count = first.journal.shard.count;
-    std::map<int, const ShardInput*> byIndex;
-    std::vector<std::string> problems;
-    for (const ShardInput& input : inputs) {
-        const Shard shard = input.journal.shard;
-        const std::string where = "\"" + input.directory.string() + "\"";
-        if (input.journal.fingerprint != first.journal.fingerprint) {
-            problems.push_back(where + " is a scan of another grid than \"" + first.directory.string() + "\".");
-        } else if (shard.count != count) {
-            problems.push_back(where + " holds shard " + ShardText(shard) + ", but \"" + first.directory.string() +
-                               "\" holds one of " + std::to_string(count) + ": the shards must split one scan alike.");
-        } else if (auto [it, added] = byIndex.emplace(shard.index, &input); !added) {
-            problems.push_back("shard " + ShardText(shard) + " is given twice: \"" + it->second->directory.string() +
-                               "\" and " + where + ".");
-        }
-    }
-    if (problems.empty()) {
-        for (int index = 1; index <= count; ++index) {
-            if (!byIndex.count(index)) {
-                problems.push_back("shard " + ShardText({index, count}) + " is missing: none of the directories holds it.");
-            }
-        }
-    }
-    std::vector<UnitRecord> records;
-    for (const auto& [index, input] : byIndex) {
-        const Shard shard = input->journal.shard;
-        std::int64_t expected = 0;
-        for (std::int64_t unit = 0; unit < UnitCount(grid); ++unit) expected += shard.Holds(unit) ? 1 : 0;
-        const auto finished = static_cast<std::int64_t>(input->journal.records.size());
-        if (finished != expected) {
-            problems.push_back("shard " + ShardText(shard) + " in \"" + input->directory.string() + "\" is unfinished: " +
-                               std::to_string(finished) + " of " + std::to_string(expected) +
-                               " units; finish it with raftmere-sim scan GRID --shard " + ShardText(shard) +
-                               " --out DIR --resume.");
-        }
-        records.insert(records.end(), input->journal.records.begin(), input->journal.records.end());
-    }
-    if (!problems.empty()) {
-        std::string message = "the shards cannot be merged, nothing was written:";
-        for (const std::string& problem : problems) message += "\n  " + problem;
-        throw ScanUsageError(message);
-    }
-    return records;
-}
-
-}  // namespace
-
-int RunMergeCommand(const std::vector<std::string>& arguments) {
-    if (ShowHelpIfAsked(arguments)) return kScanDone;
-    const std::string started = UtcNow();
-    std::vector<ShardInput> inputs;
-    fs::path out;
-    std::optional<ScanGrid> grid;
-    std::vector<UnitRecord> records;
-    try {
-        std::vector<std::string> directories;
-        WalkArguments(arguments, {"--out"},
-            [&](const std::string& name, const std::string& value) {
-                if (name != "--out") throw ScanUsageError("unknown option \"" + name + "\" for merge; it takes --out only.");
-                out = value;
-            },
-            [&](const std::string& argument) { directories.push_back(argument); });
-        if (directories.empty()) throw ScanUsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
-        if (out.empty()) throw ScanUsageError("merge needs --out DIR: the directory for the results.");
-        for (const std::string& directory : directories) inputs.push_back(ReadShard(directory));
-        grid = ParseScanGrid(inputs.front().gridText, (inputs.front().directory / kGridCopy).string());
-        records = CombineShards(inputs, *grid);
-        if (fs::exists(out) && !fs::is_directory(out)) throw ScanUsageError("--out \"" + out.string() + "\" is a file; give a directory.");
-    } catch (const ScanUsageError& error) {
-        PrintError(error.what());
-        return kScanBadUsage;
-    } catch (const GridError& error) {
-        PrintError(std::string("the shards' grid is refused: ") + error.what());
-        return kScanBadUsage;
-    } catch (const std::exception& error) {
-        PrintError(error.what());
-        return kScanBadUsage;
-    }
-    try {
-        fs::create_directories(out);
-        WriteScanResults(out, *grid, records);
-        ScanRunInfo info;
-        info.command = "merge";
-        info.shard = "1/1";
-        info.processes = inputs.front().journal.shard.count;
-        info.unitsTotal = UnitCount(*grid);
-        info.unitsFinished = static_cast<std::int64_t>(records.size());
-        info.started = started;
-        info.finished = UtcNow();
-        WriteScanManifest(out, *grid, info);
-    } catch (const std::exception& error) {
-        PrintError(error.what());
-        return kScanUnitsFailed;
-    }
-    return kScanDone;
 }
 
 std::string ScanHelpText() {
