@@ -280,8 +280,8 @@ Options:
   --shard I/N     run only share I of N (every N-th unit) into DIR, for job arrays; then
                   "raftmere-sim merge DIR1 ... DIRN --out DIR" writes the same files as a
                   whole scan. A missing, repeated or unfinished shard is refused.
-Under "mpirun -n K raftmere-sim scan ..." (when built with MPI) the ranks share the units;
-rank 0 writes the files.
+Under "mpirun -n K raftmere-sim scan ..." (when built with MPI) the ranks share the units,
+each running one at a time (so start one rank per core); rank 0 writes the files.
 
 Exit status: 0 done; 1 some units failed (named on standard error and in the manifest; the
 files hold the others) or a file could not be written; 2 bad usage or a refused grid
