@@ -77,45 +77,66 @@ void ExpectSameResults(const fs::path& expected, const fs::path& actual, const s
     }
 }
 
-TEST(ScanTest, SameFilesFromOneProcessMpiRanksMergedShardsAndAResumedScan) {
-    ScratchDirectory dir;
-    WriteFile(dir / "grid.toml", kGrid);
-    const CliResult whole = Scan(dir, {"--out", "whole"});
-    ASSERT_EQ(whole.exitCode, 0) << whole.err;
-    EXPECT_EQ(whole.err, "");
-    const std::vector<std::string> runs = SplitLines(ReadFile(dir / "whole/runs.csv"));
-    EXPECT_EQ(runs.size(), 1u + 4 * 3 * 51);
-
-    for (const std::string shard : {"1/3", "2/3", "3/3"}) {
-        const CliResult part = Scan(dir, {"--shard", shard, "--out", "shard" + shard.substr(0, 1)});
-        ASSERT_EQ(part.exitCode, 0) << part.err;
-        EXPECT_FALSE(fs::exists(dir / ("shard" + shard.substr(0, 1)) / "runs.csv")) << "a shard writes no results";
+// One whole scan of the small grid in one process, shared by the tests that compare other
+// ways of running it.
+class SameScanTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Dir = new ScratchDirectory;
+        WriteFile(*s_Dir / "grid.toml", kGrid);
+        const CliResult whole = Scan(*s_Dir, {"--out", "whole"});
+        ASSERT_EQ(whole.exitCode, 0) << whole.err;
+        EXPECT_EQ(whole.err, "");
+        EXPECT_EQ(SplitLines(ReadFile(*s_Dir / "whole/runs.csv")).size(), 1u + 4 * 3 * 51);
+        EXPECT_EQ(SplitLines(ReadFile(*s_Dir / "whole/summary.csv")).size(), 1u + 4 * 51);
     }
-    const CliResult merged = RunCli(dir.Path(), {"merge", "shard3", "shard1", "shard2", "--out", "merged"});
+    static void TearDownTestSuite() {
+        delete s_Dir;
+        s_Dir = nullptr;
+    }
+    const ScratchDirectory& Dir() const { return *s_Dir; }
+
+private:
+    static ScratchDirectory* s_Dir;
+};
+ScratchDirectory* SameScanTest::s_Dir = nullptr;
+
+TEST_F(SameScanTest, ThreeMergedShardsGiveTheSameFiles) {
+    for (const std::string shard : {"1", "2", "3"}) {
+        const CliResult part = Scan(Dir(), {"--shard", shard + "/3", "--out", "shard" + shard});
+        ASSERT_EQ(part.exitCode, 0) << part.err;
+        EXPECT_FALSE(fs::exists(Dir() / ("shard" + shard) / "runs.csv")) << "a shard writes no results";
+    }
+    const CliResult merged = RunCli(Dir().Path(), {"merge", "shard3", "shard1", "shard2", "--out", "merged"});
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
-    ExpectSameResults(dir / "whole", dir / "merged", "merged shards");
+    ExpectSameResults(Dir() / "whole", Dir() / "merged", "merged shards");
+    EXPECT_NE(ReadFile(Dir() / "merged/manifest.toml").find("command = \"merge\""), std::string::npos);
+}
 
-    // A crash: two units recorded, the third cut short in the middle of its line.
-    const std::vector<std::string> journal = SplitLines(ReadFile(dir / "whole/finished-units.log"));
+TEST_F(SameScanTest, AScanResumedAfterACrashGivesTheSameFiles) {
+    // Two units recorded, the third cut short in the middle of its line.
+    const std::vector<std::string> journal = SplitLines(ReadFile(Dir() / "whole/finished-units.log"));
     ASSERT_EQ(journal.size(), 3u + 4);
-    fs::create_directory(dir / "resumed");
-    fs::copy_file(dir / "whole/grid.toml", dir / "resumed/grid.toml");
-    WriteFile(dir / "resumed/finished-units.log", journal[0] + "\n" + journal[1] + "\n" + journal[2] + "\n" +
-                                                      journal[3] + "\n" + journal[4] + "\n" + journal[5].substr(0, 300));
-    const CliResult resumed = Scan(dir, {"--out", "resumed", "--resume"});
+    fs::create_directory(Dir() / "resumed");
+    fs::copy_file(Dir() / "whole/grid.toml", Dir() / "resumed/grid.toml");
+    WriteFile(Dir() / "resumed/finished-units.log", journal[0] + "\n" + journal[1] + "\n" + journal[2] + "\n" +
+                                                        journal[3] + "\n" + journal[4] + "\n" + journal[5].substr(0, 300));
+    const CliResult resumed = Scan(Dir(), {"--out", "resumed", "--resume"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
-    ExpectSameResults(dir / "whole", dir / "resumed", "resumed scan");
-    EXPECT_EQ(SplitLines(ReadFile(dir / "resumed/finished-units.log")).size(), 3u + 4) << "each unit recorded once";
+    ExpectSameResults(Dir() / "whole", Dir() / "resumed", "resumed scan");
+    EXPECT_EQ(SplitLines(ReadFile(Dir() / "resumed/finished-units.log")).size(), 3u + 4) << "each unit recorded once";
+}
 
+TEST_F(SameScanTest, ThreeMpiRanksGiveTheSameFiles) {
 #ifdef RAFTMERE_MPIEXEC
-    std::vector<std::string> mpi = {"--allow-run-as-root", "--oversubscribe", "-n", "3", RAFTMERE_SIM_PATH, "scan",
-                                    (dir / "grid.toml").string(), "--out", (dir / "mpi").string()};
-    const CliResult ranks = RunProgram(RAFTMERE_MPIEXEC, dir.Path(), mpi);
+    const std::vector<std::string> mpi = {"--allow-run-as-root", "--oversubscribe", "-n", "3", RAFTMERE_SIM_PATH,
+                                          "scan", "grid.toml", "--out", "mpi"};
+    const CliResult ranks = RunProgram(RAFTMERE_MPIEXEC, Dir().Path(), mpi);
     ASSERT_EQ(ranks.exitCode, 0) << ranks.err;
-    ExpectSameResults(dir / "whole", dir / "mpi", "mpirun -n 3");
-    EXPECT_NE(ReadFile(dir / "mpi/manifest.toml").find("processes = 3\n"), std::string::npos);
+    ExpectSameResults(Dir() / "whole", Dir() / "mpi", "mpirun -n 3");
+    EXPECT_NE(ReadFile(Dir() / "mpi/manifest.toml").find("processes = 3\n"), std::string::npos);
 #else
-    GTEST_SKIP() << "built without MPI: the MPI part is not tested";
+    GTEST_SKIP() << "built without MPI";
 #endif
 }
 
