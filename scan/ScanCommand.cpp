@@ -182,10 +182,13 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     collector.Finish();
     info.unitsFinished = static_cast<std::int64_t>(collector.Records().size());
     info.failures = collector.Failures();
-    if (g_Stop.load()) {
+    // A unit given up on another rank ends the scan like Ctrl-C here: results are only ever
+    // written with every unit either finished or failed.
+    const auto ended = info.unitsFinished + static_cast<std::int64_t>(info.failures.size());
+    if (g_Stop.load() || ended < info.unitsTotal) {
         PrintScanError("stopped: " + std::to_string(info.unitsFinished) + " of " + std::to_string(info.unitsTotal) +
-                   " units are finished and kept in \"" + options.out.string() +
-                   "\"; run the same command with --resume to do the rest.");
+                       " units are finished and kept in \"" + options.out.string() +
+                       "\"; run the same command with --resume to do the rest.");
         return kScanInterrupted;
     }
     if (options.shard.count == 1) WriteScanResults(options.out, grid, collector.Records());
