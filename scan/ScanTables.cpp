@@ -72,11 +72,12 @@ SetSummary SummarizeSet(const SetResults& results) {
     summary.set = results.set;
     const std::size_t compositions = results.replicates.front().size();
     std::vector<double> crossings;
-    for (const auto& replicate : results.replicates) {
+    // A picture gives one composition: no curve, so nothing to cross.
+    for (std::size_t r = 0; compositions > 1 && r < results.replicates.size(); ++r) {
         std::vector<double> xc, lo;
-        for (const RunResult& r : replicate) {
-            xc.push_back(r.Xc);
-            lo.push_back(r.mXLo);
+        for (const RunResult& x : results.replicates[r]) {
+            xc.push_back(x.Xc);
+            lo.push_back(x.mXLo);
         }
         if (auto crossing = FirstCrossing(xc, lo, kHalfLoLevel)) crossings.push_back(*crossing);
     }

@@ -30,6 +30,7 @@ struct SetSummary {
     std::int64_t set = 1;
     std::vector<CompositionSummary> compositions;
     SampleSummary halfLo;  // composition where mXLo first reaches 50 %, over the replicates that reach it
+                           // (none in picture mode, which gives no curve)
 };
 
 inline constexpr double kHalfLoLevel = 50.0;

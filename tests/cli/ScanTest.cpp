@@ -176,6 +176,25 @@ TEST(ScanTest, ReplicateRIsTheDataThatRunsRWritesLast) {
     }
 }
 
+TEST(ScanTest, PictureModeRunsOneCompositionAtXcholPerReplicate) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "mode = \"picture\"\nnx = 60\nny = 40\nxchol = [0.05, 0.45]\nreplicates = 2\n"
+                                 "generator = \"pcg64\"\nseed = 3\n");
+    const CliResult scan = Scan(dir, {"--out", "out"});
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+    const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
+    ASSERT_EQ(runs.size(), 1u + 2 * 2);
+    EXPECT_EQ(Fields(runs[1])[12], "0.05");
+    EXPECT_EQ(Fields(runs[4])[12], "0.45");
+    const std::vector<std::string> summary = SplitLines(ReadFile(dir / "out/summary.csv"));
+    ASSERT_EQ(summary.size(), 1u + 2);
+    // One composition per replicate is no curve that could cross 50 %: the Xc50 fields stay
+    // empty, even where mXLo is above 50 %.
+    for (const std::string& line : {summary[1], summary[2]}) EXPECT_EQ(line.substr(line.size() - 7), ",0,,,,,") << line;
+    EXPECT_GT(std::stod(Fields(summary[2])[13]), 50.0) << summary[2];
+    EXPECT_TRUE(fs::exists(dir / "out/plots/mXLo.png"));
+}
+
 TEST(ScanTest, CsvFilesLoadInPandasWithoutOptions) {
     ScratchDirectory dir;
     WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.4]\nreplicates = 2\n");
