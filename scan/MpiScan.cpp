@@ -4,10 +4,12 @@
 
 #include <mpi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +17,20 @@
 namespace {
 
 enum Tag : int { kOutcome = 1, kUnit = 2, kStop = 3 };
+
+// Waits between two looks for a message: short while messages come, longer while none do, so
+// that waiting ranks answer quickly yet leave the cores to the ranks that compute.
+class Backoff {
+public:
+    void Wait() {
+        std::this_thread::sleep_for(m_Pause);
+        m_Pause = std::min(m_Pause * 2, std::chrono::microseconds(4000));
+    }
+    void Reset() { m_Pause = std::chrono::microseconds(50); }
+
+private:
+    std::chrono::microseconds m_Pause{50};
+};
 
 // An outcome as text: the unit's record, "failed UNIT REASON", "cancelled UNIT", or empty for
 // a rank that has just started.
@@ -30,6 +46,18 @@ void Deliver(const std::string& text, UnitSink& sink) {
         sink.Failed(std::stoll(text.substr(7, space - 7)), text.substr(space + 1));
     } else if (auto record = DecodeUnitRecord(text)) {
         sink.Finished(*record);
+    }
+}
+
+// Rank 0's answer. OpenMPI's blocking receive spins, taking a core from the ranks that compute.
+void WaitWithoutSpinning(long long* unit, MPI_Status& status) {
+    MPI_Request request;
+    MPI_Irecv(unit, 1, MPI_LONG_LONG, 0, MPI_ANY_TAG, MPI_COMM_WORLD, &request);
+    Backoff backoff;
+    for (int done = 0;;) {
+        MPI_Test(&request, &done, &status);
+        if (done) return;
+        backoff.Wait();
     }
 }
 
@@ -107,6 +135,7 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
     };
     int running = session.Size() - 1;
     std::string buffer;
+    Backoff backoff;
     for (;;) {
         {
             std::lock_guard lock(localMutex);
@@ -122,9 +151,10 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
         MPI_Status status;
         MPI_Iprobe(MPI_ANY_SOURCE, kOutcome, MPI_COMM_WORLD, &waiting, &status);
         if (!waiting) {
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            backoff.Wait();
             continue;
         }
+        backoff.Reset();
         int length = 0;
         MPI_Get_count(&status, MPI_CHAR, &length);
         buffer.resize(static_cast<std::size_t>(length));
@@ -158,8 +188,10 @@ void ServeUnits(const ScanGrid& grid, std::atomic<bool>& stop) {
         MPI_Send(outcome.data(), static_cast<int>(outcome.size()), MPI_CHAR, 0, kOutcome, MPI_COMM_WORLD);
         long long unit = 0;
         MPI_Status status;
-        MPI_Recv(&unit, 1, MPI_LONG_LONG, 0, MPI_ANY_TAG, MPI_COMM_WORLD, &status);
+        WaitWithoutSpinning(&unit, status);
         if (status.MPI_TAG == kStop) return;
-        outcome = EncodeOutcome(RunUnitCaught(grid, unit, lattice, stop));
+        // Off the main thread, as local units are (see RunUnitsLocally); only this thread speaks MPI.
+        outcome = EncodeOutcome(
+            std::async(std::launch::async, [&] { return RunUnitCaught(grid, unit, lattice, stop); }).get());
     }
 }
