@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <unordered_set>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -98,18 +99,25 @@ ScanJournal::ScanJournal(const fs::path& directory, const std::string& fingerpri
         throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be written: " +
                                  std::strerror(errno) + ".");
     };
+    // One scan at a time writes a directory: a second would record units twice.
+    auto lock = [&] {
+        if (::flock(m_Fd, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK) fail();
+        throw std::runtime_error("\"" + directory.string() + "\" is in use by another scan that is still running; "
+                                 "wait for it to end, or stop it, before resuming.");
+    };
     if (resume) {
-        const JournalText existing = Parse(m_Path);
         m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_Fd < 0) fail();
+        lock();
+        const JournalText existing = Parse(m_Path);
         // A record cut short by a crash goes, so the next one starts on a line of its own.
-        if (m_Fd < 0 || ::ftruncate(m_Fd, static_cast<off_t>(existing.wholeLength)) != 0 ||
-            ::lseek(m_Fd, 0, SEEK_END) < 0) {
-            fail();
-        }
+        if (::ftruncate(m_Fd, static_cast<off_t>(existing.wholeLength)) != 0 || ::lseek(m_Fd, 0, SEEK_END) < 0) fail();
         return;
     }
     m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (m_Fd < 0) fail();
+    lock();
     const std::string header = Header(fingerprint, shard);
     if (::write(m_Fd, header.data(), header.size()) != static_cast<ssize_t>(header.size()) || ::fsync(m_Fd) != 0) fail();
 }

@@ -25,7 +25,8 @@ public:
     // out; anything else damaged throws std::runtime_error naming the file and the line.
     static JournalContents Read(const std::filesystem::path& directory);
 
-    // Starts a new journal, or continues the one there after its last whole record.
+    // Starts a new journal, or continues the one there after its last whole record. Holds it
+    // locked while it lives; throws std::runtime_error when another scan holds it.
     ScanJournal(const std::filesystem::path& directory, const std::string& fingerprint, Shard shard, bool resume);
     ~ScanJournal();
     ScanJournal(const ScanJournal&) = delete;

@@ -66,6 +66,13 @@ TEST(ScanJournalTest, ALineCutShortAtTheEndIsLeftOutAndResumeContinuesAfterTheWh
     EXPECT_EQ(ReadFile(dir / ScanJournal::kFileName), whole + EncodeUnitRecord(Record(7, 0.75)) + "\n");
     EXPECT_THROW(ScanJournal(dir.Path(), "0123456789abcdef", Shard{2, 3}, false), std::runtime_error)
         << "a new journal never replaces one that is there";
+    ScanJournal running(dir.Path(), "0123456789abcdef", Shard{2, 3}, true);
+    try {
+        ScanJournal(dir.Path(), "0123456789abcdef", Shard{2, 3}, true);
+        FAIL() << "two scans wrote one journal";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("is in use by another scan"), std::string::npos) << error.what();
+    }
 }
 
 TEST(ScanJournalTest, ADamagedLineBeforeTheEndIsReportedWithItsNumber) {
