@@ -3,7 +3,11 @@
 #include "WorkerThreads.h"
 
 CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator)
-    : m_Parameters(p), m_Lattice(lattice), m_Generator(generator), m_Count(CompositionCount(p)) {}
+    : m_Parameters(p), m_Lattice(lattice), m_OwnPlacer(std::in_place, generator), m_Placer(*m_OwnPlacer),
+      m_Count(CompositionCount(p)) {}
+
+CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer)
+    : m_Parameters(p), m_Lattice(lattice), m_Placer(placer), m_Count(CompositionCount(p)) {}
 
 CompositionSeries::~CompositionSeries() {
     if (m_Placing.valid()) m_Placing.wait();
@@ -15,12 +19,12 @@ RunResult CompositionSeries::Next() {
     if (m_Placing.valid()) {
         m_Placing.get();  // rethrows a placement that could not finish
     } else {
-        PlaceComposition(m_Parameters, CompositionOfStep(m_Parameters, k), m_Generator, current);
+        m_Placer.Place(m_Parameters, CompositionOfStep(m_Parameters, k), current);
     }
     if (k + 1 < m_Count) {
         PlacedComposition& following = m_Placed[static_cast<std::size_t>((k + 1) % 2)];
         m_Placing = StartWorkerTask([this, k, &following] {
-            PlaceComposition(m_Parameters, CompositionOfStep(m_Parameters, k + 1), m_Generator, following);
+            m_Placer.Place(m_Parameters, CompositionOfStep(m_Parameters, k + 1), following);
         });
     }
     return FinishComposition(m_Parameters, current, m_Lattice);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompositionPlacer.h"
 #include "Lattice.h"
 #include "RandomGenerator.h"
 #include "RunComposition.h"
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <future>
+#include <optional>
 
 // The compositions of a run, in order, on one lattice. While the caller finishes composition k
 // (its Lo scan and counts), the cholesterol of composition k + 1 is placed on another thread.
@@ -15,6 +17,7 @@
 class CompositionSeries {
 public:
     CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator);
+    CompositionSeries(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer);
     ~CompositionSeries();  // waits for a placement still under way
     CompositionSeries(const CompositionSeries&) = delete;
     CompositionSeries& operator=(const CompositionSeries&) = delete;
@@ -26,7 +29,8 @@ public:
 private:
     const SimulationParameters& m_Parameters;
     Lattice& m_Lattice;
-    RandomGenerator& m_Generator;
+    std::optional<OriginalPlacer> m_OwnPlacer;
+    CompositionPlacer& m_Placer;
     int m_Count;
     int m_Next = 0;
     std::array<PlacedComposition, 2> m_Placed;

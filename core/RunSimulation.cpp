@@ -19,7 +19,7 @@ std::string OutOfMemoryMessage(const SimulationParameters& p) {
                         p.m_Nx, p.m_Ny, mebibytes);
 }
 
-void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator, DrawingSurface& surface,
+void Run(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer, DrawingSurface& surface,
          const RunOptions& options) {
     RunPens pens(surface);
     // The lattice comes before the file: a lattice that does not fit in memory costs no file.
@@ -30,7 +30,7 @@ void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& gener
     file.WriteLine(kColumnHeader);
     const bool pictureMode = p.m_bDisplayImage != 0;
     std::string line;
-    CompositionSeries series(p, lattice, generator);
+    CompositionSeries series(p, lattice, placer);
     const int count = series.Count();
     int y = kEchoFirstY;
     for (int k = 0; k < count; ++k) {
@@ -54,9 +54,15 @@ void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& gener
 
 void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
                    DrawingSurface& surface, const RunOptions& options) {
+    OriginalPlacer placer(generator);
+    RunSimulation(p, lattice, placer, surface, options);
+}
+
+void RunSimulation(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
+                   DrawingSurface& surface, const RunOptions& options) {
     CheckParameters(p);
     try {
-        Run(p, lattice, generator, surface, options);
+        Run(p, lattice, placer, surface, options);
     } catch (const std::bad_alloc&) {
         ReleaseLattice(lattice);
         throw LatticeError(OutOfMemoryMessage(p));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompositionPlacer.h"
 #include "DrawingSurface.h"
 #include "Lattice.h"
 #include "RandomGenerator.h"
@@ -31,4 +32,8 @@ struct RunOptions {
 // placement cannot finish, or the system refuses the run a thread. In every such case the
 // earlier data file stays as it was and nothing of the new one is left.
 void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+                   DrawingSurface& surface, const RunOptions& options = {});
+
+// The same run with the cholesterol placed by `placer` (the generator form uses the original).
+void RunSimulation(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
                    DrawingSurface& surface, const RunOptions& options = {});
