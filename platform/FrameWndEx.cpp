@@ -1,21 +1,19 @@
 #include "FrameWndEx.h"
 
 #include "Document.h"
-#include "MenuFactory.h"
 #include "PrintPreviewPane.h"
 #include "Resources.h"
 #include "StandardIds.h"
 #include "View.h"
 #include "WinAppEx.h"
 
-#include <QAction>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStackedWidget>
 #include <QToolBar>
 
-CFrameWndEx::CFrameWndEx() = default;
+CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)) {}
 
 CFrameWndEx::~CFrameWndEx() {
     // The view goes before the document it shows.
@@ -34,26 +32,13 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     m_pClientArea->addWidget(m_pView);
     setCentralWidget(m_pClientArea);
 
-    if (const MenuResource* menu = FindMenuResource(resourceId)) FillMenuBar(menuBar(), *menu, m_Router);
-    LoadAccelerators(resourceId);
+    if (const MenuResource* menu = FindMenuResource(resourceId)) m_pActions->FillMenuBar(menuBar(), *menu);
+    m_pActions->LoadAccelerators(resourceId);
     m_strTitle = LoadResourceString(resourceId).section(u'\n', 0, 0);
     OnUpdateFrameTitle();
     if (!OnCreate()) return false;
     m_pView->setFocus();
     return true;
-}
-
-void CFrameWndEx::LoadAccelerators(int resourceId) {
-    const AcceleratorResource* table = FindAcceleratorResource(resourceId);
-    if (!table) return;
-    for (const AcceleratorEntry& entry : table->entries) {
-        auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(entry.keys));
-        action->setShortcutContext(Qt::WindowShortcut);
-        CommandRouter::SetCommandId(action, entry.command);
-        m_Router.Connect(action);
-        addAction(action);
-    }
 }
 
 void CFrameWndEx::OnUpdateFrameTitle() {
