@@ -44,6 +44,9 @@ protected:
     virtual bool OnCreate() { return true; }
 
 private:
+    // The File menu's recent-file entry grows into all four entries, shown as the list fills.
+    void AddRecentFileEntries();
+
     CommandRouter m_Router;
     CommandActions* m_pActions;  // a child of the window
     QString m_strTitle;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 
 ProgramUnderTest::ProgramUnderTest() : m_PreviousDir(QDir::currentPath()) {
     if (!m_WorkDir.isValid() || !QDir::setCurrent(m_WorkDir.path())) return;
+    // The per-user settings of this run only.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_WorkDir.filePath(QStringLiteral("settings")));
     m_bStarted = theApp.InitInstance();
     if (m_bStarted) {
         Frame()->move(0, 0);
