@@ -1,9 +1,29 @@
 #include "CommandLineInfo.h"
 
+namespace {
+
+bool IsKnownSwitch(const QString& name) {
+    for (const char* known : {"p", "pt", "dde", "Register", "Regserver", "Unregister", "Unregserver",
+                              "RestartByRestartManager", "Embedding", "Automation"}) {
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+// "-x" is always a switch. "/x" is one only when x is a switch the framework knows: on this
+// system "/home/user/file" is a file name.
+bool IsFlag(const QString& param) {
+    if (param.size() < 2) return false;
+    if (param.front() == u'-') return true;
+    return param.front() == u'/' && IsKnownSwitch(param.mid(1));
+}
+
+}  // namespace
+
 void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString param = arguments[i];
-        const bool isFlag = param.size() > 1 && (param.front() == u'/' || param.front() == u'-');
+        const bool isFlag = IsFlag(param);
         if (isFlag) param.remove(0, 1);
         info.ParseParam(param, isFlag, i + 1 == arguments.size());
     }

@@ -13,7 +13,8 @@
 //   /Unregister, /Unregserver  unregister it, then end
 //   /RestartByRestartManager ID  restarted by the system after a failure
 //   /Embedding, /Automation    started as an OLE server
-// Switches begin with '/' or '-' and are matched without regard to case.
+// Switches begin with '-' or '/' and are matched without regard to case; an argument that
+// begins with '/' but names no switch is a file name (an absolute path on this system).
 class CCommandLineInfo {
 public:
     enum ShellCommand {

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -14,6 +15,8 @@ public:
     // Registers menu resource menuId under name; false when the resource does not exist.
     bool AddMenu(const QString& name, int menuId);
     bool IsRegistered(int menuId) const;
+    // The names of the registered menus, as the customization dialog lists them.
+    QStringList Names() const;
 
     // Shows the first popup of the registered menu at screenPoint, made of the registry's
     // actions, which run the chosen command. A point of (-1, -1) (asked for from the keyboard) puts the menu
