@@ -21,17 +21,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 // Answers the file dialog with path (records its filters), and a following replace question
 // with the given button.
 struct FileDialogAnswer {
@@ -105,7 +94,7 @@ void DocumentTest::init() {
 
 void DocumentTest::newGivesUntitledDocument() {
     const QString path = m_Program->WorkPath("a");
-    WriteFile(path, "x");
+    QVERIFY(WriteAll(path, "x"));
     QVERIFY(theApp.OpenDocumentFile(path));
     QCOMPARE(Title(), QStringLiteral("a - Raftmere"));
     QVERIFY(Run(ID_FILE_NEW));
@@ -116,7 +105,7 @@ void DocumentTest::newGivesUntitledDocument() {
 
 void DocumentTest::openOffersAllFilesAndReadsNothing() {
     const QString path = m_Program->WorkPath("Simulation Data.txt");
-    WriteFile(path, "data");
+    QVERIFY(WriteAll(path, "data"));
     FileDialogAnswer answer(path);
     QVERIFY(Run(ID_FILE_OPEN));
     QCOMPARE(answer.dialogs, 1);
@@ -157,7 +146,7 @@ void DocumentTest::saveNeverEmptiesDataUnasked() {
     QFETCH(int, answer);
     QFETCH(QByteArray, afterwards);
     const QString path = m_Program->WorkPath("Simulation Data.txt");
-    WriteFile(path, "Lattice 2000 x 2000\n");
+    QVERIFY(WriteAll(path, "Lattice 2000 x 2000\n"));
     QVERIFY(theApp.OpenDocumentFile(path));
 
     FileDialogAnswer dialogs{QString(), QMessageBox::StandardButton(answer)};
@@ -170,7 +159,7 @@ void DocumentTest::saveNeverEmptiesDataUnasked() {
 
 void DocumentTest::saveAsOverFileWithDataAsksInDialog() {
     const QString path = m_Program->WorkPath("keep.txt");
-    WriteFile(path, "important");
+    QVERIFY(WriteAll(path, "important"));
     FileDialogAnswer answer(path, QMessageBox::No);
     // The dialog asks before replacing; after No the user can still cancel, which the test does.
     WhenModalIsUp cancel([&](QWidget* modal) {
@@ -190,7 +179,7 @@ void DocumentTest::recentFilesShowFourMostRecentAcrossRestart() {
     QStringList paths;
     for (const char* name : {"one", "two", "three", "four", "five"}) {
         paths << m_Program->WorkPath(QString::fromLatin1(name));
-        WriteFile(paths.back(), "");
+        QVERIFY(WriteAll(paths.back(), ""));
         QVERIFY(theApp.OpenDocumentFile(paths.back()));
     }
     QVERIFY(theApp.OpenDocumentFile(paths[2]));  // again: moves to the top, no duplicate
@@ -207,8 +196,8 @@ void DocumentTest::recentFilesShowFourMostRecentAcrossRestart() {
 void DocumentTest::recentEntryThatVanishedIsDropped() {
     const QString gone = m_Program->WorkPath("gone");
     const QString kept = m_Program->WorkPath("kept");
-    WriteFile(gone, "");
-    WriteFile(kept, "");
+    QVERIFY(WriteAll(gone, ""));
+    QVERIFY(WriteAll(kept, ""));
     QVERIFY(theApp.OpenDocumentFile(gone));
     QVERIFY(theApp.OpenDocumentFile(kept));
     QVERIFY(QFile::remove(gone));
@@ -222,7 +211,7 @@ void DocumentTest::recentEntryThatVanishedIsDropped() {
 
 void DocumentTest::garbageInSettingsFallsBack() {
     const QString real = m_Program->WorkPath("real");
-    WriteFile(real, "");
+    QVERIFY(WriteAll(real, ""));
     theApp.ExitInstance();
     {
         QSettings settings;

@@ -40,17 +40,6 @@ private:
     bool m_bOleFails;
 };
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(CCommandLineInfo::ShellCommand)
@@ -171,7 +160,7 @@ void StartupTest::commandLineForms() {
 void StartupTest::fileArgumentOpensItUnchanged() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Simulation Data.txt"));
-    WriteFile(path, "Lattice  2000 x 2000\n");
+    QVERIFY(WriteAll(path, "Lattice  2000 x 2000\n"));
     ProgramUnderTest program({path});
     QVERIFY(program.Ok());
     QCOMPARE(program.Frame()->windowTitle(), QStringLiteral("Simulation Data.txt - Raftmere"));
@@ -192,7 +181,7 @@ void StartupTest::unopenableFileArgumentIsReportedAndEnds() {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     if (name == "locked") {
-        WriteFile(path, "x");
+        QVERIFY(WriteAll(path, "x"));
         QFile::setPermissions(path, QFileDevice::WriteOwner);
         if (QFile(path).open(QIODevice::ReadOnly)) QSKIP("running as root: every file is readable");
     }
@@ -209,7 +198,7 @@ void StartupTest::unopenableFileArgumentIsReportedAndEnds() {
 void StartupTest::printSwitchPrintsThroughViewAndEnds() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doc"));
-    WriteFile(path, "data");
+    QVERIFY(WriteAll(path, "data"));
     // No such printer: the job fails at once, so nothing is ever printed, and the failure shows
     // that the view's print without the dialog ran.
     bool printDialogSeen = false;

@@ -41,17 +41,6 @@ int PixelsOfColour(CRaftmereView* view, QRgb colour) {
     return count;
 }
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class ViewRunTest : public QObject {
@@ -220,7 +209,7 @@ void ViewRunTest::refusedRunIsReportedAndViewReturnsToIdle() {
     if (dataFileIsDirectory) {
         QVERIFY(QDir().mkdir(m_Program->DataFilePath()));
     } else {
-        WriteFile(m_Program->DataFilePath(), previous);
+        QVERIFY(WriteAll(m_Program->DataFilePath(), previous));
     }
     MessageBoxAnswerer answerer;
 
