@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Records each call; InitializeOle fails when told to.
@@ -174,12 +176,15 @@ void StartupTest::unopenableFileArgumentIsReportedAndEnds_data() {
     QTest::newRow("missing") << "no such file";
     QTest::newRow("a directory") << ".";
     QTest::newRow("unreadable") << "locked";
+    QTest::newRow("a named pipe, which would block") << "pipe";
+    QTest::newRow("a device") << "/dev/zero";
 }
 
 void StartupTest::unopenableFileArgumentIsReportedAndEnds() {
     QFETCH(QString, name);
     QTemporaryDir dir;
-    const QString path = dir.filePath(name);
+    const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
+    if (name == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (name == "locked") {
         QVERIFY(WriteAll(path, "x"));
         QFile::setPermissions(path, QFileDevice::WriteOwner);
