@@ -77,6 +77,7 @@ private slots:
     void recentFilesShowFourMostRecentAcrossRestart();
     void recentEntryThatVanishedIsDropped();
     void garbageInSettingsFallsBack();
+    void printerSetupShowsPageSetup();
     void aboutBoxEndsWithOkEscapeOrCloseBox_data();
     void aboutBoxEndsWithOkEscapeOrCloseBox();
 
@@ -224,6 +225,18 @@ void DocumentTest::garbageInSettingsFallsBack() {
     QVERIFY(m_Program->Restart());
     QCOMPARE(RecentEntries(m_Program->Frame()), QStringList({"&1 " + real}));
     QCOMPARE(theApp.GetPreviewPages(), 0);
+}
+
+void DocumentTest::printerSetupShowsPageSetup() {
+    QString seen;
+    WhenModalIsUp cancel([&](QWidget* dialog) {
+        seen = dialog->metaObject()->className();
+        QMetaObject::invokeMethod(qobject_cast<QDialog*>(dialog), &QDialog::reject, Qt::QueuedConnection);
+        return true;
+    });
+    QVERIFY(Run(ID_FILE_PRINT_SETUP));
+    QCOMPARE(seen, QStringLiteral("QPageSetupDialog"));
+    QCOMPARE(Title(), QStringLiteral("無題 - Raftmere"));
 }
 
 void DocumentTest::aboutBoxEndsWithOkEscapeOrCloseBox_data() {
