@@ -262,7 +262,7 @@ void ViewRunTest::failedWriteKeepsTheEarlierFileAndWarns() {
     QFETCH(QString, reason);
     const QString path = m_Program->DataFilePath();
     const QByteArray previous("an earlier run's data\n");
-    if (kind == QStringLiteral("file")) WriteFile(path, previous);
+    if (kind == QStringLiteral("file")) QVERIFY(WriteAll(path, previous));
     if (kind == QStringLiteral("link")) QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
     if (kind == QStringLiteral("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
     const QStringList entriesBefore = QDir::current().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
