@@ -11,9 +11,11 @@
 #include "StandardIds.h"
 #include "WinAppEx.h"
 
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QScreen>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -49,7 +51,12 @@ void CRaftmereView::RequestRun() {
 }
 
 void CRaftmereView::OnDraw(CDC* pDC) {
-    if (!GetDocument() || !m_bRunRequested) return;
+    if (!GetDocument()) return;
+    if (!m_bRunRequested) {
+        // What the last run drew, until the view really has to be drawn afresh.
+        if (!pDC->IsPrinting() && !m_KeptLayer.isNull()) pDC->Painter().drawImage(0, 0, m_KeptLayer);
+        return;
+    }
     if (m_bRunActive) {
         // The closing boxes are up: show what the run drew, start nothing.
         if (!pDC->IsPrinting()) pDC->Painter().drawImage(0, 0, m_RunLayer);
@@ -71,11 +78,33 @@ void CRaftmereView::PerformQueuedRun() {
     m_bRunQueued = false;
     // A print job may have performed the request meanwhile.
     if (!GetDocument() || !m_bRunRequested || m_bRunActive) return;
-    Run(size());
+    m_KeptLayer = Run(size());
 }
 
+void CRaftmereView::ForgetRunPicture() {
+    m_KeptLayer = QImage();
+    update();
+}
+
+void CRaftmereView::resizeEvent(QResizeEvent* event) {
+    ForgetRunPicture();
+    CView::resizeEvent(event);
+}
+
+void CRaftmereView::showEvent(QShowEvent* event) {
+    // Shown again, after the print preview for instance: the system repaints it whole.
+    ForgetRunPicture();
+    CView::showEvent(event);
+}
+
+void CRaftmereView::OnUpdate() { ForgetRunPicture(); }
+
 QImage CRaftmereView::Run(QSize layerSize) {
-    m_RunLayer = QImage(layerSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_KeptLayer = QImage();
+    // At the screen's own resolution: two device pixels per unit on a high-density screen.
+    const int scale = std::max(1, qRound(devicePixelRatioF()));
+    m_RunLayer = QImage(layerSize.expandedTo(QSize(1, 1)) * scale, QImage::Format_RGB32);
+    m_RunLayer.setDevicePixelRatio(scale);
     m_RunLayer.fill(palette().color(QPalette::Base));
     m_bRunActive = true;
     m_LayerShown.invalidate();
@@ -116,7 +145,8 @@ void CRaftmereView::OnCompositionDone(int k, int, const RunResult&, const std::s
     const qint64 frameNs = static_cast<qint64>(1e9 / (refreshRate > 0.0 ? refreshRate : 60.0));
     if (m_LayerShown.isValid() && m_LayerShown.nsecsElapsed() < frameNs) return;
     const int top = kEchoFirstY + kEchoStepY * m_FirstUnshownStep;
-    const int bottom = kEchoFirstY + kEchoStepY * k + fontMetrics().height();
+    // In units, as the layer's text is placed; the layer's own metrics, at its pixel ratio.
+    const int bottom = kEchoFirstY + kEchoStepY * k + QFontMetrics(font(), &m_RunLayer).height();
     repaint(QRect(0, top, width(), bottom - top + 1));
     m_FirstUnshownStep = -1;
     m_LayerShown.start();
@@ -153,8 +183,8 @@ void CRaftmereView::OnContextMenu(QWidget*, QPoint point) {
     CWinAppEx* app = CWinAppEx::Get();
     auto* frame = dynamic_cast<CFrameWndEx*>(window());
     if (!app || !app->GetContextMenuManager() || !frame) return;
-    // The frame's routing offers the menu's commands to this view first.
-    app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, frame->Router());
+    // The frame's actions route the menu's commands to this view first.
+    app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, frame->Actions());
 }
 
 void CRaftmereView::OnParameterSetting() {

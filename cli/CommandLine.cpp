@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "OutputFiles.h"
 #include "ParameterLimits.h"
 #include "PictureSize.h"
 #include "SimulationDataFile.h"
@@ -7,12 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string_view>
 #include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -105,6 +103,24 @@ constexpr OptionEntry kOptions[] = {
     {"--picture", "", [](CommandLineOptions& o, std::string_view, std::string_view) {
          o.parameters.m_bDisplayImage = 1;
      }},
+    {"--generator", "original or pcg64", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         if (v == "original") {
+             o.generator = PlacementGenerator::Original;
+         } else if (v == "pcg64") {
+             o.generator = PlacementGenerator::Pcg64;
+         } else {
+             throw UsageError(std::string(n) + " " + Quoted(v) + " is not a generator: give original or pcg64.");
+         }
+     }},
+    {"--seed", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         std::uint64_t seed = 0;
+         const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seed);
+         if (error != std::errc() || end != v.data() + v.size()) {
+             throw UsageError(std::string(n) + " " + Quoted(v) + " is not allowed: the seed is a whole number from 0 to " +
+                              std::to_string(std::numeric_limits<std::uint64_t>::max()) + ".");
+         }
+         o.seed = seed;
+     }},
     {"--keep-runs", "", [](CommandLineOptions& o, std::string_view, std::string_view) { o.keepRuns = true; }},
 };
 
@@ -133,17 +149,9 @@ void CheckWindowNotEmpty(const char* option, const char* name, std::int32_t valu
                      " must be at least 1 point along " + axis + ".");
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
-}
-
 void CheckPicture(const CommandLineOptions& o) {
     if (!o.parameters.m_bDisplayImage) {
         throw UsageError("--png needs --picture: only picture mode draws the lattice; a sweep draws no picture.");
-    }
-    if (SameFile(*o.pngPath, o.outputPath)) {
-        throw UsageError("--png " + Quoted(*o.pngPath) + " names the data file of --output; give the picture "
-                         "a file name of its own.");
     }
     const PictureSize size = PictureImageSize(o.parameters);
     if (size.width * size.height > kMaxPicturePixels) {
@@ -161,6 +169,13 @@ void CheckCombination(const CommandLineOptions& o) {
     CheckWindowNotEmpty("--dx", "Dx", o.parameters.m_Dx, "x");
     CheckWindowNotEmpty("--dy", "Dy", o.parameters.m_Dy, "y");
     if (o.pngPath) CheckPicture(o);
+    if (o.generator == PlacementGenerator::Pcg64 && !o.seed) {
+        throw UsageError("--generator pcg64 needs --seed N: the seed makes the run reproducible.");
+    }
+    if (o.generator == PlacementGenerator::Original && o.seed) {
+        throw UsageError("--seed needs --generator pcg64: the original generator always starts from the same state.");
+    }
+    CheckOutputFiles(o);
 }
 
 bool LooksLikeOption(std::string_view text) { return text.size() > 2 && text.substr(0, 2) == "--"; }

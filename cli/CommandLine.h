@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CompositionPlacer.h"
 #include "SimulationParameters.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +16,8 @@ struct CommandLineOptions {
     std::string outputPath;
     std::optional<std::string> pngPath;
     bool keepRuns = false;
+    PlacementGenerator generator = PlacementGenerator::Original;
+    std::optional<std::uint64_t> seed;  // pcg64 only
     bool showHelp = false;
 };
 

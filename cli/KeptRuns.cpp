@@ -1,31 +1,58 @@
 #include "KeptRuns.h"
 
-#include <filesystem>
+#include "ReplacingFile.h"
+
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
-#include <system_error>
 
-namespace fs = std::filesystem;
+namespace {
 
-std::string KeptRunPath(const std::string& path, int run, int runs) {
-    const std::size_t width = std::to_string(runs).size();
-    std::string number = std::to_string(run);
-    number.insert(0, width - number.size(), '0');
+// Where the run number goes: before the extension of the file name, or at its end.
+std::size_t RunNumberPosition(const std::string& path) {
     const std::size_t nameStart = path.find_last_of('/') + 1;  // 0 when there is no directory
     const std::size_t dot = path.find_last_of('.');
     // A leading dot starts a hidden name, not an extension.
     const bool hasExtension = dot != std::string::npos && dot > nameStart;
-    const std::size_t insertAt = hasExtension ? dot : path.size();
+    return hasExtension ? dot : path.size();
+}
+
+std::size_t RunNumberWidth(int runs) { return std::to_string(runs).size(); }
+
+}  // namespace
+
+std::string KeptRunPath(const std::string& path, int run, int runs) {
+    std::string number = std::to_string(run);
+    number.insert(0, RunNumberWidth(runs) - number.size(), '0');
+    const std::size_t insertAt = RunNumberPosition(path);
     return path.substr(0, insertAt) + ".run" + number + path.substr(insertAt);
 }
 
-void KeepCopy(const std::string& from, const std::string& to) {
-    const std::string partial = to + ".partial";
-    std::error_code error;
-    fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
-    if (!error) fs::rename(partial, to, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw std::runtime_error("The kept copy \"" + to + "\" cannot be written: " + error.message() + ".");
+std::optional<int> KeptRunNumber(const std::string& name, const std::string& baseName, int runs) {
+    const std::size_t insertAt = RunNumberPosition(baseName);
+    const std::string prefix = baseName.substr(0, insertAt) + ".run";
+    const std::string_view suffix = std::string_view(baseName).substr(insertAt);
+    const std::size_t width = RunNumberWidth(runs);
+    const std::string_view candidate = name;
+    if (candidate.size() != prefix.size() + width + suffix.size() || !candidate.starts_with(prefix) ||
+        !candidate.ends_with(suffix)) {
+        return std::nullopt;
     }
+    const std::string_view digits = candidate.substr(prefix.size(), width);
+    long long run = 0;  // ten digits may exceed int
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        run = run * 10 + (c - '0');
+    }
+    if (run < 1 || run > runs) return std::nullopt;
+    return static_cast<int>(run);
+}
+
+void KeepCopy(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ostringstream contents;
+    if (!(in && contents << in.rdbuf())) {
+        throw std::runtime_error("The kept copy \"" + to + "\" cannot be written: \"" + from + "\" cannot be read.");
+    }
+    ReplacingFile::WriteWhole(to, contents.view(), "kept copy");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The name under which run `run` of `runs` is kept: the run number, zero-padded to the width
@@ -7,7 +8,11 @@
 // "Simulation Data.run2.txt"), or after a name without one.
 std::string KeptRunPath(const std::string& path, int run, int runs);
 
-// Copies the finished file `from` to `to` through a temporary file in the target's directory,
-// so that `to` is either its old self or the whole copy. Throws std::runtime_error naming the
-// path and the reason.
+// The run whose kept copy of `baseName` is called `name` (file names without directories),
+// if any of runs 1 to `runs` is.
+std::optional<int> KeptRunNumber(const std::string& name, const std::string& baseName, int runs);
+
+// Copies the finished regular file `from` to `to` through a ReplacingFile, so that `to` is
+// either its old self or the whole copy. Throws std::runtime_error naming the path and the
+// reason.
 void KeepCopy(const std::string& from, const std::string& to);

@@ -2,17 +2,16 @@
 
 #include "ConsoleSurface.h"
 #include "PictureSize.h"
+#include "ReplacingFile.h"
 
-#include <QSaveFile>
-#include <QString>
+#include <QBuffer>
+#include <QByteArray>
 
 #include <stdexcept>
 
 namespace {
 
-[[noreturn]] void FailPng(const std::string& path, const QString& reason) {
-    throw std::runtime_error("The PNG file \"" + path + "\" cannot be written: " + reason.toStdString() + ".");
-}
+constexpr const char* kPngDescription = "PNG file";
 
 }  // namespace
 
@@ -33,14 +32,13 @@ ImageSurface& PictureExport::StartRun() {
 }
 
 void PictureExport::Save(const std::string& path) const {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) FailPng(path, file.errorString());
-    if (!m_Image.save(&file, "PNG")) FailPng(path, file.errorString());
-    if (!file.commit()) FailPng(path, file.errorString());
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !m_Image.save(&buffer, "PNG")) {
+        throw std::runtime_error("The PNG file \"" + path + "\" cannot be written: the picture cannot be encoded.");
+    }
+    ReplacingFile::WriteWhole(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                              kPngDescription);
 }
 
-void CheckPngWritable(const std::string& path) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) FailPng(path, file.errorString());
-    file.cancelWriting();
-}
+void CheckPngWritable(const std::string& path) { ReplacingFile::CheckWritable(path, kPngDescription); }

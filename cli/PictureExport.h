@@ -18,7 +18,7 @@ public:
     // A fresh white image with the surface's own pen selected, for the next run.
     ImageSurface& StartRun();
 
-    // Writes the image through a temporary file, so that `path` is either its old self or the
+    // Writes the image through a ReplacingFile, so that `path` is either its old self or the
     // whole PNG. Throws std::runtime_error naming the path and the reason.
     void Save(const std::string& path) const;
 

@@ -7,6 +7,7 @@
 #include "ProgressReport.h"
 #include "RandomGenerator.h"
 #include "RunSimulation.h"
+#include "UniformPlacement.h"
 
 #include <optional>
 
@@ -27,7 +28,12 @@ void RunSeries(const CommandLineOptions& options, bool showProgress) {
     for (int run = 1; run <= options.runs; ++run) {
         if (progress) progress->StartRun(run);
         DrawingSurface& surface = picture ? static_cast<DrawingSurface&>(picture->StartRun()) : console;
-        RunSimulation(p, lattice, generator, surface, runOptions);
+        if (options.generator == PlacementGenerator::Pcg64) {
+            UniformPlacer placer(*options.seed, 1, static_cast<std::uint64_t>(run));
+            RunSimulation(p, lattice, placer, surface, runOptions);
+        } else {
+            RunSimulation(p, lattice, generator, surface, runOptions);
+        }
         if (picture) picture->Save(*options.pngPath);
         if (options.keepRuns) {
             KeepCopy(options.outputPath, KeptRunPath(options.outputPath, run, options.runs));

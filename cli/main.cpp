@@ -2,7 +2,9 @@
 
 #include "CommandLine.h"
 #include "HelpText.h"
+#include "InterruptWatch.h"
 #include "RunSeries.h"
+#include "ScanCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,13 @@ int FinishStandardOutput(int status) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
+    // Scans watch for Ctrl-C in their own way: they keep the units that finished.
+    if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
+        const std::vector<std::string> rest(argv + 2, argv + argc);
+        const int status = std::string(argv[1]) == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
+        return FinishStandardOutput(status);
+    }
+    WatchForInterrupts();
     CommandLineOptions options;
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CholesterolPlacement.h"
+#include "CompositionPlacer.h"
 #include "Lattice.h"
-#include "RandomGenerator.h"
 #include "RunComposition.h"
 #include "SimulationParameters.h"
 #include "WorkerPool.h"
@@ -12,25 +12,25 @@
 
 // The compositions of a run, in order, on one lattice. While the pool's threads finish
 // composition k (its grids, Lo scan and counts), one of them places the cholesterol of
-// composition k + 1. Only the placement uses the generator, so the draws and every result are
+// composition k + 1. Only the placement draws random values, so the draws and every result are
 // exactly those of one composition after the other. The series owns every buffer this needs.
 class CompositionSeries {
 public:
     // Allocates the placements' bits and buckets; throws std::bad_alloc when they do not fit.
-    CompositionSeries(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+    CompositionSeries(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
                       WorkerPool& pool = SharedWorkerPool());
     CompositionSeries(const CompositionSeries&) = delete;
     CompositionSeries& operator=(const CompositionSeries&) = delete;
 
     int Count() const { return m_Count; }
     // Composition k = 0, 1, ... up to Count() - 1; the lattice then holds its grids, and the
-    // generator has made the draws of composition k + 1 as well.
+    // placer has placed composition k + 1 as well.
     RunResult Next();
 
 private:
     const SimulationParameters& m_Parameters;
     Lattice& m_Lattice;
-    RandomGenerator& m_Generator;
+    CompositionPlacer& m_Placer;
     WorkerPool& m_Pool;
     int m_Count;
     int m_Next = 0;

@@ -8,6 +8,7 @@
 #include "SimulationError.h"
 
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -18,52 +19,55 @@ std::string OutOfMemoryMessage(const SimulationParameters& p) {
                         p.m_Nx, p.m_Ny, mebibytes);
 }
 
-void Run(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator, DrawingSurface& surface,
+void Run(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer, DrawingSurface& surface,
          const RunOptions& options) {
     RunPens pens(surface);
-    // The lattice and the series' buffers come before the file, so that a lattice that does not
-    // fit in memory leaves the previous data file as it was.
+    // The lattice and the series' buffers come before the file: a lattice that does not fit in
+    // memory costs no file.
     RebuildLattice(lattice, p.m_Nx, p.m_Ny);
-    CompositionSeries series(p, lattice, generator);
+    CompositionSeries series(p, lattice, placer);
     SimulationDataFile file(options.dataFilePath);
+    file.WriteLine(FormatLatticeHeader(p));
+    file.WriteLine(FormatVolumeHeader(p));
+    file.WriteLine(kColumnHeader);
     const bool pictureMode = p.m_bDisplayImage != 0;
     std::string line;
-    try {
-        file.WriteLine(FormatLatticeHeader(p));
-        file.WriteLine(FormatVolumeHeader(p));
-        file.WriteLine(kColumnHeader);
-        const int count = series.Count();
-        int y = kEchoFirstY;
-        for (int k = 0; k < count; ++k) {
-            const RunResult result = series.Next();
-            line = FormatDataLine(result);
-            if (!pictureMode) {
-                file.WriteLine(line);
-                if (k % 2 == 0) EchoLine(surface, line, y);
-            }
-            y += kEchoStepY;
-            if (options.observer) options.observer->OnCompositionDone(k, count, result, line);
+    const int count = series.Count();
+    int y = kEchoFirstY;
+    for (int k = 0; k < count; ++k) {
+        const RunResult result = series.Next();
+        line = FormatDataLine(result);
+        if (!pictureMode) {
+            file.WriteLine(line);
+            if (k % 2 == 0) EchoLine(surface, line, y);
         }
-        if (pictureMode) DrawLattice(surface, lattice, p, pens.Cholesterol(), pens.Lo());
-        // The message says the data is saved, so it must be in the file before it is shown.
-        file.Flush();
-    } catch (...) {
-        file.Discard();
-        throw;
+        y += kEchoStepY;
+        if (options.observer) options.observer->OnCompositionDone(k, count, result, line);
     }
+    if (pictureMode) DrawLattice(surface, lattice, p, pens.Cholesterol(), pens.Lo());
+    // The message says the data is saved, so the file must be complete and in place before it
+    // is shown. Until here a failure leaves the earlier data file as it was.
+    file.Commit();
     ShowRunMessages(surface, pictureMode, line);
-    file.Close();
-}
+}  // the data file stays held by the run until its boxes are closed
 
 }  // namespace
 
 void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
                    DrawingSurface& surface, const RunOptions& options) {
+    OriginalPlacer placer(generator);
+    RunSimulation(p, lattice, placer, surface, options);
+}
+
+void RunSimulation(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
+                   DrawingSurface& surface, const RunOptions& options) {
     CheckParameters(p);
     try {
-        Run(p, lattice, generator, surface, options);
+        Run(p, lattice, placer, surface, options);
     } catch (const std::bad_alloc&) {
         ReleaseLattice(lattice);
         throw LatticeError(OutOfMemoryMessage(p));
+    } catch (const std::system_error& error) {
+        throw RunSystemError(std::string("The run stopped: ") + error.what() + ".");
     }
 }

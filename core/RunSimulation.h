@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompositionPlacer.h"
 #include "DrawingSurface.h"
 #include "Lattice.h"
 #include "RandomGenerator.h"
@@ -23,12 +24,16 @@ struct RunOptions {
 
 // The whole run: refuse parameters the simulation cannot run, rebuild the lattice, create the
 // data file with its three header lines, run one composition (picture mode) or the sweep of 51,
-// write and echo the data lines or draw the lattice, flush the file, show the closing message
-// boxes and close the file.
+// write and echo the data lines or draw the lattice, put the complete file in place, show the
+// closing message boxes and release the file.
 //
 // Throws a SimulationError (nothing shown, no "Data was saved" box) when the parameters are
-// refused (the earlier data file is untouched), the lattice cannot be allocated (likewise), or
-// the data file cannot be created or written or the placement cannot finish (an incomplete
-// data file is removed).
+// refused, the lattice cannot be allocated, the data file cannot be created or written, the
+// placement cannot finish, or the system refuses the run a thread. In every such case the
+// earlier data file stays as it was and nothing of the new one is left.
 void RunSimulation(const SimulationParameters& p, Lattice& lattice, RandomGenerator& generator,
+                   DrawingSurface& surface, const RunOptions& options = {});
+
+// The same run with the cholesterol placed by `placer` (the generator form uses the original).
+void RunSimulation(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
                    DrawingSurface& surface, const RunOptions& options = {});

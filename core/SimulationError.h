@@ -27,3 +27,9 @@ class LatticeError : public SimulationError {
 public:
     using SimulationError::SimulationError;
 };
+
+// The system refused the run something it needs (a thread, say); the message says what.
+class RunSystemError : public SimulationError {
+public:
+    using SimulationError::SimulationError;
+};

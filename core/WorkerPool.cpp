@@ -1,13 +1,23 @@
 #include "WorkerPool.h"
 
+#include "WorkerThreads.h"
+
 #include <algorithm>
 #include <utility>
 
 WorkerPool::WorkerPool(int threadCount) {
-    for (int i = 1; i < threadCount; ++i) m_Workers.emplace_back([this] { WorkerLoop(); });
+    m_Workers.reserve(static_cast<std::size_t>(std::max(threadCount - 1, 0)));
+    try {
+        for (int i = 1; i < threadCount; ++i) m_Workers.push_back(StartWorkerThread([this] { WorkerLoop(); }));
+    } catch (...) {
+        Stop();  // the threads already started must end before they are destroyed
+        throw;
+    }
 }
 
-WorkerPool::~WorkerPool() {
+WorkerPool::~WorkerPool() { Stop(); }
+
+void WorkerPool::Stop() {
     {
         std::lock_guard lock(m_Mutex);
         m_Stopping = true;

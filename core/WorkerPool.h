@@ -24,6 +24,7 @@ public:
 
 private:
     void WorkerLoop();
+    void Stop();  // ends and joins the threads
 
     std::vector<std::thread> m_Workers;
     std::mutex m_Mutex;

@@ -1,7 +1,6 @@
 #include "FrameWndEx.h"
 
 #include "Document.h"
-#include "MenuFactory.h"
 #include "PrintPreviewPane.h"
 #include "Resources.h"
 #include "StandardIds.h"
@@ -9,15 +8,19 @@
 #include "WinAppEx.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStackedWidget>
 #include <QToolBar>
 
-CFrameWndEx::CFrameWndEx() = default;
+CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)) {}
 
 CFrameWndEx::~CFrameWndEx() {
+    // The actions ask the router's targets for their states whenever the focus moves; they go
+    // first, before the view and the document stop existing.
+    delete m_pActions;
     // The view goes before the document it shows.
     delete m_pClientArea;
 }
@@ -28,14 +31,19 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     m_pDocument = std::move(document);
     m_pView = view;
     m_pView->SetDocument(m_pDocument.get());
+    m_pDocument->SetOwnerWindow(this);
+    m_pDocument->SetTitleListener([this] { OnUpdateFrameTitle(); });
+    m_pDocument->SetViewUpdater([this] { m_pView->OnUpdate(); });
     m_Router.SetTargets({m_pView, m_pDocument.get(), this, CWinAppEx::Get()});
 
     m_pClientArea = new QStackedWidget(this);
     m_pClientArea->addWidget(m_pView);
     setCentralWidget(m_pClientArea);
 
-    if (const MenuResource* menu = FindMenuResource(resourceId)) FillMenuBar(menuBar(), *menu, m_Router);
-    LoadAccelerators(resourceId);
+    if (const MenuResource* menu = FindMenuResource(resourceId)) m_pActions->FillMenuBar(menuBar(), *menu);
+    AddRecentFileEntries();
+    m_pActions->LoadAccelerators(resourceId);
+    setWindowIcon(LoadIconResource(resourceId));
     m_strTitle = LoadResourceString(resourceId).section(u'\n', 0, 0);
     OnUpdateFrameTitle();
     if (!OnCreate()) return false;
@@ -43,16 +51,20 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     return true;
 }
 
-void CFrameWndEx::LoadAccelerators(int resourceId) {
-    const AcceleratorResource* table = FindAcceleratorResource(resourceId);
-    if (!table) return;
-    for (const AcceleratorEntry& entry : table->entries) {
-        auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(entry.keys));
-        action->setShortcutContext(Qt::WindowShortcut);
-        CommandRouter::SetCommandId(action, entry.command);
-        m_Router.Connect(action);
-        addAction(action);
+void CFrameWndEx::AddRecentFileEntries() {
+    QAction* first = m_pActions->Find(ID_FILE_MRU_FILE1);
+    if (!first) return;
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        const QList<QAction*> items = menu->actions();
+        const qsizetype at = items.indexOf(first);
+        if (at < 0) continue;
+        QAction* before = items.value(at + 1);
+        for (int id = ID_FILE_MRU_FILE1 + 1; id <= ID_FILE_MRU_FILE4; ++id) {
+            QAction* entry = m_pActions->Action(id);
+            entry->setVisible(false);
+            menu->insertAction(before, entry);
+        }
+        return;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CmdTarget.h"
+#include "CommandActions.h"
 #include "CommandRouter.h"
 
 #include <QMainWindow>
@@ -27,6 +28,8 @@ public:
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pDocument.get(); }
     const CommandRouter& Router() const { return m_Router; }
+    // The one action of each command: menus, accelerators, context menus and bars share them.
+    CommandActions& Actions() { return *m_pActions; }
 
     // Replaces the client area and the bars with the print preview of view until it is
     // closed; false when the preview cannot be started.
@@ -41,9 +44,11 @@ protected:
     virtual bool OnCreate() { return true; }
 
 private:
-    void LoadAccelerators(int resourceId);
+    // The File menu's recent-file entry grows into all four entries, shown as the list fills.
+    void AddRecentFileEntries();
 
     CommandRouter m_Router;
+    CommandActions* m_pActions;  // a child of the window
     QString m_strTitle;
     std::unique_ptr<CDocument> m_pDocument;
     QStackedWidget* m_pClientArea = nullptr;

@@ -3,6 +3,7 @@
 #include "FrameWndEx.h"
 #include "FrameworkTexts.h"
 #include "MessageBoxes.h"
+#include "WinAppEx.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -21,6 +22,15 @@ void CView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     CDC dc(painter, size(), false);
     OnDraw(&dc);
+}
+
+void CView::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 asks for the context menu like the Menu key, which Qt reports by itself.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        OnContextMenu(this, QPoint(-1, -1));
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CView::keyReleaseEvent(QKeyEvent* event) {
@@ -83,13 +93,28 @@ bool CView::PrintTo(QPrinter& printer, bool direct) {
     return true;
 }
 
+namespace {
+
+// A fresh printer with the printer and page that the printer setup chose.
+void ApplyPrinterSettings(QPrinter& printer) {
+    CWinAppEx* app = CWinAppEx::Get();
+    if (!app) return;
+    const QPrinter& settings = app->GetPrinterSettings();
+    if (!settings.printerName().isEmpty()) printer.setPrinterName(settings.printerName());
+    printer.setPageLayout(settings.pageLayout());
+}
+
+}  // namespace
+
 void CView::OnFilePrint() {
     QPrinter printer;
+    ApplyPrinterSettings(printer);
     PrintTo(printer, false);
 }
 
 void CView::OnFilePrintDirect() {
     QPrinter printer;
+    ApplyPrinterSettings(printer);
     PrintTo(printer, true);
 }
 

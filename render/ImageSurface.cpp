@@ -103,19 +103,24 @@ DotMask RasteriseMask(const QPen& pen, int width, int height) {
 
 struct SurfacePen {
     QPen pen;
-    std::map<std::pair<int, int>, DotMask> masks;  // by box width and height
+    std::map<std::pair<int, int>, DotMask> masks;  // by box width and height in pixels
     DotMask* lastMask = nullptr;                    // a run draws one box size over and over
     std::pair<int, int> lastSize{0, 0};
 
-    DotMask& MaskFor(int width, int height) {
+    // The box in pixels; the pen is widened by the image's scale.
+    DotMask& MaskFor(int width, int height, int scale) {
         const std::pair<int, int> size{width, height};
-        if (lastMask == nullptr || size != lastSize) FindMask(size);
+        if (lastMask == nullptr || size != lastSize) FindMask(size, scale);
         return *lastMask;
     }
     // Kept out of the way of the dots, which nearly always find the last mask.
-    Q_NEVER_INLINE void FindMask(std::pair<int, int> size) {
+    Q_NEVER_INLINE void FindMask(std::pair<int, int> size, int scale) {
         auto found = masks.find(size);
-        if (found == masks.end()) found = masks.emplace(size, RasteriseMask(pen, size.first, size.second)).first;
+        if (found == masks.end()) {
+            QPen scaled = pen;
+            scaled.setWidth(pen.width() * scale);
+            found = masks.emplace(size, RasteriseMask(scaled, size.first, size.second)).first;
+        }
         lastMask = &found->second;
         lastSize = size;
     }
@@ -125,7 +130,8 @@ struct SurfacePen {
 
 struct ImageSurface::Impl {
     QImage* target;
-    long long width = 0, height = 0;  // of the target, which keeps its size
+    int scale = 1;                    // device pixels per unit: the image's (whole) device pixel ratio
+    long long width = 0, height = 0;  // of the target in pixels, which keeps its size
     qsizetype stride = 0;             // bytes per line of the target
     // Slot h - 1 holds pen h; deleted pens leave an empty slot so that handles stay unique.
     std::vector<std::unique_ptr<SurfacePen>> pens;
@@ -201,6 +207,7 @@ ImageSurface::ImageSurface(QImage* target) : m_Impl(std::make_unique<Impl>()) {
         throw std::invalid_argument("ImageSurface draws into RGB32 or premultiplied ARGB32 images only");
     }
     m_Impl->target = target;
+    m_Impl->scale = std::max(1, qRound(target->devicePixelRatio()));
     m_Impl->width = target->width();
     m_Impl->height = target->height();
     m_Impl->stride = target->bytesPerLine();
@@ -231,7 +238,10 @@ void ImageSurface::Ellipse(int left, int top, int right, int bottom) {
     const long long height = static_cast<long long>(bottom) - top;
     SurfacePen& pen = *m_Impl->selected;
     if (std::llabs(width) <= kLargestStampedSide && std::llabs(height) <= kLargestStampedSide) {
-        m_Impl->Stamp(pen.MaskFor(static_cast<int>(width), static_cast<int>(height)), left, top);
+        // On a high-density image the dot is drawn at its full resolution, not scaled up.
+        const int scale = m_Impl->scale;
+        m_Impl->Stamp(pen.MaskFor(static_cast<int>(width) * scale, static_cast<int>(height) * scale, scale),
+                      left * scale, top * scale);
         return;
     }
     m_Impl->PaintLargeEllipse(left, top, static_cast<int>(width), static_cast<int>(height));

@@ -19,8 +19,9 @@ namespace {
 
 void RunSweep(const SimulationParameters& p, Lattice& lattice, WorkerPool& pool) {
     RandomGenerator generator;
+    OriginalPlacer placer(generator);
     RebuildLattice(lattice, p.m_Nx, p.m_Ny);
-    CompositionSeries series(p, lattice, generator, pool);
+    CompositionSeries series(p, lattice, placer, pool);
     for (int k = 0; k < series.Count(); ++k) benchmark::DoNotOptimize(series.Next());
 }
 

@@ -1,6 +1,9 @@
 #include "CliProcess.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
@@ -33,15 +36,19 @@ private:
     std::string m_Path;
 };
 
-// In the child: enter the directory and become raftmere-sim; never returns.
-[[noreturn]] void ExecCli(const fs::path& directory, const std::vector<std::string>& arguments) {
+// In the child: enter the directory and become `program`; never returns.
+[[noreturn]] void ExecProgram(const char* program, const fs::path& directory, const std::vector<std::string>& arguments) {
     if (::chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(RAFTMERE_SIM_PATH));
+    argv.push_back(const_cast<char*>(program));
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(RAFTMERE_SIM_PATH, argv.data());
+    ::execv(program, argv.data());
     _exit(127);
+}
+
+[[noreturn]] void ExecCli(const fs::path& directory, const std::vector<std::string>& arguments) {
+    ExecProgram(RAFTMERE_SIM_PATH, directory, arguments);
 }
 
 int WaitForExit(pid_t child) {
@@ -55,7 +62,7 @@ int WaitForExit(pid_t child) {
 }  // namespace
 
 CliResult RunCli(const fs::path& directory, const std::vector<std::string>& arguments, StandardOutput output,
-                 const std::vector<std::string>& environment) {
+                 const std::vector<std::string>& environment, const ChildControl& control) {
     CaptureFile out;
     CaptureFile err;
     const pid_t child = ::fork();
@@ -68,7 +75,29 @@ CliResult RunCli(const fs::path& directory, const std::vector<std::string>& argu
             ::dup2(out.Fd(), STDOUT_FILENO);
         }
         ::dup2(err.Fd(), STDERR_FILENO);
+        if (control.beforeStart) control.beforeStart();
         ExecCli(directory, arguments);
+    }
+    if (control.signal != 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(control.signalAfterMs));
+        ::kill(child, control.signal);
+    }
+    CliResult result;
+    result.exitCode = WaitForExit(child);
+    result.out = out.Contents();
+    result.err = err.Contents();
+    return result;
+}
+
+CliResult RunProgram(const std::string& program, const fs::path& directory, const std::vector<std::string>& arguments) {
+    CaptureFile out;
+    CaptureFile err;
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        ::dup2(out.Fd(), STDOUT_FILENO);
+        ::dup2(err.Fd(), STDERR_FILENO);
+        ExecProgram(program.c_str(), directory, arguments);
     }
     CliResult result;
     result.exitCode = WaitForExit(child);
@@ -109,5 +138,36 @@ CliResult RunCliWithTerminal(const fs::path& directory, const std::vector<std::s
     ::close(master);
     result.exitCode = WaitForExit(child);
     result.out = out.Contents();
+    return result;
+}
+
+struct CliChild::Captures {
+    CaptureFile out;
+    CaptureFile err;
+};
+
+CliChild::CliChild(const fs::path& directory, const std::vector<std::string>& arguments)
+    : m_Captures(std::make_unique<Captures>()) {
+    m_Pid = ::fork();
+    if (m_Pid < 0) throw std::runtime_error("fork failed");
+    if (m_Pid == 0) {
+        ::dup2(m_Captures->out.Fd(), STDOUT_FILENO);
+        ::dup2(m_Captures->err.Fd(), STDERR_FILENO);
+        ExecCli(directory, arguments);
+    }
+}
+
+CliChild::~CliChild() {
+    if (m_Pid > 0) WaitForExit(m_Pid);
+}
+
+void CliChild::Signal(int signal) { ::kill(m_Pid, signal); }
+
+CliResult CliChild::Wait() {
+    CliResult result;
+    result.exitCode = WaitForExit(m_Pid);
+    m_Pid = -1;
+    result.out = m_Captures->out.Contents();
+    result.err = m_Captures->err.Contents();
     return result;
 }

@@ -81,7 +81,9 @@ TEST(FailedRunTest, KeptCopyThatCannotBeWrittenFailsTheRunAndLeavesNoPartialFile
     std::filesystem::create_directories(dir / "Simulation Data.run1.txt" / "blocked");
     const CliResult result = RunCli(dir.Path(), {"--nx", "10", "--ny", "10", "--runs", "2", "--keep-runs"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("\"Simulation Data.run1.txt\" cannot be written"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("The kept copy \"Simulation Data.run1.txt\" cannot be created: Is a directory."),
+              std::string::npos)
+        << result.err;
     // The run stops at the first failure: no second run after it.
     EXPECT_EQ(result.out, "Data was saved in Simulation Data\n");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"Simulation Data.run1.txt", "Simulation Data.txt"}));

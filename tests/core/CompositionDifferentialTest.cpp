@@ -113,7 +113,8 @@ TEST(CompositionSeriesTest, SweepEqualsLiteralCompositionsInTurn) {
         RebuildLattice(fast, p.m_Nx, p.m_Ny);
         RebuildLattice(literal, p.m_Nx, p.m_Ny);
         RandomGenerator fastGenerator, literalGenerator;
-        CompositionSeries series(p, fast, fastGenerator, pool);
+        OriginalPlacer placer(fastGenerator);
+        CompositionSeries series(p, fast, placer, pool);
         ASSERT_EQ(series.Count(), 51);
         for (int k = 0; k < series.Count(); ++k) {
             SCOPED_TRACE("k=" + std::to_string(k));

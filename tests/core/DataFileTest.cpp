@@ -31,19 +31,39 @@ TEST(DataLinesTest, FullStopWhateverTheLocale) {
 }
 
 TEST(SimulationDataFileTest, WritesThroughA4096ByteBuffer) {
+    // A FIFO is written in place, so what the reader can take shows the blocks.
+    ScratchDirectory dir;
+    const std::string fifo = dir.File("fifo");
+    FifoReader reader(fifo);
+    {
+        SimulationDataFile file(fifo);
+        const std::string line(100, 'a');
+        for (int i = 0; i < 40; ++i) file.WriteLine(line);
+        EXPECT_EQ(reader.Available(), "");
+        file.WriteLine(line);  // 4100 bytes
+        EXPECT_EQ(reader.Available(), std::string(4096, 'a'));
+        file.WriteLine("end\n");
+        file.Commit();
+        EXPECT_EQ(reader.Available(), "aaaaend\n");
+    }
+}
+
+TEST(SimulationDataFileTest, TheEarlierFileStaysUntilCommit) {
     ScratchDirectory dir;
     const std::string path = dir.File("data.txt");
-    WriteFile(path, std::string(10000, 'x'));  // an older, longer file is replaced
+    const std::string earlier(10000, 'x');  // older and longer
+    WriteFile(path, earlier);
+    {
+        SimulationDataFile file(path);
+        file.WriteLine(std::string(5000, 'a'));
+        EXPECT_EQ(ReadFile(path), earlier);
+    }
+    EXPECT_EQ(ReadFile(path), earlier) << "a writer that never committed changes nothing";
     SimulationDataFile file(path);
-    EXPECT_EQ(ReadFile(path), "");
-    const std::string line(100, 'a');
-    for (int i = 0; i < 41; ++i) file.WriteLine(line);  // 4100 bytes
-    EXPECT_EQ(ReadFile(path).size(), 4096u);
-    file.Flush();
-    EXPECT_EQ(ReadFile(path).size(), 4100u);
-    file.WriteLine("end\n");
-    file.Close();
-    EXPECT_EQ(ReadFile(path), std::string(4100, 'a') + "end\n");
+    file.WriteLine("new\n");
+    file.Commit();
+    EXPECT_EQ(ReadFile(path), "new\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"data.txt"});
 }
 
 TEST(SimulationDataFileTest, AFileHeldByAnotherWriterIsRefusedAndKept) {
@@ -51,7 +71,7 @@ TEST(SimulationDataFileTest, AFileHeldByAnotherWriterIsRefusedAndKept) {
     const std::string path = dir.File("data.txt");
     SimulationDataFile holder(path);
     holder.WriteLine("kept\n");
-    holder.Flush();
+    holder.Commit();
     try {
         SimulationDataFile second(path);
         FAIL() << "a second writer opened a held file";
@@ -69,32 +89,28 @@ TEST(SimulationDataFileTest, ReportsThePathAndTheSystemsReason) {
         SimulationDataFile file(path);
         FAIL() << "created a file in a missing directory";
     } catch (const DataFileError& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find(path), std::string::npos) << message;
-        EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+        EXPECT_EQ(std::string(error.what()), "The data file \"" + path + "\" cannot be created: No such file or directory.");
     }
 }
 
-TEST(SimulationDataFileTest, ReportsAFailedWrite) {
-    ScratchDirectory dir;
-    SimulationDataFile file(dir.File("data.txt"));
-    const FileSizeLimit full(100);
-    file.WriteLine(std::string(200, 'a'));
-    try {
-        file.Flush();
-        FAIL() << "a write past the size limit succeeded";
-    } catch (const DataFileError& error) {
-        EXPECT_NE(std::string(error.what()).find("cannot be written: File too large"), std::string::npos) << error.what();
-    }
-}
-
-TEST(SimulationDataFileTest, DiscardRemovesTheIncompleteFile) {
+TEST(SimulationDataFileTest, AFailedWriteIsReportedAndTheEarlierFileKept) {
     ScratchDirectory dir;
     const std::string path = dir.File("data.txt");
-    SimulationDataFile file(path);
-    file.WriteLine("partial\n");
-    file.Discard();
-    EXPECT_FALSE(std::filesystem::exists(path));
+    WriteFile(path, "earlier\n");
+    {
+        SimulationDataFile file(path);
+        const FileSizeLimit full(100);
+        file.WriteLine(std::string(200, 'a'));
+        try {
+            file.Commit();
+            FAIL() << "a write past the size limit succeeded";
+        } catch (const DataFileError& error) {
+            EXPECT_NE(std::string(error.what()).find("cannot be written: File too large"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(ReadFile(path), "earlier\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"data.txt"});
 }
 
 }  // namespace

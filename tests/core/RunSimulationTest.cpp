@@ -143,8 +143,9 @@ TEST(RunSimulationTest, RefusedParametersLeaveTheEarlierFileAndShowNothing) {
     EXPECT_TRUE(run.surface.pens.empty());
 }
 
-TEST(RunSimulationTest, AnUnwritableFileIsReportedNotCalledSaved) {
+TEST(RunSimulationTest, AnUnwritableFileIsReportedNotCalledSavedAndTheEarlierFileKept) {
     RunFixture run;
+    WriteFile(run.path, "earlier results\n");
     try {
         RunSimulation(Small(), run.lattice, run.generator, run.surface, RunOptions{run.dir.File("no/such/dir.txt"), nullptr});
         FAIL() << "the run reported no error";
@@ -160,7 +161,8 @@ TEST(RunSimulationTest, AnUnwritableFileIsReportedNotCalledSaved) {
             EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos) << error.what();
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(run.path));  // no half-written data file is left
+    EXPECT_EQ(ReadFile(run.path), "earlier results\n");
+    EXPECT_EQ(run.dir.Entries(), std::vector<std::string>{"Simulation Data.txt"});  // nothing half-written
     EXPECT_TRUE(run.surface.messages.empty());
     for (const RecordingSurface::Pen& pen : run.surface.pens) EXPECT_TRUE(pen.deleted);
 }
@@ -169,7 +171,7 @@ TEST(RunSimulationTest, AHeldFileIsReportedAndKept) {
     RunFixture run;
     SimulationDataFile holder(run.path);
     holder.WriteLine("another run's data\n");
-    holder.Flush();
+    holder.Commit();
     EXPECT_THROW(run.Go(Small()), DataFileError);
     EXPECT_TRUE(run.surface.messages.empty());
     EXPECT_EQ(ReadFile(run.path), "another run's data\n");

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -21,9 +24,11 @@ ScratchDirectory::~ScratchDirectory() {
     fs::remove_all(m_Path, ignored);
 }
 
-std::vector<std::string> ScratchDirectory::Entries() const {
+std::vector<std::string> ScratchDirectory::Entries() const { return DirectoryEntries(m_Path); }
+
+std::vector<std::string> DirectoryEntries(const fs::path& directory) {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_Path)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -74,4 +79,29 @@ FileSizeLimit::~FileSizeLimit() {
     limit.rlim_cur = static_cast<rlim_t>(m_Previous);
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, m_PreviousHandler);
+}
+
+FifoReader::FifoReader(const fs::path& path) {
+    if (::mkfifo(path.c_str(), 0666) != 0) throw std::runtime_error("cannot make the FIFO " + path.string());
+    m_Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_Fd < 0) throw std::runtime_error("cannot open the FIFO " + path.string());
+}
+
+FifoReader::~FifoReader() { ::close(m_Fd); }
+
+std::string FifoReader::Available() {
+    std::string all;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(m_Fd, buffer, sizeof buffer)) > 0;) all.append(buffer, static_cast<std::size_t>(got));
+    return all;
+}
+
+std::string FifoReader::ReadToEnd() {
+    ::fcntl(m_Fd, F_SETFL, 0);  // wait for data
+    std::string all;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(m_Fd, buffer, sizeof buffer)) != 0;) {
+        if (got > 0) all.append(buffer, static_cast<std::size_t>(got));
+    }
+    return all;
 }

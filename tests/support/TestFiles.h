@@ -21,6 +21,9 @@ private:
     std::filesystem::path m_Path;
 };
 
+// Names of the entries of any directory, sorted.
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory);
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& contents);
 // Lines without their line feeds; a final line feed ends the last line.
@@ -36,4 +39,20 @@ public:
 private:
     long m_Previous;
     void (*m_PreviousHandler)(int);
+};
+
+// A FIFO made at `path` with its reading end open, so that a writer can open it at once.
+class FifoReader {
+public:
+    explicit FifoReader(const std::filesystem::path& path);
+    ~FifoReader();
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+    // What the pipe holds now, without waiting.
+    std::string Available();
+    // Everything until the last writer closes; call it once a writer has opened the FIFO.
+    std::string ReadToEnd();
+
+private:
+    int m_Fd = -1;
 };

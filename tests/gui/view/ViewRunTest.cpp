@@ -1,9 +1,11 @@
 // A run as the user sees it: requested, performed after the paint that finds the request,
 // echo lines or picture on screen before the closing boxes, the request kept and the data
 // file held while the boxes are up, no second run meanwhile, and an empty view afterwards.
+#include "CMainFrame.h"
 #include "CRaftmereView.h"
 #include "ParameterLimits.h"
 #include "RunDisplay.h"
+#include "TestFiles.h"
 #include "ViewTestSupport.h"
 
 #include <QApplication>
@@ -11,11 +13,13 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,12 +46,6 @@ int PixelsOfColour(CRaftmereView* view, QRgb colour) {
     return count;
 }
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 // Counts the paints a widget receives while it lives.
 class PaintCounter : public QObject {
 public:
@@ -63,11 +61,6 @@ protected:
 private:
     int m_Count = 0;
 };
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -86,6 +79,8 @@ private slots:
     void paintsAndRequestsWhileBoxesAreUpStartNoSecondRun();
     void refusedRunIsReportedAndViewReturnsToIdle_data();
     void refusedRunIsReportedAndViewReturnsToIdle();
+    void failedWriteKeepsTheEarlierFileAndWarns_data();
+    void failedWriteKeepsTheEarlierFileAndWarns();
 
 private:
     std::unique_ptr<ProgramUnderTest> m_Program;
@@ -136,9 +131,17 @@ void ViewRunTest::sweepShowsEchoLinesBehindSavedBox() {
     QCOMPARE(lines.front(), QStringLiteral("Lattice  100 x 100   Domain  5 x 5   Xcrit= 0.35"));
     QVERIFY(!IsLockedByRun(m_Program->DataFilePath()));
 
-    // What the run drew goes with the next repaint, and no run comes back with it.
+    // The window losing and gaining the focus repaints the view; the echo lines stay.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(m_Program->Frame(), &deactivate);
+    QApplication::sendEvent(m_Program->Frame(), &activate);
     m_View->repaint();
-    QCOMPARE(DrawnPixels(m_View, m_View->rect()), 0);
+    QVERIFY2(DrawnPixels(m_View, QRect(kEchoX, kEchoFirstY, 400, 30 * 26)) > 500, "the echo lines stay");
+
+    // Resizing draws the view afresh: what the run drew is gone, and no run comes back.
+    m_Program->Frame()->resize(m_Program->Frame()->size() + QSize(20, 20));
+    QTRY_COMPARE(DrawnPixels(m_View, m_View->rect()), 0);
     QTest::qWait(100);
     QCOMPARE(answerer.Seen().size(), size_t(1));
 }
@@ -257,7 +260,7 @@ void ViewRunTest::refusedRunIsReportedAndViewReturnsToIdle() {
     if (dataFileIsDirectory) {
         QVERIFY(QDir().mkdir(m_Program->DataFilePath()));
     } else {
-        WriteFile(m_Program->DataFilePath(), previous);
+        QVERIFY(WriteAll(m_Program->DataFilePath(), previous));
     }
     MessageBoxAnswerer answerer;
 
@@ -290,6 +293,46 @@ void ViewRunTest::refusedRunIsReportedAndViewReturnsToIdle() {
     QVERIFY(WaitUntilIdle(m_View));
     QTest::qWait(50);
     QCOMPARE(answerer.CountWithText(kSaved), 1);
+}
+
+void ViewRunTest::failedWriteKeepsTheEarlierFileAndWarns_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << QStringLiteral("file") << QStringLiteral("cannot be written: File too large.");
+    QTest::newRow("link to a full device") << QStringLiteral("link") << QStringLiteral("No space left on device.");
+    QTest::newRow("FIFO without a reader") << QStringLiteral("fifo") << QStringLiteral("no program reads from");
+}
+
+void ViewRunTest::failedWriteKeepsTheEarlierFileAndWarns() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_Program->DataFilePath();
+    const QByteArray previous("an earlier run's data\n");
+    if (kind == QStringLiteral("file")) QVERIFY(WriteAll(path, previous));
+    if (kind == QStringLiteral("link")) QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+    if (kind == QStringLiteral("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    const QStringList entriesBefore = QDir::current().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    MessageBoxAnswerer answerer;
+    {
+        const FileSizeLimit full(1000);  // the sweep's file is larger
+        QTest::keyRelease(m_View, Qt::Key_R);
+        QVERIFY(WaitUntilIdle(m_View));
+    }
+    QTest::qWait(50);
+
+    QCOMPARE(answerer.Seen().size(), size_t(1));
+    const SeenMessageBox& box = answerer.Seen().front();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("The data file \"Simulation Data.txt\" ")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(answerer.CountWithText(kSaved), 0);
+    QCOMPARE(m_View->m_bRunRequested, 0);
+    // The earlier file, the link or the FIFO is there as it was, and nothing else.
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entriesBefore);
+    const QFileInfo info(path);
+    if (kind == QStringLiteral("file")) QCOMPARE(ReadAll(path), previous);
+    if (kind == QStringLiteral("link")) QCOMPARE(info.symLinkTarget(), QStringLiteral("/dev/full"));
+    if (kind == QStringLiteral("fifo")) QVERIFY(!info.isFile() && info.exists());
 }
 
 QTEST_MAIN(ViewRunTest)

@@ -1,0 +1,118 @@
+#include "OutputFiles.h"
+
+#include "KeptRuns.h"
+#include "ReplacingFile.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file a path writes: its directory with every link followed, and its name.
+struct Location {
+    fs::path directory;
+    std::string name;
+    fs::path Path() const { return directory / name; }
+};
+
+// The directory of `file` with every link followed, as far as it exists.
+fs::path CanonicalDirectory(const fs::path& file) {
+    const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(directory, error);
+    return error ? fs::absolute(directory).lexically_normal() : canonical;
+}
+
+Location Locate(const std::string& path) {
+    std::string resolved = path;
+    try {
+        resolved = ReplacingFile::ResolveTarget(path);
+    } catch (const ReplacingFileError&) {
+        // A loop of links; the run reports it.
+    }
+    return {CanonicalDirectory(resolved), fs::path(resolved).filename().string()};
+}
+
+bool SameFile(const Location& a, const Location& b) {
+    if (a.directory == b.directory && a.name == b.name) return true;
+    // Hard links and bind mounts: the same file under two names.
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.Path().c_str(), &first) == 0 && ::stat(b.Path().c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+struct Output {
+    std::string option;  // "--output", "--png"
+    std::string given;
+    Location where;
+    std::string Describe() const { return option + " \"" + given + "\""; }
+};
+
+// The run whose kept copy of `base` is the file at `where`, if any.
+std::optional<int> KeptRunAt(const Location& where, const Output& base, int runs) {
+    if (where.directory != CanonicalDirectory(base.given)) return std::nullopt;
+    return KeptRunNumber(where.name, fs::path(base.given).filename().string(), runs);
+}
+
+std::string DescribeKept(const Output& base, int run, int runs) {
+    return "the copy of run " + std::to_string(run) + " that --keep-runs keeps of " + base.Describe() + " (\"" +
+           KeptRunPath(base.given, run, runs) + "\")";
+}
+
+[[noreturn]] void FailSame(const std::string& first, const std::string& second) {
+    throw UsageError(first + " names the same file as " + second + "; give each output a file name of its own.");
+}
+
+void CheckCopiesReadable(const Output& output) {
+    struct stat status {};
+    if (::stat(output.given.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw UsageError("--keep-runs copies every run's files, but " + output.Describe() +
+                         " is not a regular file (a device or FIFO) and cannot be read back; write it to a "
+                         "regular file to keep the runs.");
+    }
+}
+
+// Kept copies whose names are links already there may lead to any file.
+void CheckLinkedCopies(const Output& base, const std::vector<Output>& outputs, int runs) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(CanonicalDirectory(base.given), error)) {
+        const std::optional<int> run = KeptRunNumber(entry.path().filename().string(),
+                                                     fs::path(base.given).filename().string(), runs);
+        if (!run || !entry.is_symlink(error)) continue;
+        const Location target = Locate(entry.path().string());
+        for (const Output& output : outputs) {
+            if (SameFile(target, output.where)) FailSame(DescribeKept(base, *run, runs), output.Describe());
+            const std::optional<int> other = KeptRunAt(target, output, runs);
+            if (other && !(&output == &base && *other == *run)) {
+                FailSame(DescribeKept(base, *run, runs), DescribeKept(output, *other, runs));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void CheckOutputFiles(const CommandLineOptions& options) {
+    std::vector<Output> outputs{{"--output", options.outputPath, Locate(options.outputPath)}};
+    if (options.pngPath) outputs.push_back({"--png", *options.pngPath, Locate(*options.pngPath)});
+    if (outputs.size() == 2 && SameFile(outputs[0].where, outputs[1].where)) {
+        FailSame(outputs[1].Describe(), outputs[0].Describe());
+    }
+    if (!options.keepRuns) return;
+    for (const Output& output : outputs) CheckCopiesReadable(output);
+    for (const Output& file : outputs) {
+        for (const Output& base : outputs) {
+            if (const std::optional<int> run = KeptRunAt(file.where, base, options.runs)) {
+                FailSame(file.Describe(), DescribeKept(base, *run, options.runs));
+            }
+        }
+    }
+    for (const Output& base : outputs) CheckLinkedCopies(base, outputs, options.runs);
+}

@@ -1,0 +1,282 @@
+#include "ReplacingFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel allows before ELOOP
+
+// Named temporaries that exist now, and whether the process is ending on a signal. Never
+// destroyed, so that a signal during the program's exit still finds it.
+struct PendingFiles {
+    std::mutex mutex;  // also held while a commit renames, so a signal waits for it
+    std::set<std::string> names;
+    bool exiting = false;
+};
+
+std::atomic<bool> g_ForceNamedTemporaries{false};
+
+PendingFiles& Pending() {
+    static PendingFiles* pending = new PendingFiles;
+    return *pending;
+}
+
+std::string UniqueTemporaryName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    return target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links of the last component; 0, or the reason it cannot.
+int ResolveLinks(std::string path, std::string& resolved) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            resolved = path;
+            return 0;
+        }
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), link, sizeof link);
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) == sizeof link) return ENAMETOOLONG;
+        std::string next(link, static_cast<std::size_t>(length));
+        if (next.front() != '/') {
+            const std::size_t slash = path.find_last_of('/');
+            if (slash != std::string::npos) next.insert(0, path, 0, slash + 1);
+        }
+        path = std::move(next);
+    }
+    return ELOOP;
+}
+
+// Gives the unnamed file `fd` the name `name`; the name must not exist.
+int LinkUnnamed(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    // Without /proc, linking by descriptor needs privileges, but may still work.
+    if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return errno;
+}
+
+// The rename itself must survive a crash too.
+void SyncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(std::string target, std::string description)
+    : m_Target(std::move(target)), m_Description(std::move(description)) {
+    try {
+        if (m_Target.empty()) Fail("cannot be created", ENOENT);
+        std::string resolved;
+        if (const int error = ResolveLinks(m_Target, resolved)) Fail("cannot be created", error);
+        struct stat status {};
+        if (::stat(m_Target.c_str(), &status) == 0) {
+            if (S_ISDIR(status.st_mode)) Fail("cannot be created", EISDIR);
+            // What the kernel opens and what the links name differ for /proc's links
+            // (/dev/stdout, say): such a file is written where the kernel finds it.
+            struct stat named {};
+            const bool sameFile = ::stat(resolved.c_str(), &named) == 0 && named.st_dev == status.st_dev &&
+                                  named.st_ino == status.st_ino;
+            if (!S_ISREG(status.st_mode) || !sameFile) {
+                OpenInPlace(S_ISFIFO(status.st_mode) ? ENXIO : 0);
+                return;
+            }
+            m_bEarlierFile = true;
+            m_Mode = status.st_mode & 07777;
+            m_Owner = status.st_uid;
+            m_Group = status.st_gid;
+            m_LockFd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            // A file we may not read cannot be locked, but it can still be replaced.
+            if (m_LockFd < 0 && errno != EACCES) Fail("cannot be created", errno);
+            if (m_LockFd >= 0 && ::flock(m_LockFd, LOCK_EX | LOCK_NB) != 0) {
+                if (errno == EWOULDBLOCK) FailHeld();
+                Fail("cannot be locked", errno);
+            }
+        } else if (errno != ENOENT) {
+            Fail("cannot be created", errno);
+        }
+        OpenBeside(resolved);
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+ReplacingFile::~ReplacingFile() { Release(); }
+
+void ReplacingFile::OpenInPlace(int fifoError) {
+    m_bInPlace = true;
+    // Without O_NONBLOCK, opening a FIFO waits for a reader, for ever if none comes.
+    m_Fd = ::open(m_Target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_Fd < 0) {
+        if (errno == ENXIO && fifoError == ENXIO) {
+            throw ReplacingFileError("The " + m_Description + " \"" + m_Target +
+                                         "\" is a FIFO that no program reads from. Start the reader first, or "
+                                         "write to a regular file.");
+        }
+        Fail("cannot be opened", errno);
+    }
+    const int flags = ::fcntl(m_Fd, F_GETFL);
+    if (flags >= 0) ::fcntl(m_Fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+void ReplacingFile::OpenBeside(const std::string& resolved) {
+    m_Resolved = resolved;
+    if (!g_ForceNamedTemporaries) {
+        m_Fd = ::open(DirectoryOf(resolved).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // EISDIR, EOPNOTSUPP or EINVAL: the kernel or the file system has no unnamed files.
+        if (m_Fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("cannot be created", errno);
+    }
+    if (m_Fd < 0) {
+        PendingFiles& pending = Pending();
+        std::lock_guard lock(pending.mutex);
+        if (pending.exiting) Fail("cannot be created", EINTR);
+        do {
+            m_TempPath = UniqueTemporaryName(resolved);
+            m_Fd = ::open(m_TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (m_Fd < 0 && errno == EEXIST);
+        if (m_Fd < 0) {
+            m_TempPath.clear();
+            Fail("cannot be created", errno);
+        }
+        pending.names.insert(m_TempPath);
+    }
+    if (m_bEarlierFile) {
+        // The new file takes the earlier one's owner where we may give it (as root), and its
+        // permissions.
+        [[maybe_unused]] const int ignored = ::fchown(m_Fd, m_Owner, m_Group);
+        if (::fchmod(m_Fd, m_Mode) != 0) Fail("cannot be created", errno);
+    }
+    // Once committed, the new file is the one a second writer must find locked.
+    ::flock(m_Fd, LOCK_EX | LOCK_NB);
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
+    if (m_bCommitted && !m_bInPlace) throw std::logic_error("ReplacingFile: written after Commit");
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(m_Fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot be written", errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void ReplacingFile::Commit() {
+    if (m_bCommitted) return;
+    if (!m_bInPlace) {
+        if (::fsync(m_Fd) != 0) Fail("cannot be written", errno);
+        PutInPlace();
+        SyncDirectory(DirectoryOf(m_Resolved));
+        if (m_LockFd >= 0) ::close(m_LockFd);
+        m_LockFd = -1;
+    }
+    m_bCommitted = true;
+}
+
+void ReplacingFile::PutInPlace() {
+    PendingFiles& pending = Pending();
+    std::lock_guard lock(pending.mutex);
+    if (pending.exiting) Fail("cannot be written", EINTR);
+    if (!m_TempPath.empty()) {
+        if (::rename(m_TempPath.c_str(), m_Resolved.c_str()) != 0) Fail("cannot be written", errno);
+        pending.names.erase(m_TempPath);
+        m_TempPath.clear();
+        return;
+    }
+    int error = LinkUnnamed(m_Fd, m_Resolved);
+    if (error != EEXIST) {
+        if (error != 0) Fail("cannot be written", error);
+        return;
+    }
+    // An earlier file is there: link beside it, then rename over it in one step.
+    std::string beside;
+    do {
+        beside = UniqueTemporaryName(m_Resolved);
+        error = LinkUnnamed(m_Fd, beside);
+    } while (error == EEXIST);
+    if (error != 0) Fail("cannot be written", error);
+    if (::rename(beside.c_str(), m_Resolved.c_str()) != 0) {
+        error = errno;
+        ::unlink(beside.c_str());
+        Fail("cannot be written", error);
+    }
+}
+
+void ReplacingFile::Release() {
+    if (!m_TempPath.empty()) {
+        PendingFiles& pending = Pending();
+        std::lock_guard lock(pending.mutex);
+        if (pending.names.erase(m_TempPath) != 0) ::unlink(m_TempPath.c_str());
+        m_TempPath.clear();
+    }
+    if (m_Fd >= 0) ::close(m_Fd);
+    if (m_LockFd >= 0) ::close(m_LockFd);
+    m_Fd = m_LockFd = -1;
+}
+
+void ReplacingFile::Fail(const char* what, int error) const {
+    throw ReplacingFileError(
+        "The " + m_Description + " \"" + m_Target + "\" " + what + ": " + std::strerror(error) + ".");
+}
+
+void ReplacingFile::FailHeld() const {
+    throw ReplacingFileError("The " + m_Description + " \"" + m_Target +
+                                 "\" cannot be created: another program holds it open. Close it there and run again.");
+}
+
+void ReplacingFile::WriteWhole(const std::string& target, std::string_view bytes, const std::string& description) {
+    ReplacingFile file(target, description);
+    file.Write(bytes);
+    file.Commit();
+}
+
+void ReplacingFile::CheckWritable(const std::string& target, const std::string& description) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        if (::access(target.c_str(), W_OK) != 0) {
+            throw ReplacingFileError("The " + description + " \"" + target + "\" cannot be opened: " +
+                                         std::strerror(errno) + ".");
+        }
+        return;
+    }
+    ReplacingFile probe(target, description);
+}
+
+std::string ReplacingFile::ResolveTarget(const std::string& path) {
+    std::string resolved;
+    if (const int error = ResolveLinks(path, resolved)) {
+        throw ReplacingFileError("The file \"" + path + "\" cannot be created: " + std::strerror(error) + ".");
+    }
+    return resolved;
+}
+
+void ReplacingFile::DiscardAllForExit() {
+    PendingFiles& pending = Pending();
+    pending.mutex.lock();  // never released: the process ends
+    pending.exiting = true;
+    for (const std::string& name : pending.names) ::unlink(name.c_str());
+    pending.names.clear();
+}
+
+void ReplacingFile::ForceNamedTemporaries(bool force) { g_ForceNamedTemporaries = force; }

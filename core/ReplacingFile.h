@@ -1,0 +1,89 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A file that is either its old self or the whole new content, never a fragment.
+//
+//   ReplacingFile out(path, "CSV file");   // opens; throws ReplacingFileError
+//   out.Write(bytes);                      // as often as needed
+//   out.Commit();                          // only now does `path` change
+//
+// Destroying the object before Commit discards what was written and leaves `path` as it was.
+//
+// A regular file, or a name that does not exist yet, is written beside the target: to an
+// unnamed file in the same directory (O_TMPFILE; where the file system lacks it, a named
+// "<name>.partial-<n>" that is removed on failure), flushed to disk and put in place by rename
+// on Commit. A symbolic link is followed: its target file is replaced and the link stays.
+// An earlier file under the target's name is locked with flock while the object lives, and the
+// new file carries the lock once committed: a second writer of the same file is refused instead
+// of waiting. (Two writers of a name that does not exist yet both go ahead; the later commit
+// wins, and each file is whole.)
+//
+// Devices, FIFOs and other files that are not regular are written in place: never truncated,
+// renamed or removed. A FIFO with no reader is refused at once instead of blocking.
+class ReplacingFile {
+public:
+    // `description` names the file in messages: "The <description> "<target>" cannot be ...".
+    explicit ReplacingFile(std::string target, std::string description = "file");
+    ~ReplacingFile();  // discards, unless committed; releases the lock
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    void Write(std::string_view bytes);  // before Commit only
+    // Flushes to disk and puts the new content in place of the target. The file stays open and
+    // locked until the object is destroyed. After a failure a regular target is as it was.
+    void Commit();
+
+    // True for a device, FIFO or the like, which gets the bytes directly.
+    bool WritesInPlace() const { return m_bInPlace; }
+
+    // The whole of `bytes` as the new content of `target`, in one call.
+    static void WriteWhole(const std::string& target, std::string_view bytes,
+                           const std::string& description = "file");
+
+    // Fails like the constructor when the target could not be opened now, without touching it;
+    // checks a FIFO or device only for write permission (opening it would be seen by a reader).
+    static void CheckWritable(const std::string& target, const std::string& description = "file");
+
+    // The file that writing `path` would replace: symbolic links of the last component followed
+    // as far as they lead (a dangling link names the file it would create). Throws
+    // ReplacingFileError for a loop of links.
+    static std::string ResolveTarget(const std::string& path);
+
+    // For a process about to end on a signal: removes the named temporaries of every open
+    // ReplacingFile and keeps any from being committed from now on. Waits for a commit under way.
+    static void DiscardAllForExit();
+
+    // Uses named temporaries even where unnamed files work, as on file systems without them;
+    // lets tests cover that way too.
+    static void ForceNamedTemporaries(bool force);
+
+private:
+    void OpenInPlace(int openError);
+    void OpenBeside(const std::string& resolved);
+    void PutInPlace();
+    [[noreturn]] void Fail(const char* what, int error) const;
+    [[noreturn]] void FailHeld() const;
+    void Release();
+
+    std::string m_Target;       // as given, for messages
+    std::string m_Description;
+    std::string m_Resolved;     // the file that is replaced
+    std::string m_TempPath;     // the named temporary, when O_TMPFILE is not available
+    int m_Fd = -1;              // what Write writes to
+    int m_LockFd = -1;          // the earlier file, locked
+    bool m_bEarlierFile = false;  // a regular file is there to be replaced
+    unsigned m_Mode = 0;          // its permissions, owner and group
+    unsigned m_Owner = 0;
+    unsigned m_Group = 0;
+    bool m_bInPlace = false;
+    bool m_bCommitted = false;
+};
+
+// What went wrong, for the user: the description, the path as given and the system's reason.
+class ReplacingFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,137 @@
+#include "ScanCommand.h"
+
+#include "ScanArguments.h"
+#include "ScanFiles.h"
+#include "ScanGrid.h"
+#include "ScanJournal.h"
+#include "ScanOutputs.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ShardInput {
+    fs::path directory;
+    std::string gridText;
+    JournalContents journal;
+};
+
+ShardInput ReadShard(const fs::path& directory) {
+    if (!ScanJournal::Exists(directory)) {
+        throw ScanUsageError("\"" + directory.string() + "\" holds no scan: it has no " + ScanJournal::kFileName + ".");
+    }
+    ShardInput input{directory, {}, ScanJournal::Read(directory)};
+    try {
+        input.gridText = ReadWholeFile(directory / kGridCopy);
+    } catch (const std::runtime_error& error) {
+        throw ScanUsageError(error.what());
+    }
+    if (Fingerprint(input.gridText) != input.journal.fingerprint) {
+        throw ScanUsageError("\"" + (directory / kGridCopy).string() + "\" is not the grid its scan ran.");
+    }
+    return input;
+}
+
+// The shards, in order, each checked: one grid, one split, each shard once and finished.
+std::vector<UnitRecord> CombineShards(const std::vector<ShardInput>& inputs, const ScanGrid& grid) {
+    const ShardInput& first = inputs.front();
+    const int count = first.journal.shard.count;
+    std::map<int, const ShardInput*> byIndex;
+    std::vector<std::string> problems;
+    for (const ShardInput& input : inputs) {
+        const Shard shard = input.journal.shard;
+        const std::string where = "\"" + input.directory.string() + "\"";
+        if (input.journal.fingerprint != first.journal.fingerprint) {
+            problems.push_back(where + " is a scan of another grid than \"" + first.directory.string() + "\".");
+        } else if (shard.count != count) {
+            problems.push_back(where + " holds shard " + ShardText(shard) + ", but \"" + first.directory.string() +
+                               "\" holds one of " + std::to_string(count) + ": the shards must split one scan alike.");
+        } else if (auto [it, added] = byIndex.emplace(shard.index, &input); !added) {
+            problems.push_back("shard " + ShardText(shard) + " is given twice: \"" + it->second->directory.string() +
+                               "\" and " + where + ".");
+        }
+    }
+    if (problems.empty()) {
+        for (int index = 1; index <= count; ++index) {
+            if (!byIndex.count(index)) {
+                problems.push_back("shard " + ShardText({index, count}) + " is missing: none of the directories holds it.");
+            }
+        }
+    }
+    std::vector<UnitRecord> records;
+    for (const auto& [index, input] : byIndex) {
+        const Shard shard = input->journal.shard;
+        std::int64_t expected = 0;
+        for (std::int64_t unit = 0; unit < UnitCount(grid); ++unit) expected += shard.Holds(unit) ? 1 : 0;
+        const auto finished = static_cast<std::int64_t>(input->journal.records.size());
+        if (finished != expected) {
+            problems.push_back("shard " + ShardText(shard) + " in \"" + input->directory.string() + "\" is unfinished: " +
+                               std::to_string(finished) + " of " + std::to_string(expected) +
+                               " units; finish it with raftmere-sim scan GRID --shard " + ShardText(shard) +
+                               " --out DIR --resume.");
+        }
+        records.insert(records.end(), input->journal.records.begin(), input->journal.records.end());
+    }
+    if (!problems.empty()) {
+        std::string message = "the shards cannot be merged, nothing was written:";
+        for (const std::string& problem : problems) message += "\n  " + problem;
+        throw ScanUsageError(message);
+    }
+    return records;
+}
+
+}  // namespace
+
+int RunMergeCommand(const std::vector<std::string>& arguments) {
+    if (ShowHelpIfAsked(arguments)) return kScanDone;
+    const std::string started = UtcNow();
+    std::vector<ShardInput> inputs;
+    fs::path out;
+    std::optional<ScanGrid> grid;
+    std::vector<UnitRecord> records;
+    try {
+        std::vector<std::string> directories;
+        WalkArguments(arguments, {"--out"},
+            [&](const std::string& name, const std::string& value) {
+                if (name != "--out") throw ScanUsageError("unknown option \"" + name + "\" for merge; it takes --out only.");
+                out = value;
+            },
+            [&](const std::string& argument) { directories.push_back(argument); });
+        if (directories.empty()) throw ScanUsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
+        if (out.empty()) throw ScanUsageError("merge needs --out DIR: the directory for the results.");
+        for (const std::string& directory : directories) inputs.push_back(ReadShard(directory));
+        grid = ParseScanGrid(inputs.front().gridText, (inputs.front().directory / kGridCopy).string());
+        records = CombineShards(inputs, *grid);
+        if (fs::exists(out) && !fs::is_directory(out)) throw ScanUsageError("--out \"" + out.string() + "\" is a file; give a directory.");
+    } catch (const ScanUsageError& error) {
+        PrintScanError(error.what());
+        return kScanBadUsage;
+    } catch (const GridError& error) {
+        PrintScanError(std::string("the shards' grid is refused: ") + error.what());
+        return kScanBadUsage;
+    } catch (const std::exception& error) {
+        PrintScanError(error.what());
+        return kScanBadUsage;
+    }
+    try {
+        fs::create_directories(out);
+        WriteScanResults(out, *grid, records);
+        ScanRunInfo info;
+        info.command = "merge";
+        info.shard = "1/1";
+        info.processes = inputs.front().journal.shard.count;
+        info.unitsTotal = UnitCount(*grid);
+        info.unitsFinished = static_cast<std::int64_t>(records.size());
+        info.started = started;
+        info.finished = UtcNow();
+        WriteScanManifest(out, *grid, info);
+    } catch (const std::exception& error) {
+        PrintScanError(error.what());
+        return kScanUnitsFailed;
+    }
+    return kScanDone;
+}

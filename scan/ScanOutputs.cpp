@@ -1,0 +1,142 @@
+#include "ScanOutputs.h"
+
+#include "CurvePlot.h"
+#include "ScanFiles.h"
+#include "PrintfFormat.h"
+#include "ScanTables.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+
+#include <ctime>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Qt's notes about the environment (no runtime directory, say) mean nothing to a scan's user.
+void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Text in plots needs a Qt application; a scan has no display, so it draws offscreen.
+void EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    qInstallMessageHandler(IgnoreQtMessages);
+    static int argc = 3;
+    static char name[] = "raftmere-sim", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
+    const std::string values = grid.VaryingValues(set);
+    return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
+}
+
+CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, bool volume) {
+    CurvePlot plot;
+    plot.title = volume ? "Average molecular volume against composition (mean, 95 % band)"
+                        : "Molecules in Lo against composition (mean, 95 % band)";
+    plot.xLabel = "Xc (cholesterol mole fraction)";
+    plot.yLabel = volume ? "AveMolVol (nm^3/molecule)" : "mXLo (% of molecules in Lo)";
+    for (const SetSummary& summary : summaries) {
+        PlotCurve curve;
+        curve.label = CurveLabel(grid, summary.set);
+        for (const CompositionSummary& c : summary.compositions) {
+            const SampleSummary& s = volume ? c.aveMolVol : c.mXLo;
+            curve.x.push_back(c.xc);
+            curve.y.push_back(s.mean);
+            curve.low.push_back(s.ciLow);
+            curve.high.push_back(s.ciHigh);
+        }
+        plot.curves.push_back(std::move(curve));
+    }
+    return plot;
+}
+
+void WritePlot(const fs::path& directory, const std::string& name, const CurvePlot& plot) {
+    const QByteArray svg = RenderCurvePlotSvg(plot);
+    WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    RenderCurvePlotImage(plot).save(&buffer, "PNG");
+    WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+}
+
+// A TOML basic string.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            quoted += FormatPrintf("\\u%04x", static_cast<unsigned>(c));
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std::vector<UnitRecord>& records) {
+    const std::vector<SetResults> sets = GatherSets(grid, records);
+    std::vector<SetSummary> summaries;
+    for (const SetResults& set : sets) summaries.push_back(SummarizeSet(set));
+    WriteOutputFile(directory / "runs.csv", FormatRunsCsv(grid, sets));
+    WriteOutputFile(directory / "summary.csv", FormatSummaryCsv(grid, summaries));
+    EnsureGuiApplication();
+    const fs::path plots = directory / "plots";
+    fs::create_directories(plots);
+    WritePlot(plots, "mXLo", PlotOf(grid, summaries, false));
+    WritePlot(plots, "AveMolVol", PlotOf(grid, summaries, true));
+}
+
+void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
+    std::string text = "# What produced the results in this directory.\n";
+    text += "program = \"raftmere-sim " RAFTMERE_VERSION "\"\n";
+    text += "command = " + Quoted(info.command) + "\n";
+    text += std::string("generator = \"") + (grid.generator == PlacementGenerator::Pcg64 ? "pcg64" : "original") + "\"\n";
+    if (grid.generator == PlacementGenerator::Pcg64) text += "seed = " + std::to_string(grid.seed) + "\n";
+    text += std::string("mode = \"") + (grid.pictureMode ? "picture" : "sweep") + "\"\n";
+    text += "sets = " + std::to_string(grid.SetCount()) + "\n";
+    text += "replicates = " + std::to_string(grid.replicates) + "\n";
+    text += "shard = " + Quoted(info.shard) + "\n";
+    text += "units = " + std::to_string(info.unitsTotal) + "\n";
+    text += "units_finished = " + std::to_string(info.unitsFinished) + "\n";
+    text += "processes = " + std::to_string(info.processes) + "\n";
+    text += "threads_per_process = " + std::to_string(info.threads) + "\n";
+    text += "started = " + Quoted(info.started) + "\n";
+    text += "finished = " + Quoted(info.finished) + "\n";
+    text += "failed_units = [";
+    for (std::size_t i = 0; i < info.failures.size(); ++i) text += (i ? ",\n  " : "\n  ") + Quoted(info.failures[i]);
+    text += info.failures.empty() ? "]\n" : ",\n]\n";
+    text += "grid = " + Quoted(grid.text) + "\n";
+    for (std::size_t w = 0; w < info.loads.size(); ++w) {
+        const WorkerLoad& load = info.loads[w];
+        text += FormatPrintf("\n[[worker]]  # %s %zu\nunits = %lld\nbusy_seconds = %.3f\nlast_unit_ended_at_seconds = %.3f\n",
+                             info.processes > 1 ? "rank" : "thread", w, static_cast<long long>(load.units),
+                             load.busySeconds, load.lastEndSeconds);
+    }
+    WriteOutputFile(directory / "manifest.toml", text);
+}
+
+std::string UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
+    const ScanUnit what = UnitAt(grid, unit);
+    std::string text = grid.DescribeSet(what.set);
+    if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
+    return text;
+}

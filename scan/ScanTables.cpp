@@ -1,0 +1,128 @@
+#include "ScanTables.h"
+
+#include "PrintfFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Results exactly, in their shortest form that reads back the same; NaN as an empty field,
+// which pandas and R read as missing.
+std::string Exact(double value) {
+    if (std::isnan(value)) return "";
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// Parameters and compositions as they were meant (0.07, not the 0.07000000000000001 of 7 * 0.01).
+std::string Meant(double value) { return FormatPrintf("%.15g", value); }
+
+std::string ParameterFields(const ScanGrid& grid, std::int64_t set) {
+    std::string text;
+    for (std::size_t i = 0; i < kScanParameterCount; ++i) text.append(",").append(Meant(grid.ValueOf(set, i)));
+    return text;
+}
+
+std::string ParameterColumns() {
+    std::string text;
+    for (const ScanParameter& parameter : kScanParameters) text.append(",").append(parameter.key);
+    return text;
+}
+
+std::string SummaryFields(const SampleSummary& s) {
+    std::string text = ",";
+    text.append(std::to_string(s.n));
+    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(Exact(value));
+    return text;
+}
+
+std::string SummaryColumns(const std::string& name) {
+    std::string text;
+    for (const char* statistic : {"n", "mean", "sd", "se", "ci95_low", "ci95_high"}) {
+        text.append(",").append(name).append("_").append(statistic);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<SetResults> GatherSets(const ScanGrid& grid, const std::vector<UnitRecord>& records) {
+    std::map<std::int64_t, std::map<int, std::vector<RunResult>>> bySet;
+    for (const UnitRecord& record : records) {
+        const std::int64_t set = UnitAt(grid, record.unit).set;
+        for (const ScanRow& row : record.rows) bySet[set][row.replicate].push_back(row.result);
+    }
+    std::vector<SetResults> sets;
+    for (auto& [set, replicates] : bySet) {
+        SetResults results{set, {}, {}};
+        for (auto& [replicate, rows] : replicates) {
+            results.replicateNumbers.push_back(replicate);
+            results.replicates.push_back(std::move(rows));
+        }
+        sets.push_back(std::move(results));
+    }
+    return sets;
+}
+
+SetSummary SummarizeSet(const SetResults& results) {
+    SetSummary summary;
+    summary.set = results.set;
+    const std::size_t compositions = results.replicates.front().size();
+    std::vector<double> crossings;
+    // A picture gives one composition: no curve, so nothing to cross.
+    for (std::size_t r = 0; compositions > 1 && r < results.replicates.size(); ++r) {
+        std::vector<double> xc, lo;
+        for (const RunResult& x : results.replicates[r]) {
+            xc.push_back(x.Xc);
+            lo.push_back(x.mXLo);
+        }
+        if (auto crossing = FirstCrossing(xc, lo, kHalfLoLevel)) crossings.push_back(*crossing);
+    }
+    summary.halfLo = Summarize(crossings);
+    for (std::size_t k = 0; k < compositions; ++k) {
+        std::vector<double> lo, volume;
+        for (const auto& replicate : results.replicates) {
+            lo.push_back(replicate[k].mXLo);
+            volume.push_back(replicate[k].AveMolVol);
+        }
+        summary.compositions.push_back({results.replicates.front()[k].Xc, Summarize(lo), Summarize(volume)});
+    }
+    return summary;
+}
+
+std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& sets) {
+    std::string text = "set,replicate" + ParameterColumns() +
+                       ",Xc,mDPPC,mChol,mLdDPPC,mLoDPPC,mLdChol,mLoChol,nLo,mXLo,AveMolVol\n";
+    for (const SetResults& set : sets) {
+        const std::string parameters = ParameterFields(grid, set.set);
+        for (std::size_t r = 0; r < set.replicates.size(); ++r) {
+            std::string lead = std::to_string(set.set);
+            lead.append(",").append(std::to_string(set.replicateNumbers[r])).append(parameters);
+            for (const RunResult& x : set.replicates[r]) {
+                text.append(lead).append(",").append(Meant(x.Xc));
+                for (std::int32_t count : {x.mDPPC, x.mChol, x.mLdDPPC, x.mLoDPPC, x.mLdChol, x.mLoChol, x.nLo}) {
+                    text.append(",").append(std::to_string(count));
+                }
+                text.append(",").append(Exact(x.mXLo)).append(",").append(Exact(x.AveMolVol)).append("\n");
+            }
+        }
+    }
+    return text;
+}
+
+std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>& summaries) {
+    std::string text = "set" + ParameterColumns() + ",Xc" + SummaryColumns("mXLo") + SummaryColumns("AveMolVol") +
+                       SummaryColumns("Xc50") + "\n";
+    for (const SetSummary& summary : summaries) {
+        const std::string lead = std::to_string(summary.set) + ParameterFields(grid, summary.set);
+        const std::string halfLo = SummaryFields(summary.halfLo);
+        for (const CompositionSummary& c : summary.compositions) {
+            text.append(lead).append(",").append(Meant(c.xc)).append(SummaryFields(c.mXLo));
+            text.append(SummaryFields(c.aveMolVol)).append(halfLo).append("\n");
+        }
+    }
+    return text;
+}

@@ -1,0 +1,52 @@
+#include "CurvePlot.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+QGuiApplication& Application() {
+    static int argc = 3;
+    static char name[] = "scan_tests", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    static QGuiApplication application(argc, argv);
+    return application;
+}
+
+CurvePlot TwoCurves() {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    CurvePlot plot;
+    plot.title = "Lo";
+    plot.xLabel = "Xc";
+    plot.yLabel = "mXLo";
+    plot.curves.push_back({"dx = 3", {0.0, 0.1, 0.2}, {0, 40, 90}, {0, 30, 80}, {0, 50, 100}});
+    plot.curves.push_back({"dx = 5", {0.0, 0.1, 0.2}, {0, 20, 70}, {none, none, none}, {none, none, none}});
+    return plot;
+}
+
+TEST(CurvePlotTest, SvgHoldsTheLabelsAndTheImageShowsCurvesAndBands) {
+    Application();
+    const QByteArray svg = RenderCurvePlotSvg(TwoCurves());
+    EXPECT_TRUE(svg.startsWith("<?xml"));
+    for (const char* text : {"dx = 3", "dx = 5", "mXLo", "Xc"}) EXPECT_TRUE(svg.contains(text)) << text;
+    EXPECT_EQ(RenderCurvePlotSvg(TwoCurves()), svg) << "the same plot gives the same bytes";
+
+    const QImage image = RenderCurvePlotImage(TwoCurves());
+    ASSERT_EQ(image.size(), QSize(kPlotWidth, kPlotHeight));
+    int curve = 0, band = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c == QColor(31, 119, 180)) ++curve;
+            // The first curve's colour at 18 % over white.
+            if (std::abs(c.red() - 214) <= 3 && std::abs(c.green() - 231) <= 3 && std::abs(c.blue() - 242) <= 3) ++band;
+        }
+    }
+    EXPECT_GT(curve, 100);
+    EXPECT_GT(band, 1000);
+}
+
+}  // namespace

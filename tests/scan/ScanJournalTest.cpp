@@ -1,0 +1,91 @@
+#include "ScanJournal.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+UnitRecord Record(std::int64_t unit, double awkward) {
+    UnitRecord record{unit, {}};
+    for (int replicate = 1; replicate <= 2; ++replicate) {
+        RunResult r;
+        r.Xc = 0.07;
+        r.mDPPC = 19899 + replicate;
+        r.mChol = -3;
+        r.nLo = 2147483647;
+        r.mXLo = awkward * replicate;
+        r.AveMolVol = 1.0 / 3.0;
+        record.rows.push_back({replicate, r});
+    }
+    return record;
+}
+
+bool SameRecord(const UnitRecord& a, const UnitRecord& b) {
+    if (a.unit != b.unit || a.rows.size() != b.rows.size()) return false;
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        if (a.rows[i].replicate != b.rows[i].replicate || !(a.rows[i].result == b.rows[i].result)) return false;
+    }
+    return true;
+}
+
+TEST(ScanJournalTest, RecordsReadBackExactly) {
+    for (double awkward : {0.1 + 0.2, 1e-300, 12.345678901234567, std::numeric_limits<double>::denorm_min()}) {
+        const UnitRecord record = Record(7, awkward);
+        const auto back = DecodeUnitRecord(EncodeUnitRecord(record));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_TRUE(SameRecord(*back, record)) << EncodeUnitRecord(record);
+    }
+    const std::string line = EncodeUnitRecord(Record(7, 0.5));
+    EXPECT_FALSE(DecodeUnitRecord(line.substr(0, line.size() - 1)).has_value()) << "cut short";
+    EXPECT_FALSE(DecodeUnitRecord(line + " 1").has_value()) << "trailing field";
+    EXPECT_FALSE(DecodeUnitRecord("unit 7 2 1 0.07").has_value());
+}
+
+TEST(ScanJournalTest, ALineCutShortAtTheEndIsLeftOutAndResumeContinuesAfterTheWholeOnes) {
+    ScratchDirectory dir;
+    {
+        ScanJournal journal(dir.Path(), "0123456789abcdef", Shard{2, 3}, false);
+        journal.Append(Record(1, 0.25));
+        journal.Append(Record(4, 0.5));
+    }
+    const std::string whole = ReadFile(dir / ScanJournal::kFileName);
+    WriteFile(dir / ScanJournal::kFileName, whole + EncodeUnitRecord(Record(7, 0.75)).substr(0, 40));
+    JournalContents contents = ScanJournal::Read(dir.Path());
+    EXPECT_EQ(contents.fingerprint, "0123456789abcdef");
+    EXPECT_EQ(contents.shard.index, 2);
+    EXPECT_EQ(contents.shard.count, 3);
+    ASSERT_EQ(contents.records.size(), 2u);
+    EXPECT_TRUE(SameRecord(contents.records[1], Record(4, 0.5)));
+    {
+        ScanJournal journal(dir.Path(), "0123456789abcdef", Shard{2, 3}, true);
+        journal.Append(Record(7, 0.75));
+    }
+    EXPECT_EQ(ReadFile(dir / ScanJournal::kFileName), whole + EncodeUnitRecord(Record(7, 0.75)) + "\n");
+    EXPECT_THROW(ScanJournal(dir.Path(), "0123456789abcdef", Shard{2, 3}, false), std::runtime_error)
+        << "a new journal never replaces one that is there";
+    ScanJournal running(dir.Path(), "0123456789abcdef", Shard{2, 3}, true);
+    try {
+        ScanJournal(dir.Path(), "0123456789abcdef", Shard{2, 3}, true);
+        FAIL() << "two scans wrote one journal";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("is in use by another scan"), std::string::npos) << error.what();
+    }
+}
+
+TEST(ScanJournalTest, ADamagedLineBeforeTheEndIsReportedWithItsNumber) {
+    ScratchDirectory dir;
+    WriteFile(dir / ScanJournal::kFileName, "raftmere-sim scan journal 1\ngrid 0123456789abcdef\nshard 1/1\n" +
+                                                EncodeUnitRecord(Record(0, 0.5)) + "\nunit 1 garbage\n" +
+                                                EncodeUnitRecord(Record(2, 0.5)) + "\n");
+    try {
+        ScanJournal::Read(dir.Path());
+        FAIL() << "a damaged journal was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("damaged at line 5"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
