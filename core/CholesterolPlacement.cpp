@@ -10,29 +10,6 @@
 
 namespace {
 
-// Where each random value lands: the x value picks the first bit of a row, the y value the bit
-// in it. (value * (N - 1)) / 32767 is the same for every draw of the value, so it is worked out
-// once. Bit indices fit 32 bits: a lattice has fewer than 2^31 points, and rows are padded to
-// 64 bits.
-struct Landing {
-    std::vector<std::uint32_t> rowBit;  // by x value
-    std::vector<std::uint32_t> column;  // j, by y value
-    Landing(const SimulationParameters& p, const OccupancyBits& bits) : rowBit(32768), column(32768) {
-        constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
-        const auto spanX = static_cast<std::uint32_t>(p.m_Nx - 1);
-        const auto spanY = static_cast<std::uint32_t>(p.m_Ny - 1);
-        const auto rowBits = static_cast<std::uint32_t>(64 * bits.WordsPerRow());
-        for (std::uint32_t v = 0; v <= kMax; ++v) {
-            rowBit[v] = v * spanX / kMax * rowBits;
-            column[v] = v * spanY / kMax;
-        }
-    }
-    // The bit of the candidate whose x value came with state sx and y value with sy.
-    std::uint32_t Bit(std::uint32_t sx, std::uint32_t sy) const {
-        return rowBit[RandomGenerator::ValueOf(sx)] + column[RandomGenerator::ValueOf(sy)];
-    }
-};
-
 // Candidates in order, drawn in interleaved chains of the generator so that the draws need not
 // wait for one another. Each call of Block gives the next kWidth candidates.
 class CandidateStream {
@@ -49,7 +26,7 @@ public:
         }
     }
     // The points (as bit indices) of the next kWidth candidates.
-    void Block(const Landing& landing, std::uint32_t (&bits)[kWidth]) {
+    void Block(const LandingTables& landing, std::uint32_t (&bits)[kWidth]) {
         constexpr RandomGenerator::Jump kOne = RandomGenerator::JumpOf(1);
         constexpr RandomGenerator::Jump kStep = RandomGenerator::JumpOf(2 * kWidth);
         for (int c = 0; c < kWidth; ++c) {
@@ -100,7 +77,7 @@ struct Placing {
 };
 
 // Candidates one after the other, each probing the bits at once, until mChol are placed.
-void PlaceOneByOne(const SimulationParameters& p, std::int32_t mChol, const Landing& landing,
+void PlaceOneByOne(const SimulationParameters& p, std::int32_t mChol, const LandingTables& landing,
                    OccupancyBits& bits, RandomGenerator& generator, std::uint64_t attemptLimit, Placing& progress) {
     constexpr int kWidth = CandidateStream::kWidth;
     std::uint64_t* words = bits.Words();
@@ -150,7 +127,7 @@ std::int32_t Probe(std::uint64_t* words, const std::uint16_t* first, const std::
 // sets are the free points among its candidates, in whatever order they are probed. So each
 // candidate goes into the bucket of its region, and a full bucket is probed at once, its
 // region coming into cache for all of its entries together. Returns how many points it set.
-std::int32_t PlaceBatch(const Landing& landing, OccupancyBits& bits, PlacementBatch& batch, std::uint32_t state,
+std::int32_t PlaceBatch(const LandingTables& landing, OccupancyBits& bits, PlacementBatch& batch, std::uint32_t state,
                         std::uint64_t n) {
     const int shift = batch.RegionShift();
     const std::size_t regions = batch.RegionCount(bits.WordCount());
@@ -189,6 +166,24 @@ std::int32_t PlaceBatch(const Landing& landing, OccupancyBits& bits, PlacementBa
 
 }  // namespace
 
+void LandingTables::Prepare(const SimulationParameters& p, const OccupancyBits& bits) {
+    if (p.m_Nx == m_Nx && p.m_Ny == m_Ny && bits.WordsPerRow() == m_WordsPerRow) return;
+    m_Nx = m_Ny = 0;  // not built, should the allocation fail
+    constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
+    m_RowBit.resize(std::size_t{kMax} + 1);
+    m_Column.resize(std::size_t{kMax} + 1);
+    const auto spanX = static_cast<std::uint32_t>(p.m_Nx - 1);
+    const auto spanY = static_cast<std::uint32_t>(p.m_Ny - 1);
+    const auto rowBits = static_cast<std::uint32_t>(64 * bits.WordsPerRow());
+    for (std::uint32_t v = 0; v <= kMax; ++v) {
+        m_RowBit[v] = v * spanX / kMax * rowBits;
+        m_Column[v] = v * spanY / kMax;
+    }
+    m_Nx = p.m_Nx;
+    m_Ny = p.m_Ny;
+    m_WordsPerRow = bits.WordsPerRow();
+}
+
 void PlacementBatch::Reserve(std::size_t words) {
     if (words == 0 || words * 64 <= m_OneByOneBits) return;
     const std::size_t regions = RegionCount(words);
@@ -200,7 +195,8 @@ void PlacementBatch::Reserve(std::size_t words) {
 void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
                       RandomGenerator& generator, PlacementBatch& batch, std::uint64_t attemptLimit) {
     if (mChol <= 0) return;
-    const Landing landing(p, bits);
+    batch.Landing().Prepare(p, bits);
+    const LandingTables& landing = batch.Landing();
     Placing progress;
     if (bits.WordCount() * 64 > batch.OneByOneBits()) {
         const std::uint64_t regions = batch.RegionCount(bits.WordCount());

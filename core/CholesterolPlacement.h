@@ -26,10 +26,31 @@ private:
     std::vector<std::uint64_t> m_Words;
 };
 
-// Scratch of the placement on large lattices: a bucket of candidate points for each region of
-// the occupancy bits, so that a region is probed for many candidates while it is in cache. The
-// buckets take a fixed budget whatever the lattice, and are only allocated for lattices whose
-// bits do not fit the cache.
+// Where each random value lands in occupancy bits of one shape: the x value picks the first bit
+// of a row, the y value the bit in it. (value * (N - 1)) / 32767 is the same for every draw of
+// the value, so it is worked out once for each shape (two tables of 128 KiB). Bit indices fit
+// 32 bits: a lattice has fewer than 2^31 points, and rows are padded to 64 bits.
+class LandingTables {
+public:
+    // Builds the tables for p's lattice and bits of its shape, unless they are built already.
+    void Prepare(const SimulationParameters& p, const OccupancyBits& bits);
+    // The bit of the candidate whose x value came with state sx and y value with sy.
+    std::uint32_t Bit(std::uint32_t sx, std::uint32_t sy) const {
+        return m_RowBit[RandomGenerator::ValueOf(sx)] + m_Column[RandomGenerator::ValueOf(sy)];
+    }
+
+private:
+    std::int32_t m_Nx = 0;
+    std::int32_t m_Ny = 0;
+    std::size_t m_WordsPerRow = 0;
+    std::vector<std::uint32_t> m_RowBit;  // by x value
+    std::vector<std::uint32_t> m_Column;  // j, by y value
+};
+
+// Scratch of the placement, kept from one composition to the next: the landing tables, and on
+// large lattices a bucket of candidate points for each region of the occupancy bits, so that a
+// region is probed for many candidates while it is in cache. The buckets take a fixed budget
+// whatever the lattice, and are only allocated for lattices whose bits do not fit the cache.
 class PlacementBatch {
 public:
     // Regions of 2^16 bits (8 KiB) at most, so that an entry of a bucket, the bit within its
@@ -61,8 +82,10 @@ public:
     std::size_t RegionCount(std::size_t words) const { return ((words * 64 - 1) >> m_RegionShift) + 1; }
     std::vector<std::uint16_t>& Buckets() { return m_Buckets; }
     std::vector<std::uint16_t*>& BucketEnds() { return m_BucketEnds; }
+    LandingTables& Landing() { return m_Landing; }
 
 private:
+    LandingTables m_Landing;
     int m_RegionShift;
     std::size_t m_LargestBucket;
     std::uint64_t m_OneByOneBits;

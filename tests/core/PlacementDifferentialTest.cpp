@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,33 +34,40 @@ SimulationParameters LatticeOf(int nx, int ny) {
     return p;
 }
 
+// Places mChol molecules on p's lattice both ways, each generator going on from where it was,
+// and compares the points set and the generators' states.
+void ExpectSameAsLiteral(const SimulationParameters& p, std::int32_t mChol, PlacementBatch& batch,
+                         RandomGenerator& fastGenerator, RandomGenerator& literalGenerator) {
+    Lattice literal;
+    RebuildLattice(literal, p.m_Nx, p.m_Ny);  // not cleared by itself
+    for (int i = 0; i < literal.Rows(); ++i) std::memset(literal.m_ppChol[i], 0, literal.Columns());
+    OccupancyBits bits;
+    bits.Reset(p.m_Nx, p.m_Ny);
+    PlaceCholesterol(p, mChol, bits, fastGenerator, batch);
+    LiteralPlaceCholesterol(p, mChol, literal, literalGenerator);
+    ASSERT_EQ(fastGenerator.State(), literalGenerator.State());
+    int set = 0;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(p.m_Ny));
+    for (int i = 0; i < p.m_Nx; ++i) {
+        for (int j = 0; j < p.m_Ny; ++j) row[j] = (bits.Row(i)[j / 64] >> (j % 64)) & 1;
+        for (std::uint8_t point : row) set += point;
+        if (std::memcmp(row.data(), literal.m_ppChol[i], row.size()) == 0) continue;
+        for (int j = 0; j < p.m_Ny; ++j) ASSERT_EQ(row[j], literal.m_ppChol[i][j]) << "point " << i << "," << j;
+    }
+    EXPECT_EQ(set, mChol);
+}
+
 class PlacementDifferentialTest : public testing::TestWithParam<BatchCase> {};
 
 TEST_P(PlacementDifferentialTest, SamePointsAndGeneratorStateAsOneByOne) {
     const BatchCase& c = GetParam();
     const SimulationParameters p = LatticeOf(c.nx, c.ny);
     PlacementBatch batch(c.regionShift, c.largestBucket, c.oneByOneBits);
-    Lattice literal;
-    RebuildLattice(literal, c.nx, c.ny);
-    OccupancyBits bits;
     RandomGenerator fastGenerator, literalGenerator;
     for (double x : c.compositions) {
         SCOPED_TRACE("x=" + std::to_string(x));
-        const std::int32_t mChol = CholesterolCount(c.nx * c.ny, x);
-        for (int i = 0; i < literal.Rows(); ++i) std::memset(literal.m_ppChol[i], 0, literal.Columns());
-        bits.Reset(c.nx, c.ny);
-        PlaceCholesterol(p, mChol, bits, fastGenerator, batch);
-        LiteralPlaceCholesterol(p, mChol, literal, literalGenerator);
-        ASSERT_EQ(fastGenerator.State(), literalGenerator.State());
-        int set = 0;
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(c.ny));
-        for (int i = 0; i < c.nx; ++i) {
-            for (int j = 0; j < c.ny; ++j) row[j] = (bits.Row(i)[j / 64] >> (j % 64)) & 1;
-            for (std::uint8_t point : row) set += point;
-            if (std::memcmp(row.data(), literal.m_ppChol[i], row.size()) == 0) continue;
-            for (int j = 0; j < c.ny; ++j) ASSERT_EQ(row[j], literal.m_ppChol[i][j]) << "point " << i << "," << j;
-        }
-        EXPECT_EQ(set, mChol);
+        ExpectSameAsLiteral(p, CholesterolCount(c.nx * c.ny, x), batch, fastGenerator, literalGenerator);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -81,6 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"DefaultRegions", 6000, 6000, PlacementBatch::kDefaultRegionShift, PlacementBatch::kLargestBucket,
                   PlacementBatch::kDefaultOneByOneBits, {0.3}}),
     [](const testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+
+// The batch keeps its landing tables from one placement to the next: a lattice of another
+// length, another width or another padding of its rows must get tables of its own.
+TEST(PlacementDifferentialTest, OneBatchServesLatticesOfEveryShapeInTurn) {
+    PlacementBatch batch;
+    RandomGenerator fastGenerator, literalGenerator;
+    for (const auto& [nx, ny] : std::vector<std::pair<int, int>>{{50, 40}, {50, 40}, {50, 70}, {80, 70}, {80, 64}, {50, 40}}) {
+        SCOPED_TRACE(std::to_string(nx) + " x " + std::to_string(ny));
+        ExpectSameAsLiteral(LatticeOf(nx, ny), CholesterolCount(nx * ny, 0.4), batch, fastGenerator, literalGenerator);
+        if (HasFatalFailure()) return;
+    }
+}
 
 TEST(PlacementDifferentialTest, GivesUpAtTheSameDrawInBatches) {
     // (9, 9) needs 32767 for both values of one attempt: 5000 attempts never find it.
