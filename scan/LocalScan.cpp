@@ -13,12 +13,12 @@ std::vector<WorkerLoad> RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, 
     const ScanClock clock;
     std::vector<WorkerLoad> loads(static_cast<std::size_t>(threads));
     auto work = [&](WorkerLoad& load) {
-        Lattice lattice;
+        UnitWorkspace workspace;
         while (!stop.load()) {
             const auto unit = queue.Take();
             if (!unit) return;
             const double start = clock.Seconds();
-            const UnitOutcome outcome = RunUnitCaught(grid, *unit, lattice, stop);
+            const UnitOutcome outcome = RunUnitCaught(grid, *unit, workspace, stop);
             if (outcome.Cancelled()) return;
             load.lastEndSeconds = clock.Seconds();
             load.busySeconds += load.lastEndSeconds - start;

@@ -109,12 +109,12 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
     std::deque<UnitOutcome> localOutcomes;
     std::atomic<bool> localDone = false;
     std::thread local([&] {
-        Lattice lattice;
+        UnitWorkspace workspace;
         while (!stop.load()) {
             const auto unit = queue.Take();
             if (!unit) break;
             const double start = clock.Seconds();
-            UnitOutcome outcome = RunUnitCaught(grid, *unit, lattice, stop);
+            UnitOutcome outcome = RunUnitCaught(grid, *unit, workspace, stop);
             loads[0].lastEndSeconds = clock.Seconds();
             loads[0].busySeconds += loads[0].lastEndSeconds - start;
             ++loads[0].units;
@@ -182,7 +182,7 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
 }
 
 void ServeUnits(const ScanGrid& grid, std::atomic<bool>& stop) {
-    Lattice lattice;
+    UnitWorkspace workspace;
     std::string outcome;  // empty at first: "give me a unit"
     for (;;) {
         MPI_Send(outcome.data(), static_cast<int>(outcome.size()), MPI_CHAR, 0, kOutcome, MPI_COMM_WORLD);
@@ -192,6 +192,6 @@ void ServeUnits(const ScanGrid& grid, std::atomic<bool>& stop) {
         if (status.MPI_TAG == kStop) return;
         // Off the main thread, as local units are (see RunUnitsLocally); only this thread speaks MPI.
         outcome = EncodeOutcome(
-            std::async(std::launch::async, [&] { return RunUnitCaught(grid, unit, lattice, stop); }).get());
+            std::async(std::launch::async, [&] { return RunUnitCaught(grid, unit, workspace, stop); }).get());
     }
 }
