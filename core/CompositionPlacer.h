@@ -14,7 +14,7 @@ class CompositionPlacer {
 public:
     virtual ~CompositionPlacer() = default;
     // Fills placed.result (Xc, mChol, mDPPC) and placed.bits for composition x; `batch` is the
-    // scratch of a placement by regions, for a placer that has one.
+    // placement's scratch, kept from one composition to the next, for a placer that uses one.
     virtual void Place(const SimulationParameters& p, double x, PlacedComposition& placed, PlacementBatch& batch) = 0;
 };
 
