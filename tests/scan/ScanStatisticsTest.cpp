@@ -58,7 +58,9 @@ TEST(ScanStatisticsTest, FirstCrossingInterpolatesBetweenTheCompositionsAroundIt
     for (const Case& c : cases) {
         const auto crossing = FirstCrossing(xc, c.y, 50.0);
         ASSERT_EQ(crossing.has_value(), c.expected.has_value());
-        if (crossing) EXPECT_NEAR(*crossing, *c.expected, 1e-15);
+        if (crossing) {
+            EXPECT_NEAR(*crossing, *c.expected, 1e-15);
+        }
     }
 }
 

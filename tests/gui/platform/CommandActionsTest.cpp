@@ -118,7 +118,7 @@ private:
 };
 
 void CommandActionsTest::initTestCase() {
-    SetProgramResources({kMenus, kStrings, kAccelerators});
+    SetProgramResources({.menus = kMenus, .strings = kStrings, .accelerators = kAccelerators, .toolbars = {}, .bitmaps = {}, .icons = {}});
 }
 
 void CommandActionsTest::init() {
