@@ -8,3 +8,8 @@ inline constexpr char kPrintFailedMessage[] = "印刷を開始できませんで
 // Labels of the print preview's page-layout button.
 inline constexpr char kOnePageLabel[] = "1 ページ";
 inline constexpr char kTwoPagesLabel[] = "2 ページ";
+// The customize drop-down of a toolbar.
+inline constexpr char kAddRemoveButtonsLabel[] = "ボタンの表示/非表示(&A)";
+inline constexpr char kResetToolbarLabel[] = "ツール バーのリセット(&R)";
+// Refusal of one more toolbar of the user's own; %1 is the limit.
+inline constexpr char kTooManyToolbarsMessage[] = "ユーザー定義ツール バーは %1 個までしか作成できません。";

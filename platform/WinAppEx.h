@@ -28,6 +28,11 @@ public:
     // Called while the main frame loads, before it reads any stored state.
     virtual void PreLoadState() {}
 
+    // Per-user values under the section "Workspace" of the settings store. A value that is
+    // missing or no 32-bit number reads as the default.
+    int GetInt(const QString& entry, int defaultValue) const;
+    bool WriteInt(const QString& entry, int value);
+
     CContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager.get(); }
     CFrameWndEx* GetMainWnd() const { return m_pMainWnd.get(); }
 
