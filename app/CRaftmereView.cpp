@@ -138,8 +138,8 @@ void CRaftmereView::OnContextMenu(QWidget*, QPoint point) {
     CWinAppEx* app = CWinAppEx::Get();
     auto* frame = dynamic_cast<CFrameWndEx*>(window());
     if (!app || !app->GetContextMenuManager() || !frame) return;
-    // The frame's routing offers the menu's commands to this view first.
-    app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, frame->Router());
+    // The frame's actions route the menu's commands to this view first.
+    app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, frame->Actions());
 }
 
 void CRaftmereView::OnParameterSetting() {

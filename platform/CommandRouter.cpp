@@ -32,20 +32,3 @@ int CommandRouter::CommandId(const QAction* action) {
 }
 
 void CommandRouter::SetCommandId(QAction* action, int id) { action->setProperty(kCommandIdProperty, id); }
-
-void CommandRouter::Connect(QAction* action) const {
-    QObject::connect(action, &QAction::triggered, action, [this, action] { Execute(CommandId(action)); });
-}
-
-void CommandRouter::UpdateActions(const QList<QAction*>& actions) const {
-    for (QAction* action : actions) {
-        const int id = CommandId(action);
-        if (id == 0) continue;
-        const CCmdUI state = QueryState(id);
-        action->setEnabled(state.m_bEnabled);
-        if (state.m_bCheckSet) {
-            action->setCheckable(true);
-            action->setChecked(state.m_bChecked);
-        }
-    }
-}

@@ -2,8 +2,6 @@
 
 #include "CmdUI.h"
 
-#include <QList>
-
 #include <vector>
 
 class CCmdTarget;
@@ -26,11 +24,6 @@ public:
     // The command id an action carries (0: none).
     static int CommandId(const QAction* action);
     static void SetCommandId(QAction* action, int id);
-
-    // Makes the action run its command through this router when triggered.
-    void Connect(QAction* action) const;
-    // Enables, disables and marks the actions that carry command ids.
-    void UpdateActions(const QList<QAction*>& actions) const;
 
 private:
     std::vector<CCmdTarget*> m_Targets;

@@ -1,7 +1,6 @@
 #include "ContextMenuManager.h"
 
-#include "CommandRouter.h"
-#include "MenuFactory.h"
+#include "CommandActions.h"
 #include "Resources.h"
 
 #include <QMenu>
@@ -23,13 +22,13 @@ bool CContextMenuManager::IsRegistered(int menuId) const {
 }
 
 bool CContextMenuManager::ShowPopupMenu(int menuId, QPoint screenPoint, QWidget* owner,
-                                        const CommandRouter& router) const {
+                                        CommandActions& actions) const {
     if (!IsRegistered(menuId)) return false;
     const MenuResource* resource = FindMenuResource(menuId);
     if (!resource || resource->items.empty() || resource->items.front().kind != MenuItem::Kind::Popup) return false;
     if (screenPoint == QPoint(-1, -1)) screenPoint = owner->mapToGlobal(QPoint(5, 5));
 
-    std::unique_ptr<QMenu> menu(CreatePopupMenu(resource->items.front(), owner, router));
+    std::unique_ptr<QMenu> menu(actions.CreatePopupMenu(resource->items.front(), owner));
     menu->exec(screenPoint);
     return true;
 }

@@ -6,14 +6,13 @@
 #include "bars/ToolBar.h"
 
 #include "Document.h"
-#include "MenuFactory.h"
 #include "PrintPreviewPane.h"
 #include "Resources.h"
 #include "StandardIds.h"
 #include "View.h"
 #include "WinAppEx.h"
 
-#include <QAction>
+#include <QEvent>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -21,7 +20,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-CFrameWndEx::CFrameWndEx() {
+CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)) {
     // A bar's id is also the command that shows and hides it.
     OnCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, [this](int id) {
         auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
@@ -78,8 +77,8 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     m_pClientArea->addWidget(m_pView);
     setCentralWidget(m_pClientArea);
 
-    if (const MenuResource* menu = FindMenuResource(resourceId)) FillMenuBar(menuBar(), *menu, m_Router);
-    LoadAccelerators(resourceId);
+    if (const MenuResource* menu = FindMenuResource(resourceId)) m_pActions->FillMenuBar(menuBar(), *menu);
+    m_pActions->LoadAccelerators(resourceId);
     m_strTitle = cs.lpszName;
     OnUpdateFrameTitle();
     if (OnCreate(&cs) == -1) return false;
@@ -87,19 +86,6 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     LoadState();
     m_pView->setFocus();
     return true;
-}
-
-void CFrameWndEx::LoadAccelerators(int resourceId) {
-    const AcceleratorResource* table = FindAcceleratorResource(resourceId);
-    if (!table) return;
-    for (const AcceleratorEntry& entry : table->entries) {
-        auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(entry.keys));
-        action->setShortcutContext(Qt::WindowShortcut);
-        CommandRouter::SetCommandId(action, entry.command);
-        m_Router.Connect(action);
-        addAction(action);
-    }
 }
 
 void CFrameWndEx::OnUpdateFrameTitle() {

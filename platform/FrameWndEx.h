@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CmdTarget.h"
+#include "CommandActions.h"
 #include "CommandRouter.h"
 
 #include <QMainWindow>
@@ -18,15 +19,17 @@ class CView;
 class PrintPreviewPane;
 class QStackedWidget;
 
-// The main window of the single-document program: menu bar and accelerators from the frame's
-// resources, the view in the client area, the title made of the document's title and the
-// program's, and the one command router (view, document, frame, application).
 // What a window is created with; PreCreateWindow may change it before the window exists.
 struct CREATESTRUCT {
     unsigned style = 0;
     QString lpszName;  // window title
     QSize size;        // empty: the system's default
 };
+
+// The main window of the single-document program: menu bar and accelerators from the frame's
+// resources, the view in the client area, the title made of the document's title and the
+// program's, and the one command router (view, document, frame, application). Bars, docking,
+// user toolbars and the stored workspace are in FrameWndExBars.cpp.
 
 class CFrameWndEx : public QMainWindow, public CCmdTarget {
 public:
@@ -41,6 +44,8 @@ public:
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pDocument.get(); }
     const CommandRouter& Router() const { return m_Router; }
+    // The one action of each command: menus, accelerators, context menus and bars share them.
+    CommandActions& Actions() { return *m_pActions; }
 
     // Replaces the client area and the bars with the print preview of view until it is
     // closed; false when the preview cannot be started.
@@ -50,9 +55,9 @@ public:
 
     void OnUpdateFrameTitle();
 
-    // --- Bars (FrameWndExBars.cpp) ---
     // The frame's one action of a command: menus, keys and every toolbar show it.
-    QAction* GetCommandAction(int id);
+    QAction* GetCommandAction(int id) { return m_pActions->Action(id); }
+    int GetMenuResourceId() const { return m_nMenuId; }
     // Hands the frame's menu over to a menu bar pane; the frame shows no menu itself afterwards.
     QMenuBar* TakeMenuBar();
     // The toolbar (menu bar, standard or user toolbar) with that bar id, or null.
@@ -109,9 +114,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void LoadAccelerators(int resourceId);
-
     CommandRouter m_Router;
+    CommandActions* m_pActions;  // a child of the window
     QString m_strTitle;
     std::unique_ptr<CDocument> m_pDocument;
     QStackedWidget* m_pClientArea = nullptr;
@@ -120,7 +124,6 @@ private:
     QList<QWidget*> m_HiddenForPreview;
 
     int m_nMenuId = 0;
-    std::map<int, QAction*> m_CommandActions;
     std::map<int, QList<QKeySequence>> m_DefaultShortcuts;
     unsigned m_dwDockingAlignment = 0;
     unsigned m_dwAutoHideAlignment = 0;

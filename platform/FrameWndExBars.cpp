@@ -3,7 +3,6 @@
 #include "FrameWndEx.h"
 
 #include "FrameworkTexts.h"
-#include "MenuFactory.h"
 #include "MessageBoxes.h"
 #include "Resources.h"
 #include "StandardIds.h"
@@ -29,43 +28,11 @@ Qt::ToolBarArea AreaOfStyle(unsigned style) {
 
 }  // namespace
 
-namespace {
-
-const MenuItem* FindMenuCommand(const std::vector<MenuItem>& items, int id) {
-    for (const MenuItem& item : items) {
-        if (item.kind == MenuItem::Kind::Command && item.id == id) return &item;
-        if (item.kind == MenuItem::Kind::Popup) {
-            if (const MenuItem* found = FindMenuCommand(item.items, id)) return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-QAction* CFrameWndEx::GetCommandAction(int id) {
-    QAction*& action = m_CommandActions[id];
-    if (!action) {
-        action = new QAction(this);
-        const MenuResource* menu = FindMenuResource(m_nMenuId);
-        const MenuItem* item = menu ? FindMenuCommand(menu->items, id) : nullptr;
-        action->setText(item ? QString::fromUtf8(item->text) : QString::number(id));
-        action->setStatusTip(PromptPart(LoadResourceString(id)));
-        action->setToolTip(TooltipPart(LoadResourceString(id)));
-        CommandRouter::SetCommandId(action, id);
-        m_Router.Connect(action);
-    }
-    return action;
-}
-
-bool CFrameWndEx::IsKnownCommand(int id) const {
-    const MenuResource* menu = FindMenuResource(m_nMenuId);
-    return (menu && FindMenuCommand(menu->items, id)) || m_CommandActions.count(id) > 0;
-}
+bool CFrameWndEx::IsKnownCommand(int id) const { return FindMenuItem(id) || m_pActions->Find(id); }
 
 QMenuBar* CFrameWndEx::TakeMenuBar() {
     auto* bar = new QMenuBar;
-    if (const MenuResource* menu = FindMenuResource(m_nMenuId)) FillMenuBar(bar, *menu, m_Router);
+    if (const MenuResource* menu = FindMenuResource(m_nMenuId)) m_pActions->FillMenuBar(bar, *menu);
     setMenuWidget(nullptr);
     return bar;
 }
@@ -244,7 +211,8 @@ void CFrameWndEx::SaveState() {
             state.barButtons[bar->GetDlgCtrlID()] = bar->GetButtons();
         }
     }
-    for (const auto& [id, action] : m_CommandActions) {
+    for (QAction* action : m_pActions->Actions()) {
+        const int id = CommandRouter::CommandId(action);
         if (action->shortcuts() != GetDefaultShortcuts(id)) state.shortcuts[id] = action->shortcuts();
     }
     state.textLabels = m_bTextLabels;

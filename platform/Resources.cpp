@@ -2,7 +2,16 @@
 
 namespace {
 ResourceSet g_Resources;
+
+const MenuItem* FindIn(const std::vector<MenuItem>& items, int commandId) {
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Command && item.id == commandId) return &item;
+        if (item.kind != MenuItem::Kind::Popup) continue;
+        if (const MenuItem* found = FindIn(item.items, commandId)) return found;
+    }
+    return nullptr;
 }
+}  // namespace
 
 void SetProgramResources(const ResourceSet& resources) { g_Resources = resources; }
 
@@ -16,6 +25,13 @@ const MenuResource* FindMenuResource(int id) {
 const AcceleratorResource* FindAcceleratorResource(int id) {
     for (const AcceleratorResource& table : g_Resources.accelerators) {
         if (table.id == id) return &table;
+    }
+    return nullptr;
+}
+
+const MenuItem* FindMenuItem(int commandId) {
+    for (const MenuResource& menu : g_Resources.menus) {
+        if (const MenuItem* found = FindIn(menu.items, commandId)) return found;
     }
     return nullptr;
 }

@@ -10,6 +10,8 @@ constexpr int IDR_POPUP_EDIT = 119;
 constexpr int IDR_POPUP_EXPLORER = 174;
 constexpr int IDR_POPUP_SORT = 173;
 constexpr int IDR_THEME_MENU = 200;
+constexpr int IDR_MENU_IMAGES = 179;
+constexpr int IDB_MENU_IMAGES_24 = 180;
 
 // Strings
 constexpr int IDP_OLE_INIT_FAILED = 100;

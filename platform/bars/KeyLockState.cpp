@@ -2,9 +2,8 @@
 
 #include <QGuiApplication>
 
-#if __has_include(<X11/XKBlib.h>)
+#ifdef RAFTMERE_HAVE_XKB
 #include <X11/XKBlib.h>
-#define RAFTMERE_HAVE_XKB 1
 #endif
 
 namespace {

@@ -5,6 +5,7 @@
 #include "FrameworkTexts.h"
 #include "InjectedFailures.h"
 #include "Resources.h"
+#include "bars/PendingToolbarResources.h"
 #include "ToolBarImages.h"
 
 #include <QAction>
@@ -58,6 +59,7 @@ bool CMFCToolBar::CreateEx(CFrameWndEx* parent, unsigned /*ctrlStyle*/, unsigned
     setParent(parent);
     setObjectName(QString::number(id));
     setContentsMargins(borders);
+    parent->Actions().RefreshOnShow(this);
     SetPaneStyle(style);
     setVisible((style & WS_VISIBLE) != 0);
     return true;
@@ -66,14 +68,14 @@ bool CMFCToolBar::CreateEx(CFrameWndEx* parent, unsigned /*ctrlStyle*/, unsigned
 bool CMFCToolBar::LoadToolBar(int resourceId) {
     const ToolbarResource* resource = FindToolbarResource(resourceId);
     if (!resource || StepFails(PlatformStep::ToolBarResource)) return false;
-    setIconSize(resource->buttonSize);
-    // Each command takes its image in the order of the buttons; separators have none.
-    const QImage strip = LoadResourceBitmap(resourceId);
-    int image = 0;
+    setIconSize(QSize(resource->buttonWidth, resource->buttonHeight));
+    // The n-th button that is not a separator shows the n-th image.
+    const std::vector<QImage> images = ToolbarButtonImages(resourceId, resourceId);
+    size_t image = 0;
     for (int command : resource->buttons) {
         if (command == 0) continue;
-        const QRect cell(image++ * resource->buttonSize.width(), 0, resource->buttonSize.width(), strip.height());
-        if (m_pFrame && !strip.isNull()) m_pFrame->GetCommandAction(command)->setIcon(QPixmap::fromImage(strip.copy(cell)));
+        if (m_pFrame && image < images.size()) m_pFrame->GetCommandAction(command)->setIcon(QPixmap::fromImage(images[image]));
+        ++image;
     }
     m_DefaultButtons = resource->buttons;
     SetButtons(resource->buttons);
@@ -265,6 +267,25 @@ bool CMFCToolBar::IsBasicCommand(unsigned commandId) {
     return list.empty() || std::find(list.begin(), list.end(), commandId) != list.end();
 }
 
+bool CMFCToolBar::AddToolBarForImageCollection(int toolbarId, int bitmapId) {
+    const ToolbarResource* resource = FindToolbarResource(toolbarId);
+    if (!resource) return false;
+    const std::vector<QImage> images = ToolbarButtonImages(toolbarId, bitmapId != 0 ? bitmapId : toolbarId);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* frame = dynamic_cast<CFrameWndEx*>(window);
+        if (!frame) continue;
+        size_t image = 0;
+        for (int command : resource->buttons) {
+            if (command == 0) continue;
+            if (image < images.size()) frame->GetCommandAction(command)->setIcon(QPixmap::fromImage(images[image]));
+            ++image;
+        }
+    }
+    return true;
+}
+
+QString CMFCToolBar::ButtonMimeType() { return QString::fromLatin1(kButtonMimeType); }
+
 QMimeData* CMFCToolBar::CreateButtonMimeData(int commandId, int sourceBarId, int sourceIndex) {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -340,19 +361,17 @@ void CMFCToolBar::StartButtonDrag(int index) {
     if (drag->exec(Qt::MoveAction) == Qt::IgnoreAction) RemoveButton(index);
 }
 
-void CMFCToolBar::dragEnterEvent(QDragEnterEvent* event) {
-    int command, bar, index;
-    if (ReadButtonMimeData(event->mimeData(), command, bar, index)) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    }
-}
+void CMFCToolBar::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void CMFCToolBar::dragMoveEvent(QDragMoveEvent* event) {
     int command, bar, index;
-    if (ReadButtonMimeData(event->mimeData(), command, bar, index)) {
+    if (!ReadButtonMimeData(event->mimeData(), command, bar, index)) return;
+    // A button moves; a command from the dialog's list is a copy.
+    if (event->possibleActions() & Qt::MoveAction) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
+    } else {
+        event->acceptProposedAction();
     }
 }
 
@@ -361,8 +380,12 @@ void CMFCToolBar::dropEvent(QDropEvent* event) {
     auto* data = new QMimeData;
     for (const QString& format : event->mimeData()->formats()) data->setData(format, event->mimeData()->data(format));
     const QPoint point = event->position().toPoint();
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+    if (event->possibleActions() & Qt::MoveAction) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
     QMetaObject::invokeMethod(this, [this, data, point] {
         DropButton(data, point);
         delete data;

@@ -8,6 +8,7 @@
 class CFrameWndEx;
 class CMFCToolBarImages;
 class QMenu;
+class QMimeData;
 class QToolButton;
 class QWidgetAction;
 
@@ -95,6 +96,7 @@ public:
 
     // The drag data of a button: the command, the bar and index it comes from (0, -1: not from
     // a bar).
+    static QString ButtonMimeType();
     static QMimeData* CreateButtonMimeData(int commandId, int sourceBarId, int sourceIndex);
     static bool ReadButtonMimeData(const QMimeData* data, int& commandId, int& sourceBarId, int& sourceIndex);
     // Applies a drop of button data at point: removes the button from its source bar (found in

@@ -1,10 +1,8 @@
 // The one command router: targets in order, update handlers before plain handlers, and a
-// command that nobody handles (or that an update handler disables) is shown disabled and never
-// runs, from a menu item or from a key.
+// command that nobody handles (or that an update handler disables) is disabled and never runs.
 #include "CmdTarget.h"
 #include "CommandRouter.h"
 
-#include <QAction>
 #include <QTest>
 
 namespace {
@@ -32,7 +30,6 @@ private slots:
     void firstHandlerOnTheWayRuns();
     void stateComesFromFirstTargetThatKnowsTheCommand_data();
     void stateComesFromFirstTargetThatKnowsTheCommand();
-    void actionsTakeStateAndRunThroughRouter();
 };
 
 void CommandRoutingTest::firstHandlerOnTheWayRuns() {
@@ -83,27 +80,6 @@ void CommandRoutingTest::stateComesFromFirstTargetThatKnowsTheCommand() {
     router.Execute(kId);
     // A disabled command never runs, whoever would handle it.
     QCOMPARE(view.ran.size() + app.ran.size(), size_t(enabled && (viewHandles || appHandles) ? 1 : 0));
-}
-
-void CommandRoutingTest::actionsTakeStateAndRunThroughRouter() {
-    Target view, frame;
-    view.Handle(1);
-    frame.Update(2, true, true);
-    CommandRouter router;
-    router.SetTargets({&view, &frame});
-    QAction handled, marked, orphan;
-    CommandRouter::SetCommandId(&handled, 1);
-    CommandRouter::SetCommandId(&marked, 2);
-    CommandRouter::SetCommandId(&orphan, 3);
-    for (QAction* action : {&handled, &marked, &orphan}) router.Connect(action);
-
-    router.UpdateActions({&handled, &marked, &orphan});
-    QVERIFY(handled.isEnabled());
-    QVERIFY(marked.isEnabled() && marked.isCheckable() && marked.isChecked());
-    QVERIFY(!orphan.isEnabled());
-
-    handled.trigger();
-    QCOMPARE(view.ran, std::vector<int>({1}));
 }
 
 QTEST_MAIN(CommandRoutingTest)

@@ -131,7 +131,7 @@ void ViewShellTest::commandsNobodyHandlesAreDisabled() {
     QFETCH(bool, enabled);
     // Find the item in the menu bar and let its menu update it, as opening it would.
     QAction* item = nullptr;
-    for (QMenu* menu : m_Program->Frame()->menuBar()->findChildren<QMenu*>()) {
+    for (QMenu* menu : m_Program->Frame()->m_menuBar.GetMenu()->findChildren<QMenu*>()) {
         for (QAction* action : menu->actions()) {
             if (CommandRouter::CommandId(action) == id) {
                 emit menu->aboutToShow();
@@ -213,13 +213,15 @@ void ViewShellTest::previewTakesViewPlaceUntilClosed() {
     QVERIFY(pane);
     QTRY_VERIFY(pane->isVisible());
     QVERIFY(!m_View->isVisible());
-    QVERIFY(!frame->menuBar()->isVisible());
+    QVERIFY(!frame->m_menuBar.isVisible());
+    QVERIFY(!frame->m_toolBar.isVisible());
     QCOMPARE(pane->BarAction(AFX_ID_PREVIEW_CLOSE)->text(), QStringLiteral("&閉じる"));
 
     pane->BarAction(AFX_ID_PREVIEW_CLOSE)->trigger();
     QVERIFY(!frame->GetPrintPreview());
     QTRY_VERIFY(m_View->isVisible());
-    QVERIFY(frame->menuBar()->isVisible());
+    QVERIFY(frame->m_menuBar.isVisible());
+    QVERIFY(frame->m_toolBar.isVisible());
     QCOMPARE(m_View->m_bRunRequested, 0);
 }
 

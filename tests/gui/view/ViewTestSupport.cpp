@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 
 ProgramUnderTest::ProgramUnderTest() : m_PreviousDir(QDir::currentPath()) {
     if (!m_WorkDir.isValid() || !QDir::setCurrent(m_WorkDir.path())) return;
+    // The per-user settings of this run stay in the working directory.
+    RedirectSettings(m_WorkDir.filePath(QStringLiteral("settings")));
     m_bStarted = theApp.InitInstance();
     if (m_bStarted) {
         Frame()->move(0, 0);
@@ -27,6 +30,11 @@ ProgramUnderTest::ProgramUnderTest() : m_PreviousDir(QDir::currentPath()) {
 ProgramUnderTest::~ProgramUnderTest() {
     theApp.ExitInstance();
     QDir::setCurrent(m_PreviousDir);
+}
+
+void RedirectSettings(const QString& directory) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, directory);
 }
 
 CMainFrame* ProgramUnderTest::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }
