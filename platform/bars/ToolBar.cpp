@@ -5,7 +5,6 @@
 #include "FrameworkTexts.h"
 #include "InjectedFailures.h"
 #include "Resources.h"
-#include "bars/PendingToolbarResources.h"
 #include "ToolBarImages.h"
 
 #include <QAction>
