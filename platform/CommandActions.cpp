@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -66,6 +67,19 @@ bool CommandActions::LoadAccelerators(int tableId) {
     for (const auto& [id, keys] : keysByCommand) {
         QAction* action = Action(id);
         action->setShortcuts(action->shortcuts() + keys);
+    }
+    return true;
+}
+
+bool CommandActions::LoadToolbarImages(int toolbarId, int bitmapId) {
+    const ToolbarResource* toolbar = FindToolbarResource(toolbarId);
+    const std::vector<QImage> images = ToolbarButtonImages(toolbarId, bitmapId);
+    if (!toolbar || images.empty()) return false;
+    std::size_t next = 0;
+    for (const int id : toolbar->buttons) {
+        if (id == 0) continue;
+        if (next == images.size()) break;
+        Action(id)->setIcon(QIcon(QPixmap::fromImage(images[next++])));
     }
     return true;
 }

@@ -43,6 +43,10 @@ public:
     // False when the table does not exist.
     bool LoadAccelerators(int tableId);
 
+    // Gives the commands of the toolbar's buttons their images from the bitmap (Qt's icons
+    // for menus and bars). False when the toolbar or the bitmap is missing.
+    bool LoadToolbarImages(int toolbarId, int bitmapId);
+
     // Menus whose items are the registry's actions; separators and popups as in the resource.
     void FillMenuBar(QMenuBar* bar, const MenuResource& menu);
     QMenu* CreatePopupMenu(const MenuItem& popup, QWidget* parent);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QKeyCombination>
 
 #include <span>
 #include <vector>
 
-// The program's numbered resources as data: menus, string table and accelerator tables.
+// The program's numbered resources as data: menus, string table, accelerator tables, toolbars,
+// bitmaps and icons.
 // The program hands its set to the framework once at start-up (SetProgramResources); the
 // framework turns them into Qt objects when a window or a command needs them.
 
@@ -47,8 +49,38 @@ struct AcceleratorResource {
     std::vector<AcceleratorEntry> entries;
 };
 
+// A toolbar: the size of its buttons and the command of each, in order (0 is a separator).
+// The bitmap of the same number holds one image per button, side by side.
+struct ToolbarResource {
+    int id;
+    int buttonWidth;
+    int buttonHeight;
+    std::vector<int> buttons;
+};
+
+// A bitmap or an icon, drawn when first loaded. A bitmap's transparent parts are the toolbar
+// background colour (kToolbarBackground); an icon holds several images.
+struct BitmapResource {
+    int id;
+    QImage (*draw)();
+};
+struct IconImage {
+    QImage image;      // ARGB32; at 4 and 8 bits only palette colours, fully opaque or clear
+    int bitsPerPixel;  // 4 (16 colours), 8 (256 colours) or 32 (full colour with alpha)
+};
+struct IconResource {
+    int id;
+    std::vector<IconImage> (*draw)();
+};
+
+// Toolbar bitmaps mark their transparent pixels with this colour (light gray).
+inline constexpr QRgb kToolbarBackground = 0xFFC0C0C0;
+
 struct ResourceSet {
     std::span<const MenuResource> menus;
     std::span<const StringResource> strings;
     std::span<const AcceleratorResource> accelerators;
+    std::span<const ToolbarResource> toolbars;
+    std::span<const BitmapResource> bitmaps;
+    std::span<const IconResource> icons;
 };

@@ -1,5 +1,7 @@
 #include "Resources.h"
 
+#include <QPixmap>
+
 namespace {
 ResourceSet g_Resources;
 
@@ -34,6 +36,53 @@ const MenuItem* FindMenuItem(int commandId) {
         if (const MenuItem* found = FindIn(menu.items, commandId)) return found;
     }
     return nullptr;
+}
+
+const ToolbarResource* FindToolbarResource(int id) {
+    for (const ToolbarResource& toolbar : g_Resources.toolbars) {
+        if (toolbar.id == id) return &toolbar;
+    }
+    return nullptr;
+}
+
+QImage LoadBitmapResource(int id) {
+    for (const BitmapResource& bitmap : g_Resources.bitmaps) {
+        if (bitmap.id == id) return bitmap.draw();
+    }
+    return {};
+}
+
+std::vector<IconImage> LoadIconImages(int id) {
+    for (const IconResource& icon : g_Resources.icons) {
+        if (icon.id == id) return icon.draw();
+    }
+    return {};
+}
+
+QIcon LoadIconResource(int id) {
+    QIcon icon;
+    for (const IconImage& image : LoadIconImages(id)) {
+        if (image.bitsPerPixel == 32) icon.addPixmap(QPixmap::fromImage(image.image));
+    }
+    return icon;
+}
+
+std::vector<QImage> ToolbarButtonImages(int toolbarId, int bitmapId) {
+    const ToolbarResource* toolbar = FindToolbarResource(toolbarId);
+    const QImage bitmap = LoadBitmapResource(bitmapId).convertToFormat(QImage::Format_ARGB32);
+    if (!toolbar || bitmap.isNull()) return {};
+    std::vector<QImage> images;
+    for (int x = 0; x + toolbar->buttonWidth <= bitmap.width(); x += toolbar->buttonWidth) {
+        QImage image = bitmap.copy(x, 0, toolbar->buttonWidth, bitmap.height());
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int i = 0; i < image.width(); ++i) {
+                if (line[i] == kToolbarBackground) line[i] = 0;
+            }
+        }
+        images.push_back(image);
+    }
+    return images;
 }
 
 QString LoadResourceString(int id) {

@@ -2,7 +2,11 @@
 
 #include "ResourceTypes.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QString>
+
+#include <vector>
 
 // Makes the set the program's resources; it must outlive every lookup.
 void SetProgramResources(const ResourceSet& resources);
@@ -12,6 +16,18 @@ const MenuResource* FindMenuResource(int id);
 const AcceleratorResource* FindAcceleratorResource(int id);
 // The first menu item that carries the command, searching the menus in resource order.
 const MenuItem* FindMenuItem(int commandId);
+
+const ToolbarResource* FindToolbarResource(int id);
+// A null image when the program has no such bitmap.
+QImage LoadBitmapResource(int id);
+// Every image of the icon, largest first; empty when there is no such icon.
+std::vector<IconImage> LoadIconImages(int id);
+// The icon for windows, made of its full-colour images.
+QIcon LoadIconResource(int id);
+// A toolbar's bitmap cut into images of the button width, in order, the toolbar background made
+// transparent: the n-th button that is not a separator shows the n-th image. Empty when the
+// toolbar or the bitmap is missing.
+std::vector<QImage> ToolbarButtonImages(int toolbarId, int bitmapId);
 
 // The string of that number; an empty string when there is none.
 QString LoadResourceString(int id);

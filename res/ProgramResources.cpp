@@ -1,6 +1,7 @@
 #include "ProgramResources.h"
 
 const ResourceSet& ProgramResources() {
-    static const ResourceSet resources{MenuResources(), StringResources(), AcceleratorResources()};
+    static const ResourceSet resources{MenuResources(),    StringResources(), AcceleratorResources(),
+                                       ToolbarResources(), BitmapResources(), IconResources()};
     return resources;
 }

@@ -11,3 +11,6 @@ const ResourceSet& ProgramResources();
 const std::vector<MenuResource>& MenuResources();
 const std::vector<StringResource>& StringResources();
 const std::vector<AcceleratorResource>& AcceleratorResources();
+const std::vector<ToolbarResource>& ToolbarResources();
+const std::vector<BitmapResource>& BitmapResources();
+const std::vector<IconResource>& IconResources();

@@ -10,6 +10,7 @@ constexpr int IDR_POPUP_EDIT = 119;
 constexpr int IDR_POPUP_EXPLORER = 174;
 constexpr int IDR_POPUP_SORT = 173;
 constexpr int IDR_THEME_MENU = 200;
+// Toolbar 179 and its 16-colour bitmap: images for menu items; bitmap 180 has them in 24 bits.
 constexpr int IDR_MENU_IMAGES = 179;
 constexpr int IDB_MENU_IMAGES_24 = 180;
 
@@ -44,3 +45,6 @@ constexpr int ID_SORTING_GROUPBYTYPE = 145;
 constexpr int ID_SORTING_SORTALPHABETIC = 146;
 constexpr int ID_SORTING_SORTBYTYPE = 147;
 constexpr int ID_SORTING_SORTBYACCESS = 148;
+// Commands that only the menu-image collection names; no menu carries them, nothing serves them.
+constexpr int ID_MENU_IMAGE_131 = 131;
+constexpr int ID_MENU_IMAGE_181 = 181;

@@ -4,6 +4,7 @@
 #include "KeyLockState.h"
 #include "Resources.h"
 #include "StandardIds.h"
+#include "StatusBarPrompts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,7 +44,11 @@ bool CMFCStatusBar::SetIndicators(const unsigned* ids, int count) {
     m_Panes.clear();
     for (int i = 0; i < count; ++i) {
         QLabel* label = nullptr;
-        if (ids[i] != 0) {
+        if (ids[i] == ID_SEPARATOR && !m_pPrompts && parentWidget()) {
+            m_pPrompts = new StatusBarPrompts(parentWidget(), this, LoadResourceString(AFX_IDS_IDLEMESSAGE));
+            // It writes into this bar, so it goes with it.
+            m_pPrompts->setParent(this);
+        } else if (ids[i] != ID_SEPARATOR) {
             const QString text = LoadResourceString(static_cast<int>(ids[i]));
             label = new QLabel(this);
             label->setObjectName(QStringLiteral("indicator%1").arg(ids[i]));

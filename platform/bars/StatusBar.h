@@ -5,9 +5,11 @@
 #include <vector>
 
 class QLabel;
+class StatusBarPrompts;
 class QMainWindow;
 
-// The frame's status bar: the message pane (prompts and the idle text) and indicator panes.
+// The frame's status bar: the message pane (the highlighted command's prompt, else the idle
+// text 57345) and indicator panes.
 // An indicator pane shows its string (CAP, NUM, SCRL) only while its key's lock is on; where the
 // platform cannot tell the lock state (see KeyLockState.h) the pane stays blank.
 class CMFCStatusBar : public QStatusBar {
@@ -39,4 +41,5 @@ private:
     };
     std::vector<Pane> m_Panes;
     int m_nID = 0;
+    StatusBarPrompts* m_pPrompts = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -68,14 +69,7 @@ bool CMFCToolBar::LoadToolBar(int resourceId) {
     const ToolbarResource* resource = FindToolbarResource(resourceId);
     if (!resource || StepFails(PlatformStep::ToolBarResource)) return false;
     setIconSize(QSize(resource->buttonWidth, resource->buttonHeight));
-    // The n-th button that is not a separator shows the n-th image.
-    const std::vector<QImage> images = ToolbarButtonImages(resourceId, resourceId);
-    size_t image = 0;
-    for (int command : resource->buttons) {
-        if (command == 0) continue;
-        if (m_pFrame && image < images.size()) m_pFrame->GetCommandAction(command)->setIcon(QPixmap::fromImage(images[image]));
-        ++image;
-    }
+    if (m_pFrame) m_pFrame->Actions().LoadToolbarImages(resourceId, resourceId);
     m_DefaultButtons = resource->buttons;
     SetButtons(resource->buttons);
     return true;
@@ -205,7 +199,12 @@ void CMFCToolBar::Rebuild() {
         if (id == 0 || !m_pFrame) {
             addSeparator();
         } else {
-            addAction(m_pFrame->GetCommandAction(id));
+            QAction* action = m_pFrame->GetCommandAction(id);
+            // A button without an image shows its label, without shortcut text and mnemonic.
+            QString label = action->text().section(u'\t', 0, 0);
+            label.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&').remove(QStringLiteral("..."));
+            action->setIconText(label);
+            addAction(action);
         }
     }
     if (m_pCustomizeAction) addAction(m_pCustomizeAction);
@@ -267,20 +266,13 @@ bool CMFCToolBar::IsBasicCommand(unsigned commandId) {
 }
 
 bool CMFCToolBar::AddToolBarForImageCollection(int toolbarId, int bitmapId) {
-    const ToolbarResource* resource = FindToolbarResource(toolbarId);
-    if (!resource) return false;
-    const std::vector<QImage> images = ToolbarButtonImages(toolbarId, bitmapId != 0 ? bitmapId : toolbarId);
+    bool loaded = false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* frame = dynamic_cast<CFrameWndEx*>(window);
-        if (!frame) continue;
-        size_t image = 0;
-        for (int command : resource->buttons) {
-            if (command == 0) continue;
-            if (image < images.size()) frame->GetCommandAction(command)->setIcon(QPixmap::fromImage(images[image]));
-            ++image;
+        if (auto* frame = dynamic_cast<CFrameWndEx*>(window)) {
+            loaded = frame->Actions().LoadToolbarImages(toolbarId, bitmapId != 0 ? bitmapId : toolbarId) || loaded;
         }
     }
-    return true;
+    return loaded;
 }
 
 QString CMFCToolBar::ButtonMimeType() { return QString::fromLatin1(kButtonMimeType); }
