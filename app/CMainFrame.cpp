@@ -58,7 +58,10 @@ CMainFrame::CMainFrame() {
                          [this](CCmdUI& cmdUI) { OnUpdateApplicationLook(cmdUI); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The bars must not keep using images that go with this frame.
+    CMFCToolBar::ReleaseUserImages(&m_userImages);
+}
 
 bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWndEx::PreCreateWindow(cs); }
 

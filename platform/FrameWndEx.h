@@ -94,8 +94,8 @@ public:
     // data that cannot be read leaves everything at its defaults.
     void SaveState();
     bool LoadState();
-    // Shortcuts the frame's actions had before the user changed any.
-    QList<QKeySequence> GetDefaultShortcuts(int commandId);
+    // Shortcuts a command had before the user changed any (those of the accelerator table).
+    QList<QKeySequence> GetDefaultShortcuts(int commandId) const;
     void SetTextLabels(bool on);
     bool GetTextLabels() const { return m_bTextLabels; }
     void SetMenuAnimations(bool on);

@@ -195,10 +195,10 @@ void CFrameWndEx::SetMenuAnimations(bool on) {
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on);
 }
 
-QList<QKeySequence> CFrameWndEx::GetDefaultShortcuts(int commandId) {
+QList<QKeySequence> CFrameWndEx::GetDefaultShortcuts(int commandId) const {
+    // Commands without keys in the accelerator table may have their actions made later.
     const auto known = m_DefaultShortcuts.find(commandId);
-    if (known != m_DefaultShortcuts.end()) return known->second;
-    return GetCommandAction(commandId)->shortcuts();
+    return known == m_DefaultShortcuts.end() ? QList<QKeySequence>() : known->second;
 }
 
 void CFrameWndEx::SaveState() {
@@ -222,6 +222,9 @@ void CFrameWndEx::SaveState() {
 }
 
 bool CFrameWndEx::LoadState() {
+    // The keys before any stored change: what the accelerator table gave.
+    for (QAction* action : m_pActions->Actions()) m_DefaultShortcuts.try_emplace(CommandRouter::CommandId(action), action->shortcuts());
+
     QSettings settings;
     const std::optional<WorkspaceState> state = ReadWorkspace(
         settings, m_nFirstUserToolbarId, m_nLastUserToolbarId, [this](int id) { return IsKnownCommand(id); });
@@ -244,10 +247,7 @@ bool CFrameWndEx::LoadState() {
         if (CMFCToolBar* bar = FindToolBar(id); bar && !IsUserToolBar(bar)) bar->SetButtons(buttons);
     }
     for (const auto& [id, keys] : state->shortcuts) {
-        QAction* action = GetCommandAction(id);
-        GetDefaultShortcuts(id);
-        m_DefaultShortcuts.try_emplace(id, action->shortcuts());
-        action->setShortcuts(keys);
+        GetCommandAction(id)->setShortcuts(keys);
     }
     SetTextLabels(state->textLabels);
     SetMenuAnimations(state->menuAnimations);

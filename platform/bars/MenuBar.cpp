@@ -7,7 +7,7 @@
 
 bool CMFCMenuBar::Create(CFrameWndEx* parent, unsigned style, int id) {
     if (!parent || StepFails(PlatformStep::MenuBar)) return false;
-    if (!CreateEx(parent, 0, style, QMargins(), id)) return false;
+    CreatePane(parent, style, QMargins(), id);
     // The menu bar is there to stay: it is not in the list of bars the user can hide.
     toggleViewAction()->setVisible(false);
     setAcceptDrops(false);

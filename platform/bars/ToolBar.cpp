@@ -54,6 +54,11 @@ CMFCToolBar::~CMFCToolBar() = default;
 
 bool CMFCToolBar::CreateEx(CFrameWndEx* parent, unsigned /*ctrlStyle*/, unsigned style, QMargins borders, int id) {
     if (!parent || StepFails(PlatformStep::ToolBar)) return false;
+    CreatePane(parent, style, borders, id);
+    return true;
+}
+
+void CMFCToolBar::CreatePane(CFrameWndEx* parent, unsigned style, QMargins borders, int id) {
     m_pFrame = parent;
     m_nID = id;
     setParent(parent);
@@ -62,7 +67,6 @@ bool CMFCToolBar::CreateEx(CFrameWndEx* parent, unsigned /*ctrlStyle*/, unsigned
     parent->Actions().RefreshOnShow(this);
     SetPaneStyle(style);
     setVisible((style & WS_VISIBLE) != 0);
-    return true;
 }
 
 bool CMFCToolBar::LoadToolBar(int resourceId) {
@@ -255,6 +259,10 @@ bool CMFCToolBar::SetUserImages(CMFCToolBarImages* images) {
     if (!images || !images->IsValid()) return false;
     g_pUserImages = images;
     return true;
+}
+
+void CMFCToolBar::ReleaseUserImages(const CMFCToolBarImages* images) {
+    if (g_pUserImages == images) g_pUserImages = nullptr;
 }
 
 void CMFCToolBar::SetBasicCommands(const std::list<unsigned>& commands) { BasicCommands() = commands; }

@@ -86,6 +86,8 @@ public:
     // The one set of user-defined button images of the program, or null.
     static CMFCToolBarImages* GetUserImages();
     static bool SetUserImages(CMFCToolBarImages* images);
+    // Forgets images if they are the registered set (their owner is going away).
+    static void ReleaseUserImages(const CMFCToolBarImages* images);
     // Commands that personalized menus always show; the bar keeps a copy.
     static void SetBasicCommands(const std::list<unsigned>& commands);
     static const std::list<unsigned>& GetBasicCommands();
@@ -104,6 +106,8 @@ public:
     bool DropButton(const QMimeData* data, QPoint point);
 
 protected:
+    // Makes the bar a child of parent with the bar id and style.
+    void CreatePane(CFrameWndEx* parent, unsigned style, QMargins borders, int id);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

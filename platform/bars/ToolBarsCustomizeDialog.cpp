@@ -428,16 +428,13 @@ int CMFCToolBarsCustomizeDialog::CommandOfShortcut(const QKeySequence& key) cons
 
 bool CMFCToolBarsCustomizeDialog::AssignShortcut(int commandId, const QKeySequence& key) {
     if (commandId == 0 || key.isEmpty()) return false;
-    // Remember every command's own keys before the first change.
     if (const int owner = CommandOfShortcut(key); owner != 0) {
         if (owner == commandId) return false;
-        m_pFrame->GetDefaultShortcuts(owner);
         QAction* previous = m_pFrame->GetCommandAction(owner);
         QList<QKeySequence> keys = previous->shortcuts();
         keys.removeAll(key);
         previous->setShortcuts(keys);
     }
-    m_pFrame->GetDefaultShortcuts(commandId);
     QAction* action = m_pFrame->GetCommandAction(commandId);
     action->setShortcuts(action->shortcuts() << key);
     RefreshKeys();
@@ -446,7 +443,6 @@ bool CMFCToolBarsCustomizeDialog::AssignShortcut(int commandId, const QKeySequen
 
 bool CMFCToolBarsCustomizeDialog::RemoveShortcut(int commandId, const QKeySequence& key) {
     if (commandId == 0) return false;
-    m_pFrame->GetDefaultShortcuts(commandId);
     QAction* action = m_pFrame->GetCommandAction(commandId);
     QList<QKeySequence> keys = action->shortcuts();
     if (keys.removeAll(key) == 0) return false;
