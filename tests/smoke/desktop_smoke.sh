@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs the real desktop program in its own X server, as a user would: R in the view gives a
 # sweep with the closing box over the echo lines; the settings dialog with "Display image/Auto"
-# ticked gives the lattice picture with the result box. Screenshots of both boxes are kept.
+# ticked gives the lattice picture with the result box; a visual style chosen in the View menu
+# with the keyboard is still in force after a restart. Screenshots are kept.
 #
 # Usage: desktop_smoke.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
@@ -37,6 +38,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 unset QT_QPA_PLATFORM
+# The program's per-user settings stay in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 
 cd "$work"
 "$program" >"$work/program.log" 2>&1 &
@@ -98,4 +101,36 @@ confirm_box "$box2"
 lines=$(wc -l <"$data")
 [ "$lines" -eq 3 ] || fail "the picture's data file has $lines lines, not 3"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself"
-echo "PASS: sweep and picture runs; screenshots in $shots"
+
+# Style: View > Appearance > Office 2007 > Black with the keyboard, then File > Exit.
+# Brightness (0 to 100) of the menu bar's empty right end in a shot of the window.
+bar_brightness() {
+    import -window "$1" "$2"
+    convert "$2" -crop 1x1+$(( $(identify -format %w "$2") - 40 ))+6 -colorspace Gray -format '%[fx:int(100*p{0,0}.intensity)]' info:
+}
+[ "$(bar_brightness "$main" "$shots/style-before.png")" -gt 70 ] || fail "the first start's bars are not light"
+xdotool windowfocus --sync "$main"
+xdotool key alt+v
+sleep 0.3
+xdotool key a
+sleep 0.3
+xdotool key 7
+sleep 0.3
+xdotool key l
+sleep 1
+[ "$(bar_brightness "$main" "$shots/style-chosen.png")" -lt 50 ] || fail "the black style did not take effect"
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
+wait "$app_pid" || true
+grep -q '^ApplicationLook=216$' "$XDG_CONFIG_HOME"/*/Raftmere.conf || fail "the style was not stored"
+
+"$program" >"$work/program2.log" 2>&1 &
+app_pid=$!
+main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Raftmere$' | head -1) ||
+    fail "the main window did not appear again"
+sleep 1
+[ "$(bar_brightness "$main" "$shots/style-after-restart.png")" -lt 50 ] || fail "the black style is not in force after a restart"
+echo "PASS: sweep and picture runs, a style kept across a restart; screenshots in $shots"
