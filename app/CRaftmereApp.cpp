@@ -1,8 +1,14 @@
 #include "CRaftmereApp.h"
 
+#include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CRaftmereDoc.h"
 #include "CRaftmereView.h"
+#include "CommandLineInfo.h"
+#include "DocTemplate.h"
+#include "FrameWndEx.h"
+#include "FrameworkTranslations.h"
+#include "MessageBoxes.h"
 #include "ProgramResources.h"
 #include "Resource.h"
 #include "Resources.h"
@@ -13,22 +19,79 @@
 
 CRaftmereApp theApp;
 
+namespace {
+
+// The common-control record: its size and the class set ICC_WIN95_CLASSES.
+constexpr unsigned kCommonControlsRecordSize = 8;
+constexpr unsigned kWin95Classes = 0xFF;
+// Restart, recovery, autosave at restart and at intervals, reopening and restoring files.
+constexpr unsigned kRestartAllAspects = 0x3F;
+// Every tooltip type.
+constexpr unsigned kAllTooltipTypes = 0xFFFF;
+constexpr int kRecentFiles = 4;
+
+}  // namespace
+
+CRaftmereApp::CRaftmereApp() {
+    m_bHighColorImages = true;
+    m_dwRestartManagerSupportFlags = kRestartAllAspects;
+    m_strAppID = QStringLiteral("Raftmere.AppID.NoVersion");
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+}
+
 bool CRaftmereApp::InitInstance() {
     SetProgramResources(ProgramResources());
     QCoreApplication::setApplicationName(LoadResourceString(AFX_IDS_APP_TITLE));
-    SetRegistryKey(QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション"));
-    InitContextMenuManager();
+    // The framework's own dialogs (files, printing) speak the program's language.
+    LoadFrameworkTranslations();
 
-    auto frame = std::make_unique<CMainFrame>();
-    if (!frame->LoadFrame(IDR_MAINFRAME, std::make_unique<CRaftmereDoc>(), new CRaftmereView)) return false;
+    Services().InitCommonControls(kCommonControlsRecordSize, kWin95Classes);
+    CWinAppEx::InitInstance();
+    if (!Services().InitializeOle()) {
+        ShowMessageBox(nullptr, LoadResourceString(IDP_OLE_INIT_FAILED), QMessageBox::Warning);
+        return false;
+    }
+    Services().EnableControlContainer();
+    SetRegistryKey(QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション"));
+    LoadStdProfileSettings(kRecentFiles);
+
+    InitContextMenuManager();
+    InitTooltipManager();
+    CMFCToolTipInfo tooltips;
+    tooltips.m_bVislManagerTheme = true;
+    GetTooltipManager()->SetTooltipParams(kAllTooltipTypes, QStringLiteral("CMFCToolTipCtrl"), tooltips);
+
+    AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+        IDR_MAINFRAME, [] { return std::make_unique<CRaftmereDoc>(); }, [] { return std::make_unique<CMainFrame>(); },
+        [] { return new CRaftmereView; }));
+
+    CCommandLineInfo commandLine;
+    ParseCommandLine(m_Arguments.isEmpty() ? QCoreApplication::arguments() : m_Arguments, commandLine);
+    if (!ProcessShellCommand(commandLine)) return false;
+
+    CFrameWndEx* frame = GetMainWnd();
+    if (!frame) return true;  // nothing to show was asked for
     // The system's default placement: most of the screen.
     frame->resize(frame->screen()->availableGeometry().size() * 4 / 5);
     frame->show();
-    SetMainWnd(std::move(frame));
+    frame->repaint();
     return true;
+}
+
+int CRaftmereApp::ExitInstance(int exitCode) {
+    Services().TerminateOle();
+    return CWinAppEx::ExitInstance(exitCode);
 }
 
 void CRaftmereApp::PreLoadState() {
     GetContextMenuManager()->AddMenu(LoadResourceString(IDS_EDIT_MENU), IDR_POPUP_EDIT);
     GetContextMenuManager()->AddMenu(LoadResourceString(IDS_EXPLORER), IDR_POPUP_EXPLORER);
+}
+
+void CRaftmereApp::OnAppAbout() {
+    CAboutDlg dialog;
+    dialog.DoModal();
 }

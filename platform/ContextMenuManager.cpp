@@ -21,6 +21,12 @@ bool CContextMenuManager::IsRegistered(int menuId) const {
     return false;
 }
 
+QStringList CContextMenuManager::Names() const {
+    QStringList names;
+    for (const auto& [name, id] : m_MenusByName) names.append(name);
+    return names;
+}
+
 bool CContextMenuManager::ShowPopupMenu(int menuId, QPoint screenPoint, QWidget* owner,
                                         CommandActions& actions) const {
     if (!IsRegistered(menuId)) return false;

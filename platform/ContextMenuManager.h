@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -16,6 +17,8 @@ public:
     bool IsRegistered(int menuId) const;
     // The registered menus by name.
     const std::map<QString, int>& GetMenus() const { return m_MenusByName; }
+    // The names of the registered menus, as the customization dialog lists them.
+    QStringList Names() const;
 
     // Shows the first popup of the registered menu at screenPoint, made of the registry's
     // actions, which run the chosen command. A point of (-1, -1) (asked for from the keyboard) puts the menu

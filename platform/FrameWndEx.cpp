@@ -13,6 +13,8 @@
 #include "WinAppEx.h"
 
 #include <QEvent>
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -70,6 +72,9 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     m_pDocument = std::move(document);
     m_pView = view;
     m_pView->SetDocument(m_pDocument.get());
+    m_pDocument->SetOwnerWindow(this);
+    m_pDocument->SetTitleListener([this] { OnUpdateFrameTitle(); });
+    m_pDocument->SetViewUpdater([this] { m_pView->OnUpdate(); });
     m_Router.SetTargets({m_pView, m_pDocument.get(), this, CWinAppEx::Get()});
 
     m_pClientArea = new QStackedWidget(this);
@@ -78,7 +83,9 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     setCentralWidget(m_pClientArea);
 
     if (const MenuResource* menu = FindMenuResource(resourceId)) m_pActions->FillMenuBar(menuBar(), *menu);
+    AddRecentFileEntries();
     m_pActions->LoadAccelerators(resourceId);
+    setWindowIcon(LoadIconResource(resourceId));
     m_strTitle = cs.lpszName;
     OnUpdateFrameTitle();
     if (OnCreate(&cs) == -1) return false;
@@ -86,6 +93,23 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     LoadState();
     m_pView->setFocus();
     return true;
+}
+
+void CFrameWndEx::AddRecentFileEntries() {
+    QAction* first = m_pActions->Find(ID_FILE_MRU_FILE1);
+    if (!first) return;
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        const QList<QAction*> items = menu->actions();
+        const qsizetype at = items.indexOf(first);
+        if (at < 0) continue;
+        QAction* before = items.value(at + 1);
+        for (int id = ID_FILE_MRU_FILE1 + 1; id <= ID_FILE_MRU_FILE4; ++id) {
+            QAction* entry = m_pActions->Action(id);
+            entry->setVisible(false);
+            menu->insertAction(before, entry);
+        }
+        return;
+    }
 }
 
 void CFrameWndEx::OnUpdateFrameTitle() {

@@ -39,7 +39,7 @@ public:
     // Builds the window from menu, accelerator table and string resourceId, with view showing
     // document, then runs OnCreate; after that the application's state pre-load hook runs and
     // the stored workspace is restored. False when PreCreateWindow or OnCreate refuse.
-    bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view);
+    virtual bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view);
 
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pDocument.get(); }
@@ -60,6 +60,8 @@ public:
     int GetMenuResourceId() const { return m_nMenuId; }
     // Hands the frame's menu over to a menu bar pane; the frame shows no menu itself afterwards.
     QMenuBar* TakeMenuBar();
+    // The menu, wherever it is shown (the window's own bar or a menu bar pane).
+    QMenuBar* GetMenuBar() const;
     // The toolbar (menu bar, standard or user toolbar) with that bar id, or null.
     CMFCToolBar* FindToolBar(int id) const;
     std::vector<CMFCToolBar*> GetToolBars() const;
@@ -114,6 +116,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The File menu's recent-file entry grows into all four entries, shown as the list fills.
+    void AddRecentFileEntries();
+
     CommandRouter m_Router;
     CommandActions* m_pActions;  // a child of the window
     QString m_strTitle;

@@ -31,11 +31,17 @@ Qt::ToolBarArea AreaOfStyle(unsigned style) {
 bool CFrameWndEx::IsKnownCommand(int id) const { return FindMenuItem(id) || m_pActions->Find(id); }
 
 QMenuBar* CFrameWndEx::TakeMenuBar() {
-    auto* bar = new QMenuBar;
-    if (const MenuResource* menu = FindMenuResource(m_nMenuId)) m_pActions->FillMenuBar(bar, *menu);
-    setMenuWidget(nullptr);
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar) {
+        bar = new QMenuBar;
+        if (const MenuResource* menu = FindMenuResource(m_nMenuId)) m_pActions->FillMenuBar(bar, *menu);
+    }
+    // Leaving the window, the bar also leaves the window's layout: the window has no menu now.
+    bar->setParent(nullptr);
     return bar;
 }
+
+QMenuBar* CFrameWndEx::GetMenuBar() const { return findChild<QMenuBar*>(); }
 
 CMFCToolBar* CFrameWndEx::FindToolBar(int id) const {
     for (CMFCToolBar* bar : GetToolBars()) {

@@ -8,6 +8,17 @@ inline constexpr char kPrintFailedMessage[] = "印刷を開始できませんで
 // Labels of the print preview's page-layout button.
 inline constexpr char kOnePageLabel[] = "1 ページ";
 inline constexpr char kTwoPagesLabel[] = "2 ページ";
+// The file dialogs' one filter. "*" rather than "*.*": on Linux "*.*" would hide every file
+// without a dot, and documents are saved without an extension.
+inline constexpr char kAllFilesFilter[] = "すべてのファイル (*)";
+// %1: the path.
+inline constexpr char kOpenFailedMessage[] =
+    "%1 を開けません。\nファイルが存在し、読み取りが許可されていることを確認してください。";
+// %1: the path, %2: the system's reason.
+inline constexpr char kSaveFailedMessage[] = "%1 に保存できませんでした。\n%2";
+inline constexpr char kReplaceDataQuestion[] =
+    "%1 にはデータが入っています。\n保存するとこのファイルは空になり、内容は失われます。上書きしますか?";
+
 // The customize drop-down of a toolbar.
 inline constexpr char kAddRemoveButtonsLabel[] = "ボタンの表示/非表示(&A)";
 inline constexpr char kResetToolbarLabel[] = "ツール バーのリセット(&R)";

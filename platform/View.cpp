@@ -3,6 +3,7 @@
 #include "FrameWndEx.h"
 #include "FrameworkTexts.h"
 #include "MessageBoxes.h"
+#include "WinAppEx.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -83,13 +84,28 @@ bool CView::PrintTo(QPrinter& printer, bool direct) {
     return true;
 }
 
+namespace {
+
+// A fresh printer with the printer and page that the printer setup chose.
+void ApplyPrinterSettings(QPrinter& printer) {
+    CWinAppEx* app = CWinAppEx::Get();
+    if (!app) return;
+    const QPrinter& settings = app->GetPrinterSettings();
+    if (!settings.printerName().isEmpty()) printer.setPrinterName(settings.printerName());
+    printer.setPageLayout(settings.pageLayout());
+}
+
+}  // namespace
+
 void CView::OnFilePrint() {
     QPrinter printer;
+    ApplyPrinterSettings(printer);
     PrintTo(printer, false);
 }
 
 void CView::OnFilePrintDirect() {
     QPrinter printer;
+    ApplyPrinterSettings(printer);
     PrintTo(printer, true);
 }
 

@@ -36,6 +36,9 @@ public:
 
     virtual bool OnPreparePrinting(CPrintInfo* pInfo);
 
+    // The document was replaced (New, Open): the view shows it afresh. The default repaints.
+    virtual void OnUpdate() { update(); }
+
 protected:
     virtual void OnDraw(CDC* pDC) = 0;
     virtual void OnBeginPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}

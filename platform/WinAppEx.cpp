@@ -1,21 +1,38 @@
 #include "WinAppEx.h"
 
+#include "CommandLineInfo.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "FileDialogs.h"
 #include "FrameWndEx.h"
+#include "Resources.h"
 #include "StandardIds.h"
+#include "View.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QSettings>
 
 #include <cstdint>
 
 namespace {
 CWinAppEx* g_pApp = nullptr;
-}
 
-CWinAppEx::CWinAppEx() {
+// The framework's restart flag: register with the system's restart manager.
+constexpr unsigned kRestartFlagRestart = 0x01;
+}  // namespace
+
+CWinAppEx::CWinAppEx() : m_pServices(std::make_unique<StartupServices>()) {
     g_pApp = this;
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainWnd) m_pMainWnd->close();
+    });
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](int id) { OnOpenRecentFile(id); });
+    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
+        const int index = ui.m_nID - ID_FILE_MRU_FILE1;
+        ui.Enable(m_pRecentFileList && index < m_pRecentFileList->Entries().size());
     });
 }
 
@@ -25,9 +42,19 @@ CWinAppEx::~CWinAppEx() {
 
 CWinAppEx* CWinAppEx::Get() { return g_pApp; }
 
+bool CWinAppEx::InitInstance() {
+    if (!m_strAppID.isEmpty()) m_pServices->SetAppUserModelId(m_strAppID);
+    if (m_dwRestartManagerSupportFlags & kRestartFlagRestart) m_pServices->RegisterRestart(m_dwRestartManagerSupportFlags);
+    return true;
+}
+
 int CWinAppEx::ExitInstance(int exitCode) {
     m_pMainWnd.reset();
+    m_pDocTemplate.reset();
     m_pContextMenuManager.reset();
+    m_pTooltipManager.reset();
+    if (m_pRecentFileList) m_pRecentFileList->WriteList();
+    m_pRecentFileList.reset();
     return exitCode;
 }
 
@@ -50,6 +77,115 @@ bool CWinAppEx::WriteInt(const QString& entry, int value) {
 
 void CWinAppEx::SetRegistryKey(const QString& key) { QCoreApplication::setOrganizationName(key); }
 
+void CWinAppEx::LoadStdProfileSettings(int maxRecentFiles) {
+    m_pRecentFileList = std::make_unique<CRecentFileList>(QStringLiteral("Recent File List"), QStringLiteral("File%1"),
+                                                          maxRecentFiles);
+    m_pRecentFileList->ReadList();
+    bool ok = false;
+    const int pages = QSettings().value(QStringLiteral("Settings/PreviewPages")).toInt(&ok);
+    // One or two pages side by side is all a preview shows.
+    m_nNumPreviewPages = ok && pages >= 0 && pages <= 2 ? pages : 0;
+}
+
 void CWinAppEx::InitContextMenuManager() { m_pContextMenuManager = std::make_unique<CContextMenuManager>(); }
 
-void CWinAppEx::SetMainWnd(std::unique_ptr<CFrameWndEx> frame) { m_pMainWnd = std::move(frame); }
+void CWinAppEx::InitTooltipManager() { m_pTooltipManager = std::make_unique<CTooltipManager>(); }
+
+void CWinAppEx::SetMainWnd(std::unique_ptr<CFrameWndEx> frame) {
+    m_pMainWnd = std::move(frame);
+    UpdateRecentFileMenu();
+}
+
+void CWinAppEx::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate) {
+    m_pDocTemplate = std::move(docTemplate);
+}
+
+CDocument* CWinAppEx::OpenDocumentFile(const QString& path) {
+    return m_pDocTemplate ? m_pDocTemplate->OpenDocumentFile(path) : nullptr;
+}
+
+void CWinAppEx::OnFileNew() { OpenDocumentFile(QString()); }
+
+void CWinAppEx::OnFileOpen() {
+    const QString path = AskOpenFileName(m_pMainWnd.get());
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+QPrinter& CWinAppEx::GetPrinterSettings() {
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>();
+    return *m_pPrinter;
+}
+
+void CWinAppEx::OnFilePrintSetup() {
+    QPageSetupDialog dialog(&GetPrinterSettings(), m_pMainWnd.get());
+    dialog.exec();
+}
+
+bool CWinAppEx::ProcessShellCommand(const CCommandLineInfo& info) {
+    m_nStartupExitCode = 1;
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+    case CCommandLineInfo::FileDDE:                  // no shell requests arrive on Linux
+    case CCommandLineInfo::RestartByRestartManager:  // nothing was saved for a restart
+        OnFileNew();
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        if (!OpenDocumentFile(info.m_strFileName)) return false;
+        if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+            GetPrinterSettings().setPrinterName(info.m_strPrinterName);
+        }
+        m_pMainWnd->Router().Execute(ID_FILE_PRINT_DIRECT);
+        m_nStartupExitCode = 0;
+        return false;
+    case CCommandLineInfo::AppRegister:
+    case CCommandLineInfo::AppUnregister:
+        // Nothing to register: an installed desktop entry tells the desktop about the program.
+        m_nStartupExitCode = 0;
+        return false;
+    case CCommandLineInfo::FileNothing:
+        return true;
+    }
+    return false;
+}
+
+void CWinAppEx::AddToRecentFileList(const QString& path) {
+    if (!m_pRecentFileList) return;
+    m_pRecentFileList->Add(path);
+    // Kept at once, so that a crash loses nothing of it.
+    m_pRecentFileList->WriteList();
+    UpdateRecentFileMenu();
+}
+
+void CWinAppEx::OnOpenRecentFile(int id) {
+    if (!m_pRecentFileList) return;
+    const int index = id - ID_FILE_MRU_FILE1;
+    const QString path = m_pRecentFileList->Entries().value(index);
+    if (path.isEmpty()) return;
+    if (!OpenDocumentFile(path)) {
+        // Reported already; an entry that cannot be opened leaves the list.
+        m_pRecentFileList->Remove(index);
+        m_pRecentFileList->WriteList();
+        UpdateRecentFileMenu();
+    }
+}
+
+void CWinAppEx::UpdateRecentFileMenu() {
+    if (!m_pMainWnd) return;
+    CommandActions& actions = m_pMainWnd->Actions();
+    const int count = m_pRecentFileList ? static_cast<int>(m_pRecentFileList->Entries().size()) : 0;
+    for (int index = 0; index <= ID_FILE_MRU_FILE4 - ID_FILE_MRU_FILE1; ++index) {
+        QAction* action = actions.Find(ID_FILE_MRU_FILE1 + index);
+        if (!action) continue;
+        if (index < count) {
+            action->setText(m_pRecentFileList->MenuText(index));
+        } else if (index == 0) {
+            const MenuItem* placeholder = FindMenuItem(ID_FILE_MRU_FILE1);
+            action->setText(placeholder ? QString::fromUtf8(placeholder->text) : QString());
+        }
+        action->setVisible(index < count || index == 0);
+    }
+    actions.UpdateStates();
+}

@@ -2,16 +2,27 @@
 
 #include "CmdTarget.h"
 #include "ContextMenuManager.h"
+#include "RecentFileList.h"
+#include "StartupServices.h"
+#include "TooltipManager.h"
 
 #include <QString>
 
 #include <memory>
 
+class CCommandLineInfo;
+class CDocument;
 class CFrameWndEx;
+class CSingleDocTemplate;
+class QPrinter;
 
-// The application object: start-up and exit hooks, the context-menu manager and the main
-// window. There is one per process; it is created before the Qt application, so its
-// constructor creates no Qt objects.
+// The application object: start-up and exit hooks, the system services of start-up, the
+// per-user settings with the recent-file list, the context-menu and tooltip managers, the
+// document template and the main window. There is one per process; it is created before the
+// Qt application, so its constructor creates no Qt objects.
+//
+// Its command map serves Exit and the recent-file entries (ID_FILE_MRU_FILE1 to FILE4);
+// OnFileNew, OnFileOpen and OnFilePrintSetup are there for a program's own map.
 class CWinAppEx : public CCmdTarget {
 public:
     CWinAppEx();
@@ -21,12 +32,17 @@ public:
 
     static CWinAppEx* Get();
 
-    // False ends the program before the message loop.
-    virtual bool InitInstance() { return true; }
+    // The base start-up: hands the application id to the shell and registers for restart and
+    // recovery as m_dwRestartManagerSupportFlags asks. False ends the program before the
+    // message loop.
+    virtual bool InitInstance();
     // Destroys the main window and the managers; the result is the process's exit code.
     virtual int ExitInstance(int exitCode = 0);
     // Called while the main frame loads, before it reads any stored state.
     virtual void PreLoadState() {}
+    // The exit code when InitInstance returned false: 0 when the command line asked only for
+    // printing or registration and that is done, 1 for a failure.
+    int StartupExitCode() const { return m_nStartupExitCode; }
 
     // Per-user values under the section "Workspace" of the settings store. A value that is
     // missing or no 32-bit number reads as the default.
@@ -34,15 +50,55 @@ public:
     bool WriteInt(const QString& entry, int value);
 
     CContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager.get(); }
+    CTooltipManager* GetTooltipManager() const { return m_pTooltipManager.get(); }
     CFrameWndEx* GetMainWnd() const { return m_pMainWnd.get(); }
+    void SetMainWnd(std::unique_ptr<CFrameWndEx> frame);
+
+    // The system services; the default does nothing and succeeds. Tests hand in their own.
+    StartupServices& Services() const { return *m_pServices; }
+    void SetStartupServices(std::unique_ptr<StartupServices> services) { m_pServices = std::move(services); }
+
+    // Documents.
+    void AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate);
+    CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
+    CDocument* OpenDocumentFile(const QString& path);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    // The printer and page that printing uses, as the printer setup left them.
+    QPrinter& GetPrinterSettings();
+    // Carries out what the command line asks; false ends the program (see StartupExitCode).
+    bool ProcessShellCommand(const CCommandLineInfo& info);
+
+    // The recent-file list (null before LoadStdProfileSettings) and its menu entries.
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+    void AddToRecentFileList(const QString& path);
+    void OnOpenRecentFile(int id);
+    // Shows the list in the main window's File menu, or the grayed placeholder while it is empty.
+    void UpdateRecentFileMenu();
+    int GetPreviewPages() const { return m_nNumPreviewPages; }
+
+    // Set while constructing; used by InitInstance.
+    unsigned m_dwRestartManagerSupportFlags = 0;
+    QString m_strAppID;
 
 protected:
     // The per-user settings live under this organisation name.
     void SetRegistryKey(const QString& key);
+    // Reads the recent-file list (maxRecentFiles entries) and the print preview's page count.
+    void LoadStdProfileSettings(int maxRecentFiles);
     void InitContextMenuManager();
-    void SetMainWnd(std::unique_ptr<CFrameWndEx> frame);
+    void InitTooltipManager();
+    void SetStartupExitCode(int code) { m_nStartupExitCode = code; }
 
 private:
+    std::unique_ptr<StartupServices> m_pServices;
     std::unique_ptr<CContextMenuManager> m_pContextMenuManager;
+    std::unique_ptr<CTooltipManager> m_pTooltipManager;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::unique_ptr<CFrameWndEx> m_pMainWnd;
+    std::unique_ptr<QPrinter> m_pPrinter;
+    int m_nNumPreviewPages = 0;
+    int m_nStartupExitCode = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "DataExchange.h"
 #include "DialogUnits.h"
+#include "Resources.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -45,6 +46,13 @@ QWidget* CreateControl(const DialogControlTemplate& control, QWidget* parent) {
         }
         case DialogControlKind::EditBox: return new QLineEdit(parent);
         case DialogControlKind::AutoCheckBox: return new QCheckBox(text, parent);
+        case DialogControlKind::Icon: {
+            // The icon keeps its own size; the control's box only places it.
+            auto* label = new QLabel(parent);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setPixmap(LoadIconResource(text.toInt()).pixmap(32, 32));
+            return label;
+        }
     }
     return nullptr;
 }

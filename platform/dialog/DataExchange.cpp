@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -70,7 +71,8 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
         return;
     }
     const auto scanned = ScanReal(LeadingText(*edit, kRealTextLength));
-    if (!scanned) pDX->Fail(DataExchangeMessage(kParseRealMessageId));
+    // Infinity and NaN are no value a run (or the command-line tool) can use.
+    if (!scanned || !std::isfinite(*scanned)) pDX->Fail(DataExchangeMessage(kParseRealMessageId));
     value = *scanned;
 }
 

@@ -35,7 +35,8 @@ private:
 struct DataExchangeFailure {};
 
 // Edit box text <-> number: "%d" and "%.*g" with 15 digits into the box; out of it the first
-// 63 (integer) or 399 (real) characters read as by scanf's "%d" or "%lf" (see ScanfNumbers.h).
+// 63 (integer) or 399 (real) characters read as by scanf's "%d" or "%lf" (see ScanfNumbers.h);
+// a real that reads as infinity or NaN is refused like text that is no number.
 void DDX_Text(CDataExchange* pDX, int id, std::int32_t& value);
 void DDX_Text(CDataExchange* pDX, int id, double& value);
 

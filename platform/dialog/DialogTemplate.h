@@ -11,6 +11,7 @@ enum class DialogControlKind {
     StaticText,         // left-aligned, word-wrapped, starts a group
     EditBox,            // single line, bordered, scrolls sideways
     AutoCheckBox,
+    Icon,               // the icon resource whose number is the control's text
 };
 
 struct DialogControlTemplate {
@@ -30,5 +31,7 @@ struct DialogTemplate {
     std::span<const DialogControlTemplate> controls;
 };
 
-// Tab stops: buttons, edit boxes and check boxes; static texts never take the focus.
-constexpr bool IsTabStop(DialogControlKind kind) { return kind != DialogControlKind::StaticText; }
+// Tab stops: buttons, edit boxes and check boxes; static texts and icons never take the focus.
+constexpr bool IsTabStop(DialogControlKind kind) {
+    return kind != DialogControlKind::StaticText && kind != DialogControlKind::Icon;
+}

@@ -11,6 +11,32 @@ bool IsCWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view word) {
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (Lower(text[i]) != word[i]) return false;
+    }
+    return true;
+}
+
+// Text that strtod reads in part but scanf's "%lf" refuses whole: scanf reads on as long as
+// the text could still become a number and cannot step back, so "0x" without a hex digit (or
+// point) after it, and "inf" going on with an 'i' that does not spell "infinity", fail.
+bool ScanfRefuses(std::string_view number) {
+    if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
+    if (number.size() >= 2 && number[0] == '0' && Lower(number[1]) == 'x') {
+        return number.size() == 2 || !(IsHexDigit(number[2]) || number[2] == '.');
+    }
+    if (StartsWithNoCase(number, "inf") && number.size() > 3 && Lower(number[3]) == 'i') {
+        return !StartsWithNoCase(number, "infinity");
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> ScanDecimalInt(std::string_view text) {
@@ -31,6 +57,9 @@ std::optional<std::int32_t> ScanDecimalInt(std::string_view text) {
 
 std::optional<double> ScanReal(std::string_view text) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    std::size_t start = 0;
+    while (start < text.size() && IsCWhiteSpace(text[start])) ++start;
+    if (ScanfRefuses(text.substr(start))) return std::nullopt;
     const std::string terminated(text);
     char* end = nullptr;
     const double value = strtod_l(terminated.c_str(), &end, cLocale);

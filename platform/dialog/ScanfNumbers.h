@@ -13,5 +13,7 @@
 std::optional<std::int32_t> ScanDecimalInt(std::string_view text);
 
 // The longest prefix that reads as a floating-point number, with a full stop as the decimal
-// point whatever the process locale; also "inf", "nan" and hexadecimal forms.
+// point whatever the process locale; also "inf", "infinity", "nan" and hexadecimal forms.
+// Like scanf, and unlike strtod, it refuses "0x" that no hex digit follows and a started but
+// unfinished "infinity" ("infin").
 std::optional<double> ScanReal(std::string_view text);

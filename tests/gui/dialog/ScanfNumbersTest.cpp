@@ -3,7 +3,12 @@
 
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <locale.h>
+#include <random>
 #include <limits>
 #include <optional>
 #include <string>
@@ -19,6 +24,7 @@ private slots:
     void decimalInt();
     void real_data();
     void real();
+    void realMatchesCLibraryOnRandomText();
 };
 
 void ScanfNumbersTest::decimalInt_data() {
@@ -75,12 +81,48 @@ void ScanfNumbersTest::real_data() {
     QTest::newRow("point alone") << "." << none;
     QTest::newRow("letters") << "abc" << none;
     QTest::newRow("sign alone") << "-" << none;
+    QTest::newRow("hex") << "0x1p3" << std::optional<double>(8.0);
+    QTest::newRow("hex prefix without digits") << "0x" << none;
+    QTest::newRow("hex prefix, then no hex digit") << "-0xg" << none;
+    QTest::newRow("hex point") << "0x.8" << std::optional<double>(0.5);
+    QTest::newRow("infinity") << " -Infinity!" << std::optional<double>(-HUGE_VAL);
+    QTest::newRow("inf, then other text") << "infx" << std::optional<double>(HUGE_VAL);
+    QTest::newRow("unfinished infinity") << "infin" << none;
+    QTest::newRow("unfinished inf") << "in" << none;
 }
 
 void ScanfNumbersTest::real() {
     QFETCH(QString, text);
     QFETCH(std::optional<double>, expected);
     QCOMPARE(ScanReal(text.toStdString()), expected);
+}
+
+void ScanfNumbersTest::realMatchesCLibraryOnRandomText() {
+    // Text made of what numbers are made of, with letters that nearly make words.
+    static constexpr char kAlphabet[] = "0123456789..eExXpP+- \tinfityaINFTYg(),";
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> length(0, 9);
+    std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
+    const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t previous = uselocale(cLocale);
+    int differences = 0;
+    std::string firstDifference;
+    for (int i = 0; i < 500000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) text += kAlphabet[pick(random)];
+        double expected = 0;
+        const bool read = std::sscanf(text.c_str(), "%lf", &expected) == 1;
+        const std::optional<double> got = ScanReal(text);
+        const bool same = read == got.has_value() &&
+                          (!read || (std::isnan(expected) ? std::isnan(*got)
+                                                          : std::memcmp(&expected, &*got, sizeof expected) == 0));
+        if (!same && differences++ == 0) firstDifference = text;
+    }
+    uselocale(previous);
+    freelocale(cLocale);
+    QVERIFY2(differences == 0, qPrintable(QStringLiteral("%1 differences, the first for \"%2\"")
+                                              .arg(differences)
+                                              .arg(QString::fromStdString(firstDifference))));
 }
 
 QTEST_GUILESS_MAIN(ScanfNumbersTest)

@@ -324,6 +324,10 @@ void SettingDialogTest::refusedValues_data() {
     QTest::newRow("number past 399 characters") << Edits{{IDC_VLD_DPPC, QString(399, ' ') + "1"}} << notNumber
                                                 << IDC_VLD_DPPC;
     QTest::newRow("letters in the last volume") << Edits{{IDC_VLO_CHOL, "abc"}} << notNumber << IDC_VLO_CHOL;
+    QTest::newRow("nan in Xcrit") << Edits{{IDC_XCRIT, "nan"}} << notNumber << IDC_XCRIT;
+    QTest::newRow("infinity in a volume") << Edits{{IDC_VLD_CHOL, "-Infinity"}} << notNumber << IDC_VLD_CHOL;
+    QTest::newRow("overflow to infinity in Xchol") << Edits{{IDC_XCHOL, "1e999"}} << notNumber << IDC_XCHOL;
+    QTest::newRow("unfinished infinity") << Edits{{IDC_VLO_DPPC, "infin"}} << notNumber << IDC_VLO_DPPC;
 
     // What the ranges let through but a run cannot do.
     SimulationParameters wide;

@@ -15,16 +15,37 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-ProgramUnderTest::ProgramUnderTest() : m_PreviousDir(QDir::currentPath()) {
+ProgramUnderTest::ProgramUnderTest(QStringList arguments) : m_PreviousDir(QDir::currentPath()) {
     if (!m_WorkDir.isValid() || !QDir::setCurrent(m_WorkDir.path())) return;
-    // The per-user settings of this run stay in the working directory.
+    // The per-user settings of this run only.
     RedirectSettings(m_WorkDir.filePath(QStringLiteral("settings")));
-    m_bStarted = theApp.InitInstance();
-    if (m_bStarted) {
+    m_bStarted = Start(std::move(arguments));
+}
+
+bool ProgramUnderTest::Start(QStringList arguments) {
+    theApp.SetArguments(QStringList{QStringLiteral("raftmere")} + arguments);
+    if (!theApp.InitInstance()) return false;
+    if (Frame()) {
         Frame()->move(0, 0);
         Frame()->resize(700, 500);
         (void)QTest::qWaitForWindowExposed(Frame());
     }
+    return true;
+}
+
+bool ProgramUnderTest::Restart(QStringList arguments) {
+    theApp.ExitInstance();
+    m_bStarted = Start(std::move(arguments));
+    return m_bStarted;
+}
+
+WhenModalIsUp::WhenModalIsUp(std::function<bool(QWidget*)> act) : m_Act(std::move(act)) {
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (m_bDone || !modal || !modal->isVisible()) return;
+        if (m_Act(modal)) m_bDone = true;
+    });
+    m_Timer.start(10);
 }
 
 ProgramUnderTest::~ProgramUnderTest() {

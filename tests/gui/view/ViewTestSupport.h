@@ -13,21 +13,40 @@ class CMainFrame;
 class CRaftmereView;
 
 // The real program's application object with its main window, started afresh for each test
-// in a temporary working directory of its own (the data file is written there).
+// in a temporary working directory of its own (the data file is written there), with its
+// per-user settings in that directory too. Arguments are the command line after the program
+// name. Restart ends the program and starts it again in the same directory and settings.
 class ProgramUnderTest {
 public:
-    ProgramUnderTest();
+    explicit ProgramUnderTest(QStringList arguments = {});
     ~ProgramUnderTest();
 
     CMainFrame* Frame() const;
     CRaftmereView* View() const;
     QString DataFilePath() const;
+    QString WorkPath(const QString& name) const { return m_WorkDir.filePath(name); }
     bool Ok() const { return m_bStarted; }
+    bool Restart(QStringList arguments = {});
 
 private:
+    bool Start(QStringList arguments);
+
     QTemporaryDir m_WorkDir;
     QString m_PreviousDir;
     bool m_bStarted = false;
+};
+
+// Runs act on the active modal window once it is up and act accepts it (returns true); polls
+// until then, for as long as the object lives.
+class WhenModalIsUp {
+public:
+    explicit WhenModalIsUp(std::function<bool(QWidget*)> act);
+    bool Done() const { return m_bDone; }
+
+private:
+    std::function<bool(QWidget*)> m_Act;
+    QTimer m_Timer;
+    bool m_bDone = false;
 };
 
 // A message box as the user saw it.

@@ -1,0 +1,5 @@
+#include "CAboutDlg.h"
+
+#include "AboutDialogTemplate.h"
+
+CAboutDlg::CAboutDlg() : CDialogEx(kAboutDialogTemplate, nullptr) {}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "CDialogEx.h"
+
+// The About box on template 100: icon, program name and version, OK. It exchanges no data;
+// OK, Escape and the close box end it.
+class CAboutDlg : public CDialogEx {
+public:
+    CAboutDlg();
+};

@@ -1,0 +1,41 @@
+#include "DocTemplate.h"
+
+#include "Document.h"
+#include "FrameWndEx.h"
+#include "View.h"
+#include "WinAppEx.h"
+
+CSingleDocTemplate::CSingleDocTemplate(int resourceId, DocumentFactory document, FrameFactory frame, ViewFactory view)
+    : m_nIDResource(resourceId),
+      m_NewDocument(std::move(document)),
+      m_NewFrame(std::move(frame)),
+      m_NewView(std::move(view)) {}
+
+bool CSingleDocTemplate::CreateFrame() {
+    CWinAppEx* app = CWinAppEx::Get();
+    auto frame = m_NewFrame();
+    if (!frame->LoadFrame(m_nIDResource, m_NewDocument(), m_NewView())) return false;
+    app->SetMainWnd(std::move(frame));
+    return true;
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path) {
+    CWinAppEx* app = CWinAppEx::Get();
+    if (!app) return nullptr;
+    const bool created = app->GetMainWnd() == nullptr;
+    if (created && !CreateFrame()) return nullptr;
+    CFrameWndEx* frame = app->GetMainWnd();
+    CDocument* document = frame->GetActiveDocument();
+
+    if (path.isEmpty()) {
+        document->OnNewDocument();
+    } else {
+        if (!document->OnOpenDocument(path)) {
+            if (created) app->SetMainWnd(nullptr);
+            return nullptr;
+        }
+        document->SetPathName(path);
+    }
+    document->UpdateAllViews();
+    return document;
+}
