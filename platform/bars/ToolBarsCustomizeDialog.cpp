@@ -352,7 +352,10 @@ QWidget* CMFCToolBarsCustomizeDialog::CreateKeyboardPage() {
     auto* resetAll = new QPushButton(Text(kResetAllKeys), page);
     resetAll->setObjectName(QStringLiteral("resetAllKeys"));
 
-    connect(categories, &QComboBox::currentIndexChanged, this, [this](int index) { FillCommandList(m_pKeyCommandList, index); });
+    connect(categories, &QComboBox::currentIndexChanged, this, [this](int index) {
+        FillCommandList(m_pKeyCommandList, index);
+        m_pKeyCommandList->setCurrentRow(0);
+    });
     connect(m_pKeyCommandList, &QListWidget::currentRowChanged, this, [this] { RefreshKeys(); });
     connect(m_pCurrentKeys, &QListWidget::currentRowChanged, this, [this] { RefreshKeys(); });
     connect(m_pNewKey, &QKeySequenceEdit::keySequenceChanged, this, [this] { RefreshKeys(); });
@@ -366,6 +369,7 @@ QWidget* CMFCToolBarsCustomizeDialog::CreateKeyboardPage() {
     });
     connect(resetAll, &QPushButton::clicked, this, [this] { ResetAllShortcuts(); });
     FillCommandList(m_pKeyCommandList, 0);
+    m_pKeyCommandList->setCurrentRow(0);
 
     auto* grid = new QGridLayout(page);
     auto* categoryLabel = new QLabel(Text(kCategoriesLabel), page);
@@ -376,19 +380,20 @@ QWidget* CMFCToolBarsCustomizeDialog::CreateKeyboardPage() {
     currentLabel->setBuddy(m_pCurrentKeys);
     auto* newLabel = new QLabel(Text(kNewKeyLabel), page);
     newLabel->setBuddy(m_pNewKey);
-    grid->addWidget(categoryLabel, 0, 0);
-    grid->addWidget(categories, 1, 0);
-    grid->addWidget(commandsLabel, 2, 0);
-    grid->addWidget(m_pKeyCommandList, 3, 0, 5, 1);
-    grid->addWidget(currentLabel, 0, 1);
-    grid->addWidget(m_pCurrentKeys, 1, 1, 3, 1);
-    grid->addWidget(newLabel, 4, 1);
-    grid->addWidget(m_pNewKey, 5, 1);
-    grid->addWidget(m_pAssignedTo, 6, 1);
+    auto* commands = new QVBoxLayout;
+    for (QWidget* widget : std::initializer_list<QWidget*>{categoryLabel, categories, commandsLabel, m_pKeyCommandList}) {
+        commands->addWidget(widget);
+    }
+    auto* keys = new QVBoxLayout;
+    for (QWidget* widget : std::initializer_list<QWidget*>{currentLabel, m_pCurrentKeys, newLabel, m_pNewKey, m_pAssignedTo}) {
+        keys->addWidget(widget);
+    }
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {m_pAssign, m_pRemoveKey, resetAll}) buttons->addWidget(button);
     buttons->addStretch();
-    grid->addLayout(buttons, 1, 2, 7, 1);
+    grid->addLayout(commands, 0, 0);
+    grid->addLayout(keys, 0, 1);
+    grid->addLayout(buttons, 0, 2);
     RefreshKeys();
     return page;
 }

@@ -4,12 +4,47 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
+
+#include <algorithm>
 #include <QStyleFactory>
 
 namespace {
+
 std::unique_ptr<CMFCVisualManager> g_pManager;
-}
+
+// The look's style, with one thing of ours: a menu item of a radio group shows a dot, not a
+// check mark (the bars' style sheet leaves the mark to the style, and not every style
+// tells the two apart).
+class RadioMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != PE_IndicatorMenuCheckMark || !item || item->checkType != QStyleOptionMenuItem::Exclusive) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (!item->checked) return;
+        const int diameter = std::max(4, std::min(option->rect.width(), option->rect.height()) / 2);
+        QRect dot(0, 0, diameter, diameter);
+        dot.moveCenter(option->rect.center());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option->palette.color(option->state & State_Selected ? QPalette::HighlightedText
+                                                                                : QPalette::WindowText));
+        painter->drawEllipse(dot);
+        painter->restore();
+    }
+};
+
+}  // namespace
 
 CMFCVisualManager* CMFCVisualManager::GetInstance() { return g_pManager.get(); }
 
@@ -42,7 +77,7 @@ LookColours CMFCVisualManager::Colours() const {
 void CMFCVisualManager::Apply() const {
     if (!qApp) return;
     const LookColours colours = Colours();
-    if (QStyle* style = QStyleFactory::create(StyleName())) QApplication::setStyle(style);
+    if (QStyle* style = QStyleFactory::create(StyleName())) QApplication::setStyle(new RadioMarkStyle(style));
     QApplication::setPalette(LookPalette(colours));
     const QString sheet = StyleSheet();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
