@@ -77,6 +77,7 @@ private slots:
     void startUsesStoredStyle();
     void looksDiffer();
     void waitCursorDuringSwitch();
+    void systemSettingChangeKeepsLook();
 
 private:
     std::unique_ptr<FrameSession> m_Session;
@@ -206,6 +207,19 @@ void VisualStyleTest::waitCursorDuringSwitch() {
     m_Session->Frame()->OnApplicationLook(208);
     QVERIFY(watcher.m_bBusySeen);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void VisualStyleTest::systemSettingChangeKeepsLook() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    QVERIFY(frame->Router().Execute(216));
+    const QColor black = QApplication::palette().color(QPalette::Window);
+    // The system's theme changes under the program: its colours come in, the look stays.
+    QApplication::setPalette(QPalette(Qt::red));
+    QEvent themeChange(QEvent::ThemeChange);
+    QApplication::sendEvent(frame, &themeChange);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), black);
+    QCOMPARE(theApp.m_nApplicationLook, 216u);
 }
 
 QTEST_MAIN(VisualStyleTest)
