@@ -14,16 +14,13 @@ class CDocument;
 class CMFCToolBar;
 class QMenu;
 class QMenuBar;
-class QSettings;
 class CView;
 class PrintPreviewPane;
 class QStackedWidget;
 
 // What a window is created with; PreCreateWindow may change it before the window exists.
 struct CREATESTRUCT {
-    unsigned style = 0;
     QString lpszName;  // window title
-    QSize size;        // empty: the system's default
 };
 
 // The main window of the single-document program: menu bar and accelerators from the frame's

@@ -45,6 +45,11 @@ Qt::ToolBarAreas AreasOf(unsigned alignment) {
 
 }  // namespace
 
+QString PlainCommandLabel(const QString& menuText) {
+    QString label = menuText.section(u'\t', 0, 0);
+    return label.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&').remove(QStringLiteral("..."));
+}
+
 CMFCToolBar::CMFCToolBar() {
     setAcceptDrops(true);
     setIconSize(QSize(16, 15));
@@ -204,10 +209,8 @@ void CMFCToolBar::Rebuild() {
             addSeparator();
         } else {
             QAction* action = m_pFrame->GetCommandAction(id);
-            // A button without an image shows its label, without shortcut text and mnemonic.
-            QString label = action->text().section(u'\t', 0, 0);
-            label.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&').remove(QStringLiteral("..."));
-            action->setIconText(label);
+            // A button without an image shows its label.
+            action->setIconText(PlainCommandLabel(action->text()));
             addAction(action);
         }
     }

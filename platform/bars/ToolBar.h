@@ -12,6 +12,10 @@ class QMimeData;
 class QToolButton;
 class QWidgetAction;
 
+// A menu item's label as a button or list shows it: without shortcut text, mnemonic and
+// ellipsis ("開く(&O)...\tCtrl+O" is "開く").
+QString PlainCommandLabel(const QString& menuText);
+
 // Pane style bits of a bar.
 constexpr unsigned CBRS_HIDE_INPLACE = 0x0008;
 constexpr unsigned CBRS_SIZE_DYNAMIC = 0x0004;

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-// A strip of button images side by side, each of the image size (16 by 15 unless set).
+// A strip of button images side by side, each 16 by 15 pixels.
 class CMFCToolBarImages {
 public:
-    void SetImageSize(QSize size) { m_ImageSize = size; }
     QSize GetImageSize() const { return m_ImageSize; }
 
     // Reads a bitmap file of at most maxBytes bytes. False, with no images, when the file is
@@ -19,7 +18,6 @@ public:
     bool IsValid() const { return !m_Strip.isNull(); }
     int GetCount() const;
     QImage GetImage(int index) const;
-    const QImage& GetStrip() const { return m_Strip; }
 
 private:
     QImage m_Strip;

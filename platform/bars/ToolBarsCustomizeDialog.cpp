@@ -24,7 +24,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -33,13 +32,6 @@
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// A menu title without its mnemonic: "ファイル(&F)" is "ファイル".
-QString PlainTitle(const char* title) {
-    QString text = QString::fromUtf8(title);
-    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
-    return text.remove(u'&');
-}
 
 void CollectCommands(const std::vector<MenuItem>& items, std::vector<int>& commands) {
     for (const MenuItem& item : items) {
@@ -148,7 +140,7 @@ void CMFCToolBarsCustomizeDialog::CollectCategories() {
     Category all{Text(kAllCommandsCategory), {}};
     for (const MenuItem& item : menu->items) {
         if (item.kind != MenuItem::Kind::Popup) continue;
-        Category category{PlainTitle(item.text), {}};
+        Category category{PlainCommandLabel(QString::fromUtf8(item.text)), {}};
         CollectCommands(item.items, category.commands);
         if (category.commands.empty()) continue;
         for (int id : category.commands) {
@@ -160,8 +152,7 @@ void CMFCToolBarsCustomizeDialog::CollectCategories() {
 }
 
 QString CMFCToolBarsCustomizeDialog::CommandLabel(int commandId) const {
-    QString text = m_pFrame->GetCommandAction(commandId)->text().section(u'\t', 0, 0);
-    return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&');
+    return PlainCommandLabel(m_pFrame->GetCommandAction(commandId)->text());
 }
 
 void CMFCToolBarsCustomizeDialog::FillCommandList(QListWidget* list, int category) const {

@@ -5,18 +5,14 @@
 
 namespace {
 AFX_DOCK_TYPE g_DockingMode = DT_STANDARD;
-AFX_SMARTDOCK_THEME g_SmartDockingTheme = AFX_SDT_DEFAULT;
 }  // namespace
 
-void CDockingManager::SetDockingMode(AFX_DOCK_TYPE type, AFX_SMARTDOCK_THEME theme) {
+void CDockingManager::SetDockingMode(AFX_DOCK_TYPE type, AFX_SMARTDOCK_THEME) {
     g_DockingMode = type;
-    g_SmartDockingTheme = theme;
     ApplyToAllFrames();
 }
 
 AFX_DOCK_TYPE CDockingManager::GetDockingMode() { return g_DockingMode; }
-
-AFX_SMARTDOCK_THEME CDockingManager::GetSmartDockingTheme() { return g_SmartDockingTheme; }
 
 void CDockingManager::ApplyToAllFrames() {
     const bool smart = g_DockingMode == DT_SMART;

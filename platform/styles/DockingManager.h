@@ -1,6 +1,7 @@
 #pragma once
 
-// How bars dock while they are dragged. Smart docking lets the other bars make room with an
+// How bars dock while they are dragged (the marker theme of smart docking is not drawn: Qt
+// shows where a bar will go by making room for it). Smart docking lets the other bars make room with an
 // animation while a bar is dragged over a dock area, and lets docked panes nest and stack as
 // tabs; standard docking moves the bar only when it is dropped. The mode is one for the whole
 // program and applies to every main window.
@@ -11,7 +12,6 @@ class CDockingManager {
 public:
     static void SetDockingMode(AFX_DOCK_TYPE type, AFX_SMARTDOCK_THEME theme = AFX_SDT_DEFAULT);
     static AFX_DOCK_TYPE GetDockingMode();
-    static AFX_SMARTDOCK_THEME GetSmartDockingTheme();
 
     // Gives every main window the options of the current mode.
     static void ApplyToAllFrames();

@@ -27,8 +27,6 @@
 
 namespace {
 
-const std::vector<int> kStandardButtons{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY,
-                                        ID_EDIT_PASTE, 0, ID_FILE_PRINT, ID_APP_ABOUT};
 constexpr int kFirstUserToolbar = 59432;
 const QKeySequence kCtrlN(QStringLiteral("Ctrl+N"));
 const QKeySequence kCtrlShiftP(QStringLiteral("Ctrl+Shift+P"));

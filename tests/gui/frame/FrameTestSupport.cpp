@@ -2,11 +2,15 @@
 
 #include "CMainFrame.h"
 #include "CRaftmereApp.h"
+#include "StandardIds.h"
 #include "VisualManagerOffice2007.h"
 #include "ViewTestSupport.h"
 
 #include <QDir>
 #include <QTest>
+
+const std::vector<int> kStandardButtons{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY,
+                                        ID_EDIT_PASTE, 0, ID_FILE_PRINT, ID_APP_ABOUT};
 
 FrameSession::FrameSession() : m_PreviousDir(QDir::currentPath()) {
     QDir::setCurrent(m_Dir.path());

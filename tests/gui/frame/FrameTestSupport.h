@@ -4,7 +4,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <vector>
+
 class CMainFrame;
+
+// The standard toolbar's buttons (resource 129), 0 for the separators.
+extern const std::vector<int> kStandardButtons;
 
 // The real program started and stopped as often as a test needs, with its working directory
 // and its per-user settings in one temporary folder that outlives each run, so that what one

@@ -27,8 +27,6 @@
 
 namespace {
 
-const std::vector<int> kStandardButtons{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY,
-                                        ID_EDIT_PASTE, 0, ID_FILE_PRINT, ID_APP_ABOUT};
 
 // A bitmap file of exactly size bytes: a small valid picture followed by padding.
 QByteArray BitmapOfSize(qint64 size) {
