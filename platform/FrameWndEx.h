@@ -138,6 +138,8 @@ private:
     bool m_bTextLabels = false;
     bool m_bMenuAnimations = true;
     bool IsKnownCommand(int id) const;
+    // A user toolbar docked at the top, not yet shown; null when the window cannot be made.
+    CMFCToolBar* CreateUserToolBar(int id, const QString& title);
     void FillPaneMenu(QMenu* menu);
     void HookPlaceholderMenus(QMenu* menu);
 };

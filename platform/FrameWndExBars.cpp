@@ -156,16 +156,21 @@ CMFCToolBar* CFrameWndEx::OnToolbarCreateNew(const QString& name) {
                        QMessageBox::Information);
         return nullptr;
     }
+    CMFCToolBar* bar = CreateUserToolBar(id, name);
+    if (bar) bar->show();
+    return bar;
+}
+
+CMFCToolBar* CFrameWndEx::CreateUserToolBar(int id, const QString& title) {
     auto* bar = new CMFCToolBar;
     if (!bar->CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS, QMargins(), id)) {
         delete bar;
         return nullptr;
     }
-    bar->setWindowTitle(name);
+    bar->setWindowTitle(title);
     bar->EnableDocking(CBRS_ALIGN_ANY);
     bar->SetTextLabels(m_bTextLabels);
     addToolBar(Qt::TopToolBarArea, bar);
-    bar->show();
     return bar;
 }
 
@@ -238,16 +243,7 @@ bool CFrameWndEx::LoadState() {
 
     for (const UserToolbarState& stored : state->userToolbars) {
         if (FindToolBar(stored.id)) continue;
-        auto* bar = new CMFCToolBar;
-        if (!bar->CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS, QMargins(),
-                           stored.id)) {
-            delete bar;
-            continue;
-        }
-        bar->setWindowTitle(stored.title);
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        bar->SetButtons(stored.buttons);
-        addToolBar(Qt::TopToolBarArea, bar);
+        if (CMFCToolBar* bar = CreateUserToolBar(stored.id, stored.title)) bar->SetButtons(stored.buttons);
     }
     for (const auto& [id, buttons] : state->barButtons) {
         if (CMFCToolBar* bar = FindToolBar(id); bar && !IsUserToolBar(bar)) bar->SetButtons(buttons);
@@ -270,6 +266,8 @@ bool CFrameWndEx::LoadState() {
 }
 
 void CFrameWndEx::closeEvent(QCloseEvent* event) {
+    // The preview hides the bars for a while; what is kept is how the user left them.
+    ClosePrintPreview();
     SaveState();
     QMainWindow::closeEvent(event);
 }

@@ -74,6 +74,7 @@ private slots:
     void viewMenuShowsHidesAndMarksBars();
     void barListInContextMenuAndViewMenu();
     void barsDockOnEverySideAndFloat();
+    void closingDuringPreviewKeepsBars();
     void userImages_data();
     void userImages();
 
@@ -243,6 +244,16 @@ void MainFrameCreationTest::barsDockOnEverySideAndFloat() {
     frame = m_Session->Frame();
     QCOMPARE(frame->toolBarArea(&frame->m_toolBar), Qt::LeftToolBarArea);
     QCOMPARE(frame->toolBarArea(&frame->m_menuBar), Qt::BottomToolBarArea);
+}
+
+void MainFrameCreationTest::closingDuringPreviewKeepsBars() {
+    QVERIFY(m_Session->Start());
+    QVERIFY(m_Session->Frame()->Router().Execute(ID_FILE_PRINT_PREVIEW));
+    QVERIFY(!m_Session->Frame()->m_toolBar.isVisible());
+    m_Session->Stop();
+    QVERIFY(m_Session->Start());
+    QVERIFY(m_Session->Frame()->m_toolBar.isVisible());
+    QVERIFY(m_Session->Frame()->m_menuBar.isVisible());
 }
 
 void MainFrameCreationTest::userImages_data() {
