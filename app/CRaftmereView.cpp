@@ -12,6 +12,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include <exception>
 #include <utility>
 
@@ -47,7 +49,12 @@ void CRaftmereView::RequestRun() {
 }
 
 void CRaftmereView::OnDraw(CDC* pDC) {
-    if (!GetDocument() || !m_bRunRequested) return;
+    if (!GetDocument()) return;
+    if (!m_bRunRequested) {
+        // What the last run drew, until the view really has to be drawn afresh.
+        if (!pDC->IsPrinting() && !m_KeptLayer.isNull()) pDC->Painter().drawImage(0, 0, m_KeptLayer);
+        return;
+    }
     if (m_bRunActive) {
         // The closing boxes are up: show what the run drew, start nothing.
         if (!pDC->IsPrinting()) pDC->Painter().drawImage(0, 0, m_RunLayer);
@@ -69,11 +76,33 @@ void CRaftmereView::PerformQueuedRun() {
     m_bRunQueued = false;
     // A print job may have performed the request meanwhile.
     if (!GetDocument() || !m_bRunRequested || m_bRunActive) return;
-    Run(size());
+    m_KeptLayer = Run(size());
 }
 
+void CRaftmereView::ForgetRunPicture() {
+    m_KeptLayer = QImage();
+    update();
+}
+
+void CRaftmereView::resizeEvent(QResizeEvent* event) {
+    ForgetRunPicture();
+    CView::resizeEvent(event);
+}
+
+void CRaftmereView::showEvent(QShowEvent* event) {
+    // Shown again, after the print preview for instance: the system repaints it whole.
+    ForgetRunPicture();
+    CView::showEvent(event);
+}
+
+void CRaftmereView::OnUpdate() { ForgetRunPicture(); }
+
 QImage CRaftmereView::Run(QSize layerSize) {
-    m_RunLayer = QImage(layerSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_KeptLayer = QImage();
+    // At the screen's own resolution: two device pixels per unit on a high-density screen.
+    const int scale = std::max(1, qRound(devicePixelRatioF()));
+    m_RunLayer = QImage(layerSize.expandedTo(QSize(1, 1)) * scale, QImage::Format_RGB32);
+    m_RunLayer.setDevicePixelRatio(scale);
     m_RunLayer.fill(palette().color(QPalette::Base));
     m_bRunActive = true;
     try {

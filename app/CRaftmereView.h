@@ -20,8 +20,11 @@ class CRaftmereDoc;
 //
 // A paint cannot hold the run itself, because the run ends with modal message boxes. The paint
 // that finds the request queues the run; the run draws into an offscreen layer of the view's
-// size, which every paint shows while the run is active, and the request stays set until the
-// run has closed its data file, so that paints during the closing boxes start no second run.
+// size (at the screen's pixel density), which every paint shows while the run is active, and
+// the request stays set until the run has closed its data file, so that paints during the
+// closing boxes start no second run. Afterwards the layer stays on screen through paints that
+// change nothing (focus moving between windows) until the view must be drawn afresh: resized,
+// shown again, or given a new document.
 class CRaftmereView : public CView, private RunObserver {
 public:
     CRaftmereView();
@@ -62,9 +65,13 @@ protected:
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnKeyUp(int key) override;
     void OnContextMenu(QWidget* pWnd, QPoint point) override;
+    void OnUpdate() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PerformQueuedRun();
+    void ForgetRunPicture();
     // The whole run into a fresh layer of the given size, closing boxes included; returns the
     // layer. A run the simulation refuses is reported, leaves the view idle and returns null.
     QImage Run(QSize layerSize);
@@ -72,6 +79,7 @@ private:
     void OnCompositionDone(int k, int count, const RunResult& result, const std::string& line) override;
 
     QImage m_RunLayer;
+    QImage m_KeptLayer;  // what the last run drew, shown until the view must be drawn afresh
     bool m_bRunActive = false;
     bool m_bRunQueued = false;
 };

@@ -40,8 +40,9 @@ bool CDocument::OnNewDocument() {
 
 bool CDocument::OnOpenDocument(const QString& path) {
     QFile file(path);
-    // Only the file itself is opened: a path is never run or interpreted.
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only the file itself is opened: a path is never run or interpreted. Only a regular file:
+    // opening a named pipe would wait for a writer forever, a device is no document.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         ShowMessageBox(m_pOwner, QString::fromUtf8(kOpenFailedMessage).arg(path), QMessageBox::Warning);
         return false;
     }

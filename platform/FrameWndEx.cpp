@@ -41,6 +41,9 @@ CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)) {
 }
 
 CFrameWndEx::~CFrameWndEx() {
+    // The actions ask the router's targets for their states whenever the focus moves; they go
+    // first, before the view and the document stop existing.
+    delete m_pActions;
     // The view goes before the document it shows.
     delete m_pClientArea;
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QPrintPreviewWidget>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -33,7 +34,11 @@ PrintPreviewPane::PrintPreviewPane(CView* view, std::function<void()> onClose, s
     });
     AddButton(AFX_ID_PREVIEW_ZOOMIN, tooltipOf(AFX_ID_PREVIEW_ZOOMIN), [this] { m_pPreview->zoomIn(); });
     AddButton(AFX_ID_PREVIEW_ZOOMOUT, tooltipOf(AFX_ID_PREVIEW_ZOOMOUT), [this] { m_pPreview->zoomOut(); });
-    AddButton(AFX_ID_PREVIEW_CLOSE, tooltipOf(AFX_ID_PREVIEW_CLOSE), std::move(onClose));
+    QAction* close = AddButton(AFX_ID_PREVIEW_CLOSE, tooltipOf(AFX_ID_PREVIEW_CLOSE), std::move(onClose));
+    // Escape anywhere in the preview closes it, like the Close button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, close, &QAction::trigger);
 
     connect(m_pPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         CPrintInfo info;

@@ -12,7 +12,7 @@ class QToolBar;
 
 // The print preview that takes the view's place in the frame: the pages, drawn by the view's
 // printing, under a bar with print, next and previous page, one or two pages, zoom in, zoom
-// out and close. Close and Print end the preview through the callbacks.
+// out and close. Close (also Escape) and Print end the preview through the callbacks.
 class PrintPreviewPane : public QWidget {
 public:
     PrintPreviewPane(CView* view, std::function<void()> onClose, std::function<void()> onPrint,

@@ -4,7 +4,11 @@
 
 namespace {
 
-int TypeIndex(unsigned type) { return type == 0 ? 0 : std::countr_zero(type) % 16; }
+// The lowest bit of the type; a type outside the 16 bits reads as the first.
+int TypeIndex(unsigned type) {
+    const int bit = std::countr_zero(type);
+    return bit < 16 ? bit : 0;
+}
 
 }  // namespace
 

@@ -24,6 +24,15 @@ void CView::paintEvent(QPaintEvent*) {
     OnDraw(&dc);
 }
 
+void CView::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 asks for the context menu like the Menu key, which Qt reports by itself.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        OnContextMenu(this, QPoint(-1, -1));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void CView::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
     // X11 reports a held key as release/press pairs; only the final release counts.

@@ -14,7 +14,8 @@ class QPrinter;
 // is drawn by OnDraw; the background is erased in the window colour before a screen paint.
 // Keys, the right button and the context menu arrive as the On... hooks, the way the system
 // reports them: a key once when it is finally released (not for each autorepeat), never while
-// Alt is held (that is a system key); the context menu from the keyboard with (-1, -1).
+// Alt is held (that is a system key); the context menu from the keyboard (the Menu key or
+// Shift+F10) with (-1, -1).
 class CView : public QWidget, public CCmdTarget {
 public:
     explicit CView(QWidget* parent = nullptr);
@@ -54,6 +55,7 @@ protected:
     virtual void OnContextMenu(QWidget* /*pWnd*/, QPoint /*point*/) {}
 
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

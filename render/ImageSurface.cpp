@@ -78,15 +78,20 @@ DotMask RasteriseMask(const QPen& pen, int width, int height) {
 
 struct SurfacePen {
     QPen pen;
-    std::map<std::pair<int, int>, DotMask> masks;  // by box width and height
+    std::map<std::pair<int, int>, DotMask> masks;  // by box width and height in pixels
     const DotMask* lastMask = nullptr;              // a run draws one box size over and over
     std::pair<int, int> lastSize{0, 0};
 
-    const DotMask& MaskFor(int width, int height) {
+    // The box in pixels, and the pen widened by the same scale.
+    const DotMask& MaskFor(int width, int height, int scale) {
         const std::pair<int, int> size{width, height};
         if (lastMask == nullptr || size != lastSize) {
             auto found = masks.find(size);
-            if (found == masks.end()) found = masks.emplace(size, RasteriseMask(pen, width, height)).first;
+            if (found == masks.end()) {
+                QPen scaled = pen;
+                scaled.setWidth(pen.width() * scale);
+                found = masks.emplace(size, RasteriseMask(scaled, width, height)).first;
+            }
             lastMask = &found->second;
             lastSize = size;
         }
@@ -98,6 +103,7 @@ struct SurfacePen {
 
 struct ImageSurface::Impl {
     QImage* target;
+    int scale = 1;  // device pixels per unit: the image's (whole) device pixel ratio
     // Slot h - 1 holds pen h; deleted pens leave an empty slot so that handles stay unique.
     std::vector<std::shared_ptr<SurfacePen>> pens;
     std::shared_ptr<SurfacePen> selected;
@@ -142,6 +148,7 @@ ImageSurface::ImageSurface(QImage* target) : m_Impl(std::make_unique<Impl>()) {
         throw std::invalid_argument("ImageSurface draws into RGB32 or premultiplied ARGB32 images only");
     }
     m_Impl->target = target;
+    m_Impl->scale = std::max(1, qRound(target->devicePixelRatio()));
     m_Impl->selectedHandle = m_Impl->AddPen(1, MakeColorref(0, 0, 0));
     m_Impl->selected = m_Impl->pens.front();
 }
@@ -169,7 +176,10 @@ void ImageSurface::Ellipse(int left, int top, int right, int bottom) {
     const long long height = static_cast<long long>(bottom) - top;
     SurfacePen& pen = *m_Impl->selected;
     if (std::llabs(width) <= kLargestStampedSide && std::llabs(height) <= kLargestStampedSide) {
-        m_Impl->Stamp(pen.MaskFor(static_cast<int>(width), static_cast<int>(height)), left, top);
+        // On a high-density image the dot is drawn at its full resolution, not scaled up.
+        const int scale = m_Impl->scale;
+        m_Impl->Stamp(pen.MaskFor(static_cast<int>(width) * scale, static_cast<int>(height) * scale, scale),
+                      left * scale, top * scale);
         return;
     }
     QPainter painter(m_Impl->target);

@@ -16,6 +16,8 @@
 // (antialiasing off) and a white brush, without calling it for each of millions of dots.
 // TextOut draws with QPainter in the surface's font, black on white, top-left at (x, y);
 // it needs a QGuiApplication, the dots do not.
+// On an image with a device pixel ratio of 2 (or another whole number) everything is drawn in
+// units of the ratio at the image's full resolution: coordinates, pen widths, text.
 // MessageBox hands the text to the sink given (by default it is dropped).
 class ImageSurface : public DrawingSurface {
 public:

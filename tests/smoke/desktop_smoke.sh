@@ -1,8 +1,11 @@
 #!/bin/bash
-# Runs the real desktop program in its own X server, as a user would: R in the view gives a
-# sweep with the closing box over the echo lines; the settings dialog with "Display image/Auto"
-# ticked gives the lattice picture with the result box; a visual style chosen in the View menu
-# with the keyboard is still in force after a restart. Screenshots are kept.
+# Runs the real desktop program in its own X server under a window manager, as a user would:
+# started with a file, whose name the title shows (the file unchanged); the File menu open;
+# R in the view gives a sweep with the closing box over the echo lines, which stay after the
+# box closes; the settings dialog with "Display image/Auto" ticked gives the lattice picture
+# with the result box; the About box opens from the Help menu and Escape closes it; a visual
+# style chosen in the View menu with the keyboard is still in force after a restart.
+# Screenshots of each step are kept.
 #
 # Usage: desktop_smoke.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
@@ -11,15 +14,17 @@ program=$(realpath "$1")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb openbox xdotool import; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 app_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -41,12 +46,30 @@ unset QT_QPA_PLATFORM
 # The program's per-user settings stay in the scratch folder.
 export XDG_CONFIG_HOME="$work/config"
 
+# A real window manager, so that focus moves between windows as on a desktop.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+
 cd "$work"
-"$program" >"$work/program.log" 2>&1 &
+printf 'notes that must survive\n' >"$work/notes.txt"
+"$program" "$work/notes.txt" >"$work/program.log" 2>&1 &
 app_pid=$!
 
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^無題 - Raftmere$' | head -1) ||
-    fail "the main window did not appear"
+main=$(timeout 30 xdotool search --sync --onlyvisible --name '^notes.txt - Raftmere$' | head -1) ||
+    fail "the main window did not appear with the file's name in its title"
+[ "$(cat "$work/notes.txt")" = "notes that must survive" ] || fail "opening the file changed it"
+
+# The File menu, an item highlighted.
+xdotool windowfocus --sync "$main"
+sleep 0.5
+xdotool key alt+f
+sleep 0.5
+xdotool key Down
+sleep 0.3
+import -window root "$shots/file-menu.png"
+xdotool key Escape Escape
+sleep 0.3
 
 # The closing boxes are titled with the application name only.
 wait_for_box() {  # wait_for_box OTHER_THAN: prints the id of a visible box other than that one
@@ -75,6 +98,9 @@ box=$(wait_for_box none) || fail "no closing box after R"
 sleep 0.5
 import -window root "$shots/sweep-saved-box.png"
 confirm_box "$box"
+# The echo lines stay on screen once the box has gone and the main window has the focus again.
+sleep 0.5
+import -window root "$shots/sweep-after-box.png"
 
 data="$work/Simulation Data.txt"
 lines=$(wc -l <"$data")
@@ -100,7 +126,23 @@ confirm_box "$box2"
 
 lines=$(wc -l <"$data")
 [ "$lines" -eq 3 ] || fail "the picture's data file has $lines lines, not 3"
+
+# About box: Help menu (alt+h), its one item; Escape closes it.
+xdotool windowfocus --sync "$main"
+xdotool key alt+h
+sleep 0.3
+xdotool key Return
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^バージョン情報 Raftmere$' | head -1) ||
+    fail "the About box did not open"
+sleep 0.5
+import -window root "$shots/about-box.png"
+xdotool windowfocus --sync "$about"
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^バージョン情報 Raftmere$' >/dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^バージョン情報 Raftmere$' >/dev/null && fail "Escape did not close the About box"
+
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself"
+[ "$(cat "$work/notes.txt")" = "notes that must survive" ] || fail "the opened file changed"
 
 # Style: View > Appearance > Office 2007 > Black with the keyboard, then File > Exit.
 # Brightness (0 to 100) of the menu bar's empty right end in a shot of the window.
@@ -133,4 +175,4 @@ main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Raftmere$' | head 
     fail "the main window did not appear again"
 sleep 1
 [ "$(bar_brightness "$main" "$shots/style-after-restart.png")" -lt 50 ] || fail "the black style is not in force after a restart"
-echo "PASS: sweep and picture runs, a style kept across a restart; screenshots in $shots"
+echo "PASS: file argument, menus, sweep and picture runs, About box, a style kept across a restart; screenshots in $shots"

@@ -63,6 +63,7 @@ class ImageSurfaceTest : public QObject {
 private slots:
     void dotsEqualDrawEllipse_data();
     void dotsEqualDrawEllipse();
+    void dotsAtDoubleDensityEqualDrawEllipse();
     void previousPenComesBack();
     void unknownAndDeletedPens();
     void staggeredLatticePicture();
@@ -110,6 +111,31 @@ void ImageSurfaceTest::dotsEqualDrawEllipse() {
     const QString difference = FirstDifference(stamped, painted);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QVERIFY2(stamped != BlankImage(37, 29, format) || boxWidth == 0, "nothing was drawn");
+}
+
+void ImageSurfaceTest::dotsAtDoubleDensityEqualDrawEllipse() {
+    // A layer for a screen with two device pixels per unit: each dot is the dot of the doubled
+    // box with the doubled pen, drawn at full resolution (not one unit's dot blown up).
+    for (const int penWidth : {1, 2}) {
+        for (const QSize box : {QSize(2, 2), QSize(3, 5)}) {
+            QImage stamped = BlankImage(74, 58);
+            stamped.setDevicePixelRatio(2);
+            QImage painted = BlankImage(74, 58);
+            ImageSurface surface(&stamped);
+            surface.SelectPen(surface.CreatePen(PenStyle::Solid, penWidth, MakeColorref(0, 0, 255)));
+            for (int top = -4; top < 32; top += 3) {
+                for (int left = -4; left < 40; left += 4) {
+                    surface.Ellipse(left, top, left + box.width(), top + box.height());
+                    ReferenceEllipse(painted, 2 * penWidth, QColor(0, 0, 255),
+                                     QRect(QPoint(2 * left, 2 * top), 2 * box));
+                }
+            }
+            const QString difference = FirstDifference(stamped, painted);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("pen %1, box %2x%3: %4")
+                                                          .arg(penWidth).arg(box.width()).arg(box.height())
+                                                          .arg(difference)));
+        }
+    }
 }
 
 void ImageSurfaceTest::previousPenComesBack() {

@@ -21,17 +21,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 // Answers the file dialog with path (records its filters), and a following replace question
 // with the given button.
 struct FileDialogAnswer {
@@ -88,6 +77,7 @@ private slots:
     void recentFilesShowFourMostRecentAcrossRestart();
     void recentEntryThatVanishedIsDropped();
     void garbageInSettingsFallsBack();
+    void printerSetupShowsPageSetup();
     void aboutBoxEndsWithOkEscapeOrCloseBox_data();
     void aboutBoxEndsWithOkEscapeOrCloseBox();
 
@@ -105,7 +95,7 @@ void DocumentTest::init() {
 
 void DocumentTest::newGivesUntitledDocument() {
     const QString path = m_Program->WorkPath("a");
-    WriteFile(path, "x");
+    QVERIFY(WriteAll(path, "x"));
     QVERIFY(theApp.OpenDocumentFile(path));
     QCOMPARE(Title(), QStringLiteral("a - Raftmere"));
     QVERIFY(Run(ID_FILE_NEW));
@@ -116,7 +106,7 @@ void DocumentTest::newGivesUntitledDocument() {
 
 void DocumentTest::openOffersAllFilesAndReadsNothing() {
     const QString path = m_Program->WorkPath("Simulation Data.txt");
-    WriteFile(path, "data");
+    QVERIFY(WriteAll(path, "data"));
     FileDialogAnswer answer(path);
     QVERIFY(Run(ID_FILE_OPEN));
     QCOMPARE(answer.dialogs, 1);
@@ -157,7 +147,7 @@ void DocumentTest::saveNeverEmptiesDataUnasked() {
     QFETCH(int, answer);
     QFETCH(QByteArray, afterwards);
     const QString path = m_Program->WorkPath("Simulation Data.txt");
-    WriteFile(path, "Lattice 2000 x 2000\n");
+    QVERIFY(WriteAll(path, "Lattice 2000 x 2000\n"));
     QVERIFY(theApp.OpenDocumentFile(path));
 
     FileDialogAnswer dialogs{QString(), QMessageBox::StandardButton(answer)};
@@ -170,7 +160,7 @@ void DocumentTest::saveNeverEmptiesDataUnasked() {
 
 void DocumentTest::saveAsOverFileWithDataAsksInDialog() {
     const QString path = m_Program->WorkPath("keep.txt");
-    WriteFile(path, "important");
+    QVERIFY(WriteAll(path, "important"));
     FileDialogAnswer answer(path, QMessageBox::No);
     // The dialog asks before replacing; after No the user can still cancel, which the test does.
     WhenModalIsUp cancel([&](QWidget* modal) {
@@ -190,7 +180,7 @@ void DocumentTest::recentFilesShowFourMostRecentAcrossRestart() {
     QStringList paths;
     for (const char* name : {"one", "two", "three", "four", "five"}) {
         paths << m_Program->WorkPath(QString::fromLatin1(name));
-        WriteFile(paths.back(), "");
+        QVERIFY(WriteAll(paths.back(), ""));
         QVERIFY(theApp.OpenDocumentFile(paths.back()));
     }
     QVERIFY(theApp.OpenDocumentFile(paths[2]));  // again: moves to the top, no duplicate
@@ -207,8 +197,8 @@ void DocumentTest::recentFilesShowFourMostRecentAcrossRestart() {
 void DocumentTest::recentEntryThatVanishedIsDropped() {
     const QString gone = m_Program->WorkPath("gone");
     const QString kept = m_Program->WorkPath("kept");
-    WriteFile(gone, "");
-    WriteFile(kept, "");
+    QVERIFY(WriteAll(gone, ""));
+    QVERIFY(WriteAll(kept, ""));
     QVERIFY(theApp.OpenDocumentFile(gone));
     QVERIFY(theApp.OpenDocumentFile(kept));
     QVERIFY(QFile::remove(gone));
@@ -222,7 +212,7 @@ void DocumentTest::recentEntryThatVanishedIsDropped() {
 
 void DocumentTest::garbageInSettingsFallsBack() {
     const QString real = m_Program->WorkPath("real");
-    WriteFile(real, "");
+    QVERIFY(WriteAll(real, ""));
     theApp.ExitInstance();
     {
         QSettings settings;
@@ -235,6 +225,18 @@ void DocumentTest::garbageInSettingsFallsBack() {
     QVERIFY(m_Program->Restart());
     QCOMPARE(RecentEntries(m_Program->Frame()), QStringList({"&1 " + real}));
     QCOMPARE(theApp.GetPreviewPages(), 0);
+}
+
+void DocumentTest::printerSetupShowsPageSetup() {
+    QString seen;
+    WhenModalIsUp cancel([&](QWidget* dialog) {
+        seen = dialog->metaObject()->className();
+        QMetaObject::invokeMethod(qobject_cast<QDialog*>(dialog), &QDialog::reject, Qt::QueuedConnection);
+        return true;
+    });
+    QVERIFY(Run(ID_FILE_PRINT_SETUP));
+    QCOMPARE(seen, QStringLiteral("QPageSetupDialog"));
+    QCOMPARE(Title(), QStringLiteral("無題 - Raftmere"));
 }
 
 void DocumentTest::aboutBoxEndsWithOkEscapeOrCloseBox_data() {

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Records each call; InitializeOle fails when told to.
@@ -39,17 +41,6 @@ private:
     QStringList* m_Calls;
     bool m_bOleFails;
 };
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 }  // namespace
 
@@ -171,7 +162,7 @@ void StartupTest::commandLineForms() {
 void StartupTest::fileArgumentOpensItUnchanged() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Simulation Data.txt"));
-    WriteFile(path, "Lattice  2000 x 2000\n");
+    QVERIFY(WriteAll(path, "Lattice  2000 x 2000\n"));
     ProgramUnderTest program({path});
     QVERIFY(program.Ok());
     QCOMPARE(program.Frame()->windowTitle(), QStringLiteral("Simulation Data.txt - Raftmere"));
@@ -185,14 +176,17 @@ void StartupTest::unopenableFileArgumentIsReportedAndEnds_data() {
     QTest::newRow("missing") << "no such file";
     QTest::newRow("a directory") << ".";
     QTest::newRow("unreadable") << "locked";
+    QTest::newRow("a named pipe, which would block") << "pipe";
+    QTest::newRow("a device") << "/dev/zero";
 }
 
 void StartupTest::unopenableFileArgumentIsReportedAndEnds() {
     QFETCH(QString, name);
     QTemporaryDir dir;
-    const QString path = dir.filePath(name);
+    const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
+    if (name == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (name == "locked") {
-        WriteFile(path, "x");
+        QVERIFY(WriteAll(path, "x"));
         QFile::setPermissions(path, QFileDevice::WriteOwner);
         if (QFile(path).open(QIODevice::ReadOnly)) QSKIP("running as root: every file is readable");
     }
@@ -209,7 +203,7 @@ void StartupTest::unopenableFileArgumentIsReportedAndEnds() {
 void StartupTest::printSwitchPrintsThroughViewAndEnds() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doc"));
-    WriteFile(path, "data");
+    QVERIFY(WriteAll(path, "data"));
     // No such printer: the job fails at once, so nothing is ever printed, and the failure shows
     // that the view's print without the dialog ran.
     bool printDialogSeen = false;

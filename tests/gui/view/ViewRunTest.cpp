@@ -1,6 +1,7 @@
 // A run as the user sees it: requested, performed after the paint that finds the request,
 // echo lines or picture on screen before the closing boxes, the request kept and the data
 // file held while the boxes are up, no second run meanwhile, and an empty view afterwards.
+#include "CMainFrame.h"
 #include "CRaftmereView.h"
 #include "ParameterLimits.h"
 #include "RunDisplay.h"
@@ -38,17 +39,6 @@ int PixelsOfColour(CRaftmereView* view, QRgb colour) {
         for (int x = 0; x < shot.width(); ++x) count += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
     }
     return count;
-}
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -117,9 +107,17 @@ void ViewRunTest::sweepShowsEchoLinesBehindSavedBox() {
     QCOMPARE(lines.front(), QStringLiteral("Lattice  100 x 100   Domain  5 x 5   Xcrit= 0.35"));
     QVERIFY(!IsLockedByRun(m_Program->DataFilePath()));
 
-    // What the run drew goes with the next repaint, and no run comes back with it.
+    // The window losing and gaining the focus repaints the view; the echo lines stay.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(m_Program->Frame(), &deactivate);
+    QApplication::sendEvent(m_Program->Frame(), &activate);
     m_View->repaint();
-    QCOMPARE(DrawnPixels(m_View, m_View->rect()), 0);
+    QVERIFY2(DrawnPixels(m_View, QRect(kEchoX, kEchoFirstY, 400, 30 * 26)) > 500, "the echo lines stay");
+
+    // Resizing draws the view afresh: what the run drew is gone, and no run comes back.
+    m_Program->Frame()->resize(m_Program->Frame()->size() + QSize(20, 20));
+    QTRY_COMPARE(DrawnPixels(m_View, m_View->rect()), 0);
     QTest::qWait(100);
     QCOMPARE(answerer.Seen().size(), size_t(1));
 }
@@ -211,7 +209,7 @@ void ViewRunTest::refusedRunIsReportedAndViewReturnsToIdle() {
     if (dataFileIsDirectory) {
         QVERIFY(QDir().mkdir(m_Program->DataFilePath()));
     } else {
-        WriteFile(m_Program->DataFilePath(), previous);
+        QVERIFY(WriteAll(m_Program->DataFilePath(), previous));
     }
     MessageBoxAnswerer answerer;
 

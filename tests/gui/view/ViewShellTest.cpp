@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +91,7 @@ private slots:
     void idleViewPrintsEmptyPage();
     void printWithPendingRequestPerformsItOnThePage();
     void previewTakesViewPlaceUntilClosed();
+    void oneActionPerCommandAndEditKeysDoNothing();
     void printCommandAsksPrinterFirst();
     void settingsOkTakesValuesAndRequestsRun();
     void settingsCancelRequestsNothing();
@@ -161,9 +163,13 @@ void ViewShellTest::keyboardShowsEditMenuBesideCorner() {
     PopupCloser closer;
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(200, 100), m_View->mapToGlobal(QPoint(200, 100)));
     QApplication::sendEvent(m_View, &event);
+    // Shift+F10 asks for it the same way; F10 alone does not.
+    QTest::keyClick(m_View, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(m_View, Qt::Key_F10);
 
-    QCOMPARE(closer.m_Seen.size(), size_t(1));
-    QCOMPARE(closer.m_Seen[0].position, m_View->mapToGlobal(QPoint(5, 5)));
+    QCOMPARE(closer.m_Seen.size(), size_t(2));
+    for (const SeenMenu& seen : closer.m_Seen) QCOMPARE(seen.position, m_View->mapToGlobal(QPoint(5, 5)));
+    QCOMPARE(closer.m_Seen[1].texts.size(), 3);
 }
 
 void ViewShellTest::idleViewPrintsEmptyPage() {
@@ -223,6 +229,44 @@ void ViewShellTest::previewTakesViewPlaceUntilClosed() {
     QVERIFY(frame->m_menuBar.isVisible());
     QVERIFY(frame->m_toolBar.isVisible());
     QCOMPARE(m_View->m_bRunRequested, 0);
+
+    // Escape closes it as well.
+    QVERIFY(frame->Router().Execute(ID_FILE_PRINT_PREVIEW));
+    QVERIFY(frame->GetPrintPreview());
+    QTRY_VERIFY(frame->GetPrintPreview()->Preview()->hasFocus());
+    QTest::keyClick(frame->GetPrintPreview()->Preview(), Qt::Key_Escape);
+    QVERIFY(!frame->GetPrintPreview());
+    QTRY_VERIFY(m_View->isVisible());
+}
+
+void ViewShellTest::oneActionPerCommandAndEditKeysDoNothing() {
+    CMainFrame* frame = m_Program->Frame();
+    QMenu* file = nullptr;
+    for (QMenu* menu : frame->GetMenuBar()->findChildren<QMenu*>()) {
+        if (menu->title() == QStringLiteral("ファイル(&F)")) file = menu;
+    }
+    QVERIFY(file);
+    QAction* menuNew = file->actions().value(0);
+    QCOMPARE(menuNew, frame->Actions().Find(ID_FILE_NEW));
+    QCOMPARE(menuNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(menuNew->statusTip(), QStringLiteral("新規にファイルを作成"));
+    QCOMPARE(menuNew->toolTip(), QStringLiteral("新規ファイル"));
+
+    // The edit commands, their keys, F6 and Shift+F6: disabled, and the keys change nothing.
+    frame->Actions().UpdateStates();
+    for (const int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
+        QVERIFY2(!frame->Actions().Find(id)->isEnabled(), qPrintable(QString::number(id)));
+    }
+    const QString title = frame->windowTitle();
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C,
+                                       Qt::CTRL | Qt::Key_V, Qt::ALT | Qt::Key_Backspace, Qt::SHIFT | Qt::Key_Delete,
+                                       Qt::CTRL | Qt::Key_Insert, Qt::SHIFT | Qt::Key_Insert,
+                                       QKeyCombination(Qt::Key_F6), Qt::SHIFT | Qt::Key_F6}) {
+        QTest::keyClick(m_View, keys.key(), keys.keyboardModifiers());
+    }
+    QCOMPARE(frame->windowTitle(), title);
+    QCOMPARE(m_View->m_bRunRequested, 0);
+    QVERIFY(m_View->hasFocus());
 }
 
 namespace {

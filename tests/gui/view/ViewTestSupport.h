@@ -87,3 +87,7 @@ bool IsLockedByRun(const QString& path);
 
 // The lines of a text file, without their line feeds.
 QStringList ReadLines(const QString& path);
+
+// A whole file's bytes, or "(missing)" when it cannot be read; and a file written anew.
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& content);
