@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +45,16 @@ std::vector<CMFCToolBar*> UserToolbars(CMainFrame* frame) {
     return bars;
 }
 
+// Delivers a drop as Qt does: the widget that accepts the entering drag gets the drop.
+bool SendDrop(QWidget* target, QPointF point, Qt::DropAction action, const QMimeData* data) {
+    QDragEnterEvent enter(point.toPoint(), action, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(point, action, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
 // Drops button data at the end of bar, as a drag from the dialog or another bar does.
 void DropAtEnd(CMFCToolBar* bar, int command, int sourceBar, int sourceIndex) {
     std::unique_ptr<QMimeData> data(CMFCToolBar::CreateButtonMimeData(command, sourceBar, sourceIndex));
@@ -64,6 +75,7 @@ private slots:
     void userToolbarsUpToLimitSurviveRestart();
     void newToolbarAsksForName();
     void buttonsMoveWithinAndBetweenBars();
+    void dropsOnBarsAndOnCommandList();
     void quickCustomization();
     void shortcutBelongsToOneCommand();
     void unreadableWorkspaceGivesDefaults_data();
@@ -213,6 +225,30 @@ void CustomizationTest::buttonsMoveWithinAndBetweenBars() {
     bar.ResetToDefault();
     QCOMPARE(bar.GetButtons(), kStandardButtons);
     QVERIFY(!bar.IsChanged());
+}
+
+void CustomizationTest::dropsOnBarsAndOnCommandList() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    CMFCToolBarsCustomizeDialog* dialog = OpenDialog(frame);
+    CMFCToolBar& bar = frame->m_toolBar;
+
+    // A command from the dialog's list dropped on the bar, left of its first button.
+    std::unique_ptr<QMimeData> fromList(CMFCToolBar::CreateButtonMimeData(ID_PARAMETER_SETTING, 0, -1));
+    QVERIFY(SendDrop(&bar, bar.ButtonWidget(0)->geometry().topLeft() + QPointF(1, 1), Qt::CopyAction, fromList.get()));
+    QTRY_COMPARE(bar.GetButtons().front(), ID_PARAMETER_SETTING);
+
+    // A button dropped on the list leaves its bar.
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("commandList"));
+    std::unique_ptr<QMimeData> fromBar(CMFCToolBar::CreateButtonMimeData(ID_PARAMETER_SETTING, AFX_IDW_TOOLBAR, 0));
+    QVERIFY(SendDrop(list->viewport(), QPointF(5, 5), Qt::MoveAction, fromBar.get()));
+    QTRY_COMPARE(bar.GetButtons(), kStandardButtons);
+
+    // Anything else is no button.
+    QMimeData text;
+    text.setText(QStringLiteral("57600"));
+    QVERIFY(!SendDrop(&bar, QPointF(5, 5), Qt::CopyAction, &text));
+    QCOMPARE(bar.GetButtons(), kStandardButtons);
 }
 
 void CustomizationTest::quickCustomization() {

@@ -25,6 +25,8 @@ FrameSession::~FrameSession() {
 }
 
 bool FrameSession::Start() {
+    // Not the test program's own arguments: a plain start.
+    theApp.SetArguments({QStringLiteral("raftmere")});
     m_bRunning = theApp.InitInstance();
     if (m_bRunning) {
         Frame()->resize(800, 600);
