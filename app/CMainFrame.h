@@ -1,6 +1,41 @@
 #pragma once
 
 #include "FrameWndEx.h"
+#include "MenuBar.h"
+#include "StatusBar.h"
+#include "ToolBar.h"
+#include "ToolBarImages.h"
 
-// The program's main window. Its bars, visual styles and customisation come with the shell.
-class CMainFrame : public CFrameWndEx {};
+class CCmdUI;
+
+// The program's main window: a menu bar, the standard toolbar and a status bar, all dockable;
+// customization with toolbars of the user's own; and the visual style chosen in the View menu,
+// kept in the settings as "ApplicationLook".
+class CMainFrame : public CFrameWndEx {
+public:
+    // Reads the stored style into the application (Visual Studio 2008 when there is none).
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The base's loading; then every user toolbar restored from an earlier run gets its
+    // customize button.
+    bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view) override;
+
+    // Switches the visual style to command id (205 to 219; anything else is Office 2007 with
+    // the scheme last chosen), under a wait cursor, and stores the id unchanged.
+    void OnApplicationLook(unsigned id);
+    void OnUpdateApplicationLook(CCmdUI& cmdUI) const;
+    // Opens the customization dialog.
+    void OnViewCustomize();
+    CMFCToolBar* OnToolbarCreateNew(const QString& name) override;
+    void OnSettingChange(unsigned flags, const QString& section) override;
+
+    CMFCMenuBar m_menuBar;
+    CMFCToolBar m_toolBar;
+    CMFCStatusBar m_statusBar;
+    CMFCToolBarImages m_userImages;
+
+protected:
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(CREATESTRUCT* cs) override;
+};

@@ -15,6 +15,8 @@ public:
     // Registers menu resource menuId under name; false when the resource does not exist.
     bool AddMenu(const QString& name, int menuId);
     bool IsRegistered(int menuId) const;
+    // The registered menus by name.
+    const std::map<QString, int>& GetMenus() const { return m_MenusByName; }
     // The names of the registered menus, as the customization dialog lists them.
     QStringList Names() const;
 

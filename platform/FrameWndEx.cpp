@@ -1,5 +1,10 @@
 #include "FrameWndEx.h"
 
+#include "InjectedFailures.h"
+#include "VisualManager.h"
+#include "bars/StatusBar.h"
+#include "bars/ToolBar.h"
+
 #include "Document.h"
 #include "PrintPreviewPane.h"
 #include "Resources.h"
@@ -7,15 +12,33 @@
 #include "View.h"
 #include "WinAppEx.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolBar>
 
-CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)) {}
+CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)) {
+    // A bar's id is also the command that shows and hides it.
+    OnCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, [this](int id) {
+        auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (id == AFX_IDW_STATUS_BAR && status) {
+            status->setVisible(!status->isVisible());
+        } else if (CMFCToolBar* bar = FindToolBar(id)) {
+            bar->setVisible(!bar->isVisible());
+        }
+    });
+    OnUpdateCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, [this](CCmdUI& state) {
+        QWidget* bar = state.m_nID == AFX_IDW_STATUS_BAR ? findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
+                                                         : static_cast<QWidget*>(FindToolBar(state.m_nID));
+        state.Enable(bar != nullptr);
+        state.SetCheck(bar && bar->isVisible());
+    });
+}
 
 CFrameWndEx::~CFrameWndEx() {
     // The actions ask the router's targets for their states whenever the focus moves; they go
@@ -25,9 +48,30 @@ CFrameWndEx::~CFrameWndEx() {
     delete m_pClientArea;
 }
 
-bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view) {
-    if (CWinAppEx* app = CWinAppEx::Get()) app->PreLoadState();
+bool CFrameWndEx::PreCreateWindow(CREATESTRUCT&) { return true; }
 
+int CFrameWndEx::OnCreate(CREATESTRUCT*) { return StepFails(PlatformStep::FrameWindow) ? -1 : 0; }
+
+void CFrameWndEx::OnSettingChange(unsigned, const QString&) {
+    // The look was made for the old settings: make it again.
+    if (CMFCVisualManager* manager = CMFCVisualManager::GetInstance()) manager->Apply();
+    if (auto* bar = findChild<CMFCStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->UpdateIndicators();
+}
+
+void CFrameWndEx::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ThemeChange) OnSettingChange(0, QString());
+}
+
+bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view) {
+    CREATESTRUCT cs;
+    cs.lpszName = LoadResourceString(resourceId).section(u'\n', 0, 0);
+    if (!PreCreateWindow(cs)) {
+        delete view;
+        return false;
+    }
+
+    m_nMenuId = resourceId;
     m_pDocument = std::move(document);
     m_pView = view;
     m_pView->SetDocument(m_pDocument.get());
@@ -37,6 +81,7 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     m_Router.SetTargets({m_pView, m_pDocument.get(), this, CWinAppEx::Get()});
 
     m_pClientArea = new QStackedWidget(this);
+    m_pClientArea->setObjectName(QStringLiteral("clientArea"));
     m_pClientArea->addWidget(m_pView);
     setCentralWidget(m_pClientArea);
 
@@ -44,9 +89,11 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     AddRecentFileEntries();
     m_pActions->LoadAccelerators(resourceId);
     setWindowIcon(LoadIconResource(resourceId));
-    m_strTitle = LoadResourceString(resourceId).section(u'\n', 0, 0);
+    m_strTitle = cs.lpszName;
     OnUpdateFrameTitle();
-    if (!OnCreate()) return false;
+    if (OnCreate(&cs) == -1) return false;
+    if (CWinAppEx* app = CWinAppEx::Get()) app->PreLoadState();
+    LoadState();
     m_pView->setFocus();
     return true;
 }
@@ -89,7 +136,8 @@ bool CFrameWndEx::ShowPrintPreview(CView* view) {
     }
     // The preview has its own bar; the frame's bars step aside until it closes.
     m_HiddenForPreview.clear();
-    QList<QWidget*> bars{menuBar()};
+    QList<QWidget*> bars;
+    if (menuWidget()) bars.append(menuWidget());
     for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bars.append(bar);
     for (QWidget* bar : bars) {
         if (bar->isHidden()) continue;

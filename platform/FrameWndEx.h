@@ -6,24 +6,37 @@
 
 #include <QMainWindow>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 class CDocument;
+class CMFCToolBar;
+class QMenu;
+class QMenuBar;
 class CView;
 class PrintPreviewPane;
 class QStackedWidget;
 
+// What a window is created with; PreCreateWindow may change it before the window exists.
+struct CREATESTRUCT {
+    QString lpszName;  // window title
+};
+
 // The main window of the single-document program: menu bar and accelerators from the frame's
 // resources, the view in the client area, the title made of the document's title and the
-// program's, and the one command router (view, document, frame, application).
+// program's, and the one command router (view, document, frame, application). Bars, docking,
+// user toolbars and the stored workspace are in FrameWndExBars.cpp.
+
 class CFrameWndEx : public QMainWindow, public CCmdTarget {
 public:
     CFrameWndEx();
     ~CFrameWndEx() override;
 
     // Builds the window from menu, accelerator table and string resourceId, with view showing
-    // document. The application's state pre-load hook runs first.
-    bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view);
+    // document, then runs OnCreate; after that the application's state pre-load hook runs and
+    // the stored workspace is restored. False when PreCreateWindow or OnCreate refuse.
+    virtual bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view);
 
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pDocument.get(); }
@@ -39,9 +52,65 @@ public:
 
     void OnUpdateFrameTitle();
 
+    // The frame's one action of a command: menus, keys and every toolbar show it.
+    QAction* GetCommandAction(int id) { return m_pActions->Action(id); }
+    int GetMenuResourceId() const { return m_nMenuId; }
+    // Hands the frame's menu over to a menu bar pane; the frame shows no menu itself afterwards.
+    QMenuBar* TakeMenuBar();
+    // The menu, wherever it is shown (the window's own bar or a menu bar pane).
+    QMenuBar* GetMenuBar() const;
+    // The toolbar (menu bar, standard or user toolbar) with that bar id, or null.
+    CMFCToolBar* FindToolBar(int id) const;
+    std::vector<CMFCToolBar*> GetToolBars() const;
+
+    // Sides bars may dock on (CBRS_ALIGN_... bits).
+    void EnableDocking(unsigned alignment);
+    // Docks the bar at the default place of its style (top unless it says otherwise), in a row
+    // of its own.
+    void DockPane(CMFCToolBar* bar);
+    // Auto-hiding applies to docking panes; the frame has none besides its bars, so the sides
+    // are only recorded.
+    void EnableAutoHidePanes(unsigned alignment) { m_dwAutoHideAlignment = alignment; }
+    unsigned GetAutoHideAlignment() const { return m_dwAutoHideAlignment; }
+    // Right-clicking the bars shows the list of bars, a separator and the customize item
+    // (command customizeCommand with label); a menu item placeholderCommand is replaced by the
+    // same list when its menu opens.
+    void EnablePaneMenu(bool enable, int customizeCommand, const QString& label, int placeholderCommand,
+                        bool /*toolbarsOnly*/ = false, bool /*showCustomizeInCaption*/ = false);
+    QMenu* createPopupMenu() override;
+
+    // Reserves the bar ids firstId to lastId for toolbars of the user's own.
+    bool InitUserToolbars(const char* registryEntry, int firstId, int lastId);
+    // A new user toolbar titled name with the first free id, shown floating; null (after
+    // telling the user the limit) when every id is taken.
+    virtual CMFCToolBar* OnToolbarCreateNew(const QString& name);
+    CMFCToolBar* GetUserToolBarByIndex(int index) const;
+    bool IsUserToolBar(const CMFCToolBar* bar) const;
+    int GetUserToolbarLimit() const { return m_nLastUserToolbarId - m_nFirstUserToolbarId + 1; }
+    bool DeleteToolBar(CMFCToolBar* bar);
+
+    // The bar layout, user toolbars, changed buttons and shortcuts under "Workspace"; stored
+    // data that cannot be read leaves everything at its defaults.
+    void SaveState();
+    bool LoadState();
+    // Shortcuts a command had before the user changed any (those of the accelerator table).
+    QList<QKeySequence> GetDefaultShortcuts(int commandId) const;
+    void SetTextLabels(bool on);
+    bool GetTextLabels() const { return m_bTextLabels; }
+    void SetMenuAnimations(bool on);
+    bool GetMenuAnimations() const { return m_bMenuAnimations; }
+
 protected:
-    // Called by LoadFrame once the menu bar and the view are in place: the place for bars.
-    virtual bool OnCreate() { return true; }
+    // Called by LoadFrame before anything is built; false refuses the window.
+    virtual bool PreCreateWindow(CREATESTRUCT& cs);
+    // Called by LoadFrame once the menu and the view are in place: the place for bars. 0 on
+    // success, -1 when the window cannot be created (the base fails only when the system
+    // refuses the window).
+    virtual int OnCreate(CREATESTRUCT* cs);
+    // The system's settings (colours, fonts, metrics) changed: bars and the look follow.
+    virtual void OnSettingChange(unsigned flags, const QString& section);
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The File menu's recent-file entry grows into all four entries, shown as the list fills.
@@ -55,4 +124,22 @@ private:
     CView* m_pView = nullptr;
     PrintPreviewPane* m_pPreview = nullptr;
     QList<QWidget*> m_HiddenForPreview;
+
+    int m_nMenuId = 0;
+    std::map<int, QList<QKeySequence>> m_DefaultShortcuts;
+    unsigned m_dwDockingAlignment = 0;
+    unsigned m_dwAutoHideAlignment = 0;
+    bool m_bPaneMenu = false;
+    int m_nPaneMenuCustomizeCommand = 0;
+    int m_nPaneMenuPlaceholder = 0;
+    QString m_strPaneMenuLabel;
+    int m_nFirstUserToolbarId = 0;
+    int m_nLastUserToolbarId = -1;
+    bool m_bTextLabels = false;
+    bool m_bMenuAnimations = true;
+    bool IsKnownCommand(int id) const;
+    // A user toolbar docked at the top, not yet shown; null when the window cannot be made.
+    CMFCToolBar* CreateUserToolBar(int id, const QString& title);
+    void FillPaneMenu(QMenu* menu);
+    void HookPlaceholderMenus(QMenu* menu);
 };

@@ -33,6 +33,19 @@ constexpr int ID_PREV_PANE = 57681;
 constexpr int ID_VIEW_TOOLBAR = 59392;
 constexpr int ID_VIEW_STATUS_BAR = 59393;
 
+// Bars of the frame (a bar's id is also the command that shows and hides it)
+constexpr int AFX_IDW_TOOLBAR = 59392;
+constexpr int AFX_IDW_STATUS_BAR = 59393;
+constexpr int AFX_IDW_MENUBAR = 59398;
+constexpr int AFX_IDW_CONTROLBAR_FIRST = 59392;
+constexpr int AFX_IDW_CONTROLBAR_LAST = 59647;
+
+// Status-bar indicators
+constexpr unsigned ID_SEPARATOR = 0;
+constexpr unsigned ID_INDICATOR_CAPS = 59137;
+constexpr unsigned ID_INDICATOR_NUM = 59138;
+constexpr unsigned ID_INDICATOR_SCRL = 59139;
+
 // Print preview bar
 constexpr int AFX_ID_PREVIEW_CLOSE = 58112;
 constexpr int AFX_ID_PREVIEW_NUMPAGE = 58113;

@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QSettings>
 
+#include <cstdint>
+
 namespace {
 CWinAppEx* g_pApp = nullptr;
 
@@ -54,6 +56,23 @@ int CWinAppEx::ExitInstance(int exitCode) {
     if (m_pRecentFileList) m_pRecentFileList->WriteList();
     m_pRecentFileList.reset();
     return exitCode;
+}
+
+int CWinAppEx::GetInt(const QString& entry, int defaultValue) const {
+    const QVariant value = QSettings().value(QStringLiteral("Workspace/") + entry);
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    // A double word: what does not fit 32 bits, signed or not, is not one.
+    if (!value.isValid() || !ok || number < INT32_MIN || number > static_cast<qlonglong>(UINT32_MAX)) return defaultValue;
+    return static_cast<int>(static_cast<std::uint32_t>(number));
+}
+
+bool CWinAppEx::WriteInt(const QString& entry, int value) {
+    QSettings settings;
+    // Stored as the double word's unsigned value, as the system's registry shows it.
+    settings.setValue(QStringLiteral("Workspace/") + entry, static_cast<qulonglong>(static_cast<std::uint32_t>(value)));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 void CWinAppEx::SetRegistryKey(const QString& key) { QCoreApplication::setOrganizationName(key); }

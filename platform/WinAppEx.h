@@ -44,6 +44,11 @@ public:
     // printing or registration and that is done, 1 for a failure.
     int StartupExitCode() const { return m_nStartupExitCode; }
 
+    // Per-user values under the section "Workspace" of the settings store. A value that is
+    // missing or no 32-bit number reads as the default.
+    int GetInt(const QString& entry, int defaultValue) const;
+    bool WriteInt(const QString& entry, int value);
+
     CContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager.get(); }
     CTooltipManager* GetTooltipManager() const { return m_pTooltipManager.get(); }
     CFrameWndEx* GetMainWnd() const { return m_pMainWnd.get(); }

@@ -3,7 +3,8 @@
 # started with a file, whose name the title shows (the file unchanged); the File menu open;
 # R in the view gives a sweep with the closing box over the echo lines, which stay after the
 # box closes; the settings dialog with "Display image/Auto" ticked gives the lattice picture
-# with the result box; the About box opens from the Help menu and Escape closes it.
+# with the result box; the About box opens from the Help menu and Escape closes it; a visual
+# style chosen in the View menu with the keyboard is still in force after a restart.
 # Screenshots of each step are kept.
 #
 # Usage: desktop_smoke.sh PROGRAM SCREENSHOT_DIR
@@ -42,6 +43,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 unset QT_QPA_PLATFORM
+# The program's per-user settings stay in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 
 # A real window manager, so that focus moves between windows as on a desktop.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -140,4 +143,36 @@ xdotool search --onlyvisible --name '^バージョン情報 Raftmere$' >/dev/nul
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself"
 [ "$(cat "$work/notes.txt")" = "notes that must survive" ] || fail "the opened file changed"
-echo "PASS: file argument, menus, sweep and picture runs, About box; screenshots in $shots"
+
+# Style: View > Appearance > Office 2007 > Black with the keyboard, then File > Exit.
+# Brightness (0 to 100) of the menu bar's empty right end in a shot of the window.
+bar_brightness() {
+    import -window "$1" "$2"
+    convert "$2" -crop 1x1+$(( $(identify -format %w "$2") - 40 ))+6 -colorspace Gray -format '%[fx:int(100*p{0,0}.intensity)]' info:
+}
+[ "$(bar_brightness "$main" "$shots/style-before.png")" -gt 70 ] || fail "the first start's bars are not light"
+xdotool windowfocus --sync "$main"
+xdotool key alt+v
+sleep 0.3
+xdotool key a
+sleep 0.3
+xdotool key 7
+sleep 0.3
+xdotool key l
+sleep 1
+[ "$(bar_brightness "$main" "$shots/style-chosen.png")" -lt 50 ] || fail "the black style did not take effect"
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
+wait "$app_pid" || true
+grep -q '^ApplicationLook=216$' "$XDG_CONFIG_HOME"/*/Raftmere.conf || fail "the style was not stored"
+
+"$program" >"$work/program2.log" 2>&1 &
+app_pid=$!
+main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Raftmere$' | head -1) ||
+    fail "the main window did not appear again"
+sleep 1
+[ "$(bar_brightness "$main" "$shots/style-after-restart.png")" -lt 50 ] || fail "the black style is not in force after a restart"
+echo "PASS: file argument, menus, sweep and picture runs, About box, a style kept across a restart; screenshots in $shots"

@@ -48,7 +48,7 @@ struct FileDialogAnswer {
 // The File menu's entries for the recent files, as the user would see them.
 QStringList RecentEntries(CMainFrame* frame) {
     QStringList shown;
-    for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>()) {
+    for (QMenu* menu : frame->GetMenuBar()->findChildren<QMenu*>()) {
         emit menu->aboutToShow();
         for (QAction* action : menu->actions()) {
             const int id = CommandRouter::CommandId(action);

@@ -133,7 +133,7 @@ void ViewShellTest::commandsNobodyHandlesAreDisabled() {
     QFETCH(bool, enabled);
     // Find the item in the menu bar and let its menu update it, as opening it would.
     QAction* item = nullptr;
-    for (QMenu* menu : m_Program->Frame()->menuBar()->findChildren<QMenu*>()) {
+    for (QMenu* menu : m_Program->Frame()->m_menuBar.GetMenu()->findChildren<QMenu*>()) {
         for (QAction* action : menu->actions()) {
             if (CommandRouter::CommandId(action) == id) {
                 emit menu->aboutToShow();
@@ -219,13 +219,15 @@ void ViewShellTest::previewTakesViewPlaceUntilClosed() {
     QVERIFY(pane);
     QTRY_VERIFY(pane->isVisible());
     QVERIFY(!m_View->isVisible());
-    QVERIFY(!frame->menuBar()->isVisible());
+    QVERIFY(!frame->m_menuBar.isVisible());
+    QVERIFY(!frame->m_toolBar.isVisible());
     QCOMPARE(pane->BarAction(AFX_ID_PREVIEW_CLOSE)->text(), QStringLiteral("&閉じる"));
 
     pane->BarAction(AFX_ID_PREVIEW_CLOSE)->trigger();
     QVERIFY(!frame->GetPrintPreview());
     QTRY_VERIFY(m_View->isVisible());
-    QVERIFY(frame->menuBar()->isVisible());
+    QVERIFY(frame->m_menuBar.isVisible());
+    QVERIFY(frame->m_toolBar.isVisible());
     QCOMPARE(m_View->m_bRunRequested, 0);
 
     // Escape closes it as well.
@@ -240,7 +242,7 @@ void ViewShellTest::previewTakesViewPlaceUntilClosed() {
 void ViewShellTest::oneActionPerCommandAndEditKeysDoNothing() {
     CMainFrame* frame = m_Program->Frame();
     QMenu* file = nullptr;
-    for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>()) {
+    for (QMenu* menu : frame->GetMenuBar()->findChildren<QMenu*>()) {
         if (menu->title() == QStringLiteral("ファイル(&F)")) file = menu;
     }
     QVERIFY(file);

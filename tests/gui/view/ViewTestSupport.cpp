@@ -18,7 +18,7 @@
 ProgramUnderTest::ProgramUnderTest(QStringList arguments) : m_PreviousDir(QDir::currentPath()) {
     if (!m_WorkDir.isValid() || !QDir::setCurrent(m_WorkDir.path())) return;
     // The per-user settings of this run only.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_WorkDir.filePath(QStringLiteral("settings")));
+    RedirectSettings(m_WorkDir.filePath(QStringLiteral("settings")));
     m_bStarted = Start(std::move(arguments));
 }
 
@@ -51,6 +51,11 @@ WhenModalIsUp::WhenModalIsUp(std::function<bool(QWidget*)> act) : m_Act(std::mov
 ProgramUnderTest::~ProgramUnderTest() {
     theApp.ExitInstance();
     QDir::setCurrent(m_PreviousDir);
+}
+
+void RedirectSettings(const QString& directory) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, directory);
 }
 
 CMainFrame* ProgramUnderTest::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }

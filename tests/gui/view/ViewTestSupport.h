@@ -73,6 +73,9 @@ private:
     QTimer m_Timer;
 };
 
+// The per-user settings store lives in directory from now on.
+void RedirectSettings(const QString& directory);
+
 // Small lattice, so that a run takes milliseconds.
 void UseSmallLattice(CRaftmereView* view);
 

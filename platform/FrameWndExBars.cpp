@@ -1,0 +1,273 @@
+// The frame's bars: docking, the list of bars, toolbars of the user's own and the workspace
+// kept between runs.
+#include "FrameWndEx.h"
+
+#include "FrameworkTexts.h"
+#include "MessageBoxes.h"
+#include "Resources.h"
+#include "StandardIds.h"
+#include "bars/ToolBar.h"
+#include "bars/Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+
+namespace {
+
+Qt::ToolBarArea AreaOfStyle(unsigned style) {
+    if ((style & CBRS_ALIGN_ANY) == CBRS_ALIGN_BOTTOM) return Qt::BottomToolBarArea;
+    if ((style & CBRS_ALIGN_ANY) == CBRS_ALIGN_LEFT) return Qt::LeftToolBarArea;
+    if ((style & CBRS_ALIGN_ANY) == CBRS_ALIGN_RIGHT) return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
+}
+
+}  // namespace
+
+bool CFrameWndEx::IsKnownCommand(int id) const { return FindMenuItem(id) || m_pActions->Find(id); }
+
+QMenuBar* CFrameWndEx::TakeMenuBar() {
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar) {
+        bar = new QMenuBar;
+        if (const MenuResource* menu = FindMenuResource(m_nMenuId)) m_pActions->FillMenuBar(bar, *menu);
+    }
+    // Leaving the window, the bar also leaves the window's layout: the window has no menu now.
+    bar->setParent(nullptr);
+    return bar;
+}
+
+QMenuBar* CFrameWndEx::GetMenuBar() const { return findChild<QMenuBar*>(); }
+
+CMFCToolBar* CFrameWndEx::FindToolBar(int id) const {
+    for (CMFCToolBar* bar : GetToolBars()) {
+        if (bar->GetDlgCtrlID() == id) return bar;
+    }
+    return nullptr;
+}
+
+std::vector<CMFCToolBar*> CFrameWndEx::GetToolBars() const {
+    std::vector<CMFCToolBar*> bars;
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (auto* ours = dynamic_cast<CMFCToolBar*>(bar)) bars.push_back(ours);
+    }
+    std::sort(bars.begin(), bars.end(), [](CMFCToolBar* a, CMFCToolBar* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
+    return bars;
+}
+
+void CFrameWndEx::EnableDocking(unsigned alignment) { m_dwDockingAlignment = alignment; }
+
+void CFrameWndEx::DockPane(CMFCToolBar* bar) {
+    const Qt::ToolBarArea area = AreaOfStyle(bar->GetPaneStyle());
+    if ((m_dwDockingAlignment & CBRS_ALIGN_ANY) == 0) return;
+    // A row of its own, below (or beside) the bars already docked there.
+    bool occupied = false;
+    for (CMFCToolBar* other : GetToolBars()) {
+        if (other != bar && toolBarArea(other) == area && !other->isFloating()) occupied = true;
+    }
+    if (occupied) addToolBarBreak(area);
+    addToolBar(area, bar);
+}
+
+void CFrameWndEx::EnablePaneMenu(bool enable, int customizeCommand, const QString& label, int placeholderCommand,
+                                 bool, bool) {
+    m_bPaneMenu = enable;
+    m_nPaneMenuCustomizeCommand = customizeCommand;
+    m_strPaneMenuLabel = label;
+    m_nPaneMenuPlaceholder = placeholderCommand;
+    QList<QMenu*> menus;
+    if (QWidget* menu = menuWidget()) menus = menu->findChildren<QMenu*>();
+    for (CMFCToolBar* bar : GetToolBars()) menus += bar->findChildren<QMenu*>();
+    for (QMenu* menu : menus) HookPlaceholderMenus(menu);
+}
+
+void CFrameWndEx::HookPlaceholderMenus(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (CommandRouter::CommandId(action) != m_nPaneMenuPlaceholder || menu->property("paneMenuHooked").toBool()) continue;
+        menu->setProperty("paneMenuHooked", true);
+        action->setVisible(false);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, action] {
+            // The list is made again each time, after the placeholder.
+            for (QAction* old : menu->actions()) {
+                if (old->property("paneMenuItem").toBool()) {
+                    menu->removeAction(old);
+                    if (old->parent() == menu) delete old;
+                }
+            }
+            auto* list = new QMenu;
+            FillPaneMenu(list);
+            const QList<QAction*> items = list->actions();
+            QAction* before = nullptr;
+            const QList<QAction*> current = menu->actions();
+            const qsizetype at = current.indexOf(action);
+            if (at + 1 < current.size()) before = current[at + 1];
+            for (QAction* item : items) {
+                list->removeAction(item);
+                if (item->parent() == list) item->setParent(menu);
+                item->setProperty("paneMenuItem", true);
+                menu->insertAction(before, item);
+            }
+            delete list;
+        });
+    }
+}
+
+void CFrameWndEx::FillPaneMenu(QMenu* menu) {
+    for (CMFCToolBar* bar : GetToolBars()) {
+        QAction* toggle = bar->toggleViewAction();
+        if (!toggle->isVisible()) continue;
+        // The toggle belongs to the bar; the list gets an item of its own that follows it.
+        auto* item = new QAction(bar->windowTitle(), menu);
+        item->setCheckable(true);
+        item->setChecked(bar->isVisible());
+        connect(item, &QAction::triggered, bar, [bar](bool on) { bar->setVisible(on); });
+        menu->addAction(item);
+    }
+    menu->addSeparator();
+    auto* customize = new QAction(m_strPaneMenuLabel, menu);
+    const int command = m_nPaneMenuCustomizeCommand;
+    connect(customize, &QAction::triggered, this, [this, command] { m_Router.Execute(command); });
+    menu->addAction(customize);
+}
+
+QMenu* CFrameWndEx::createPopupMenu() {
+    if (!m_bPaneMenu) return QMainWindow::createPopupMenu();
+    auto* menu = new QMenu(this);
+    FillPaneMenu(menu);
+    return menu;
+}
+
+bool CFrameWndEx::InitUserToolbars(const char*, int firstId, int lastId) {
+    if (firstId > lastId) return false;
+    m_nFirstUserToolbarId = firstId;
+    m_nLastUserToolbarId = lastId;
+    return true;
+}
+
+CMFCToolBar* CFrameWndEx::OnToolbarCreateNew(const QString& name) {
+    int id = m_nFirstUserToolbarId;
+    while (id <= m_nLastUserToolbarId && FindToolBar(id)) ++id;
+    if (id > m_nLastUserToolbarId) {
+        ShowMessageBox(this, QString::fromUtf8(kTooManyToolbarsMessage).arg(GetUserToolbarLimit()),
+                       QMessageBox::Information);
+        return nullptr;
+    }
+    CMFCToolBar* bar = CreateUserToolBar(id, name);
+    if (bar) bar->show();
+    return bar;
+}
+
+CMFCToolBar* CFrameWndEx::CreateUserToolBar(int id, const QString& title) {
+    auto* bar = new CMFCToolBar;
+    if (!bar->CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS, QMargins(), id)) {
+        delete bar;
+        return nullptr;
+    }
+    bar->setWindowTitle(title);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    bar->SetTextLabels(m_bTextLabels);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+CMFCToolBar* CFrameWndEx::GetUserToolBarByIndex(int index) const {
+    if (index < 0 || index >= GetUserToolbarLimit()) return nullptr;
+    int seen = 0;
+    for (CMFCToolBar* bar : GetToolBars()) {
+        if (!IsUserToolBar(bar)) continue;
+        if (seen++ == index) return bar;
+    }
+    return nullptr;
+}
+
+bool CFrameWndEx::IsUserToolBar(const CMFCToolBar* bar) const {
+    return bar && bar->GetDlgCtrlID() >= m_nFirstUserToolbarId && bar->GetDlgCtrlID() <= m_nLastUserToolbarId;
+}
+
+bool CFrameWndEx::DeleteToolBar(CMFCToolBar* bar) {
+    if (!IsUserToolBar(bar)) return false;
+    removeToolBar(bar);
+    bar->deleteLater();
+    bar->setParent(nullptr);
+    return true;
+}
+
+void CFrameWndEx::SetTextLabels(bool on) {
+    m_bTextLabels = on;
+    for (CMFCToolBar* bar : GetToolBars()) bar->SetTextLabels(on);
+}
+
+void CFrameWndEx::SetMenuAnimations(bool on) {
+    m_bMenuAnimations = on;
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on);
+}
+
+QList<QKeySequence> CFrameWndEx::GetDefaultShortcuts(int commandId) const {
+    // Commands without keys in the accelerator table may have their actions made later.
+    const auto known = m_DefaultShortcuts.find(commandId);
+    return known == m_DefaultShortcuts.end() ? QList<QKeySequence>() : known->second;
+}
+
+void CFrameWndEx::SaveState() {
+    WorkspaceState state;
+    state.layout = saveState();
+    for (CMFCToolBar* bar : GetToolBars()) {
+        if (IsUserToolBar(bar)) {
+            state.userToolbars.push_back({bar->GetDlgCtrlID(), bar->windowTitle(), bar->GetButtons()});
+        } else if (bar->IsChanged()) {
+            state.barButtons[bar->GetDlgCtrlID()] = bar->GetButtons();
+        }
+    }
+    for (QAction* action : m_pActions->Actions()) {
+        const int id = CommandRouter::CommandId(action);
+        if (action->shortcuts() != GetDefaultShortcuts(id)) state.shortcuts[id] = action->shortcuts();
+    }
+    state.textLabels = m_bTextLabels;
+    state.menuAnimations = m_bMenuAnimations;
+    QSettings settings;
+    WriteWorkspace(settings, state);
+}
+
+bool CFrameWndEx::LoadState() {
+    // The keys before any stored change: what the accelerator table gave.
+    for (QAction* action : m_pActions->Actions()) m_DefaultShortcuts.try_emplace(CommandRouter::CommandId(action), action->shortcuts());
+
+    QSettings settings;
+    const std::optional<WorkspaceState> state = ReadWorkspace(
+        settings, m_nFirstUserToolbarId, m_nLastUserToolbarId, [this](int id) { return IsKnownCommand(id); });
+    if (!state) return false;
+
+    for (const UserToolbarState& stored : state->userToolbars) {
+        if (FindToolBar(stored.id)) continue;
+        if (CMFCToolBar* bar = CreateUserToolBar(stored.id, stored.title)) bar->SetButtons(stored.buttons);
+    }
+    for (const auto& [id, buttons] : state->barButtons) {
+        if (CMFCToolBar* bar = FindToolBar(id); bar && !IsUserToolBar(bar)) bar->SetButtons(buttons);
+    }
+    for (const auto& [id, keys] : state->shortcuts) {
+        GetCommandAction(id)->setShortcuts(keys);
+    }
+    SetTextLabels(state->textLabels);
+    SetMenuAnimations(state->menuAnimations);
+    if (!state->layout.isEmpty()) restoreState(state->layout);
+
+    // The menu bar cannot be hidden, and no bar floats where no screen shows it.
+    for (CMFCToolBar* bar : GetToolBars()) {
+        if (!bar->toggleViewAction()->isVisible()) bar->show();
+        if (bar->isFloating() && !QGuiApplication::screenAt(bar->geometry().center())) {
+            addToolBar(Qt::TopToolBarArea, bar);
+        }
+    }
+    return true;
+}
+
+void CFrameWndEx::closeEvent(QCloseEvent* event) {
+    // The preview hides the bars for a while; what is kept is how the user left them.
+    ClosePrintPreview();
+    SaveState();
+    QMainWindow::closeEvent(event);
+}

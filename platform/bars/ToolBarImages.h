@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+// A strip of button images side by side, each 16 by 15 pixels.
+class CMFCToolBarImages {
+public:
+    QSize GetImageSize() const { return m_ImageSize; }
+
+    // Reads a bitmap file of at most maxBytes bytes. False, with no images, when the file is
+    // missing, unreadable, larger than maxBytes or not a bitmap Qt can decode. The size is
+    // checked before the file is read, and never more than maxBytes are read.
+    bool Load(const QString& path, std::int64_t maxBytes);
+
+    bool IsValid() const { return !m_Strip.isNull(); }
+    int GetCount() const;
+    QImage GetImage(int index) const;
+
+private:
+    QImage m_Strip;
+    QSize m_ImageSize{16, 15};
+};

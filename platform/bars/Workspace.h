@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QSettings;
+
+// A toolbar of the user's own: its bar id, title and buttons (command ids, 0: separator).
+struct UserToolbarState {
+    int id = 0;
+    QString title;
+    std::vector<int> buttons;
+};
+
+// What the frame keeps of the user's arrangement between runs, under "Workspace".
+struct WorkspaceState {
+    QByteArray layout;                              // docking sides, floating places, visibility
+    std::map<int, std::vector<int>> barButtons;     // bars whose buttons the user changed
+    std::vector<UserToolbarState> userToolbars;     // in the order of their ids
+    std::map<int, QList<QKeySequence>> shortcuts;   // commands whose keys the user changed
+    bool textLabels = false;                        // text under the toolbar buttons
+    bool menuAnimations = true;
+};
+
+// Writes the state, replacing what was stored; "ApplicationLook" and other values stay.
+void WriteWorkspace(QSettings& settings, const WorkspaceState& state);
+
+// The stored state; nullopt when anything stored is malformed (a list that is no list of
+// command numbers, a user toolbar id outside firstUserId..lastUserId, an empty title, a key
+// that is no key). Buttons of commands that isCommand does not know are dropped. With nothing
+// stored, an empty state.
+std::optional<WorkspaceState> ReadWorkspace(QSettings& settings, int firstUserId, int lastUserId,
+                                            const std::function<bool(int)>& isCommand);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+// The colours of one look: what a visual manager paints the bars, menus and the frame with.
+struct LookColours {
+    QColor frame;        // the frame's dock areas and dialogs
+    QColor barTop;       // bar background, top of its gradient
+    QColor barBottom;    // bar background, bottom of its gradient
+    QColor barBorder;
+    QColor text;         // text on bars, menus and dialogs
+    QColor hotFill;      // the button or menu item under the mouse
+    QColor hotFillEnd;   // end of the hot item's gradient (same as hotFill: flat)
+    QColor hotBorder;
+    QColor hotText;
+    QColor pressedFill;
+    QColor menuHot;      // the menu item under the mouse (invalid: as hotFill)
+    QColor menuHotText;  // its text (invalid: as hotText)
+    QColor menuBack;
+    QColor menuBand;     // the band behind menu images (same as menuBack: none)
+    QColor menuBorder;
+    QColor statusTop;
+    QColor statusBottom;
+    QColor viewEdge;     // the edge around the view
+    int radius = 0;      // corner radius of hot items, in pixels
+    bool sunkenEdge = false;  // classic 3-D edges instead of flat lines
+};
+
+// The palette every widget of the look takes. Text boxes and the view keep white with black
+// text, so that the simulation's drawing looks the same in every look.
+QPalette LookPalette(const LookColours& colours);
+
+// The style sheet of the frame: menu bar, toolbars, customize buttons, menus, status bar and
+// the view's edge.
+QString LookStyleSheet(const LookColours& colours);

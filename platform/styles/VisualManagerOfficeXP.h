@@ -1,0 +1,10 @@
+#pragma once
+
+#include "VisualManager.h"
+
+// Office XP: flat light bars, a grey band behind menu images, a pale blue highlight with a dark blue line.
+class CMFCVisualManagerOfficeXP : public CMFCVisualManager {
+public:
+    QString StyleName() const override { return QStringLiteral("Fusion"); }
+    LookColours Colours() const override;
+};

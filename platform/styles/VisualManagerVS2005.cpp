@@ -1,0 +1,21 @@
+#include "VisualManagerVS2005.h"
+
+LookColours CMFCVisualManagerVS2005::Colours() const {
+    LookColours c;
+    c.frame = QColor(0xe5, 0xe1, 0xd5);
+    c.barTop = QColor(0xfb, 0xfa, 0xf6);
+    c.barBottom = QColor(0xd8, 0xd4, 0xc4);
+    c.barBorder = QColor(0xb1, 0xab, 0x96);
+    c.text = Qt::black;
+    c.hotFill = c.hotFillEnd = QColor(0xc1, 0xd2, 0xee);
+    c.hotBorder = QColor(0x31, 0x6a, 0xc5);
+    c.hotText = Qt::black;
+    c.pressedFill = QColor(0x98, 0xb5, 0xe2);
+    c.menuBack = QColor(0xfb, 0xfa, 0xf6);
+    c.menuBand = QColor(0xec, 0xe9, 0xd8);
+    c.menuBorder = QColor(0x8a, 0x86, 0x7a);
+    c.statusTop = QColor(0xf0, 0xee, 0xe6);
+    c.statusBottom = QColor(0xd8, 0xd4, 0xc4);
+    c.viewEdge = QColor(0xb1, 0xab, 0x96);
+    return c;
+}

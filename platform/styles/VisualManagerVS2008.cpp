@@ -1,0 +1,23 @@
+#include "VisualManagerVS2008.h"
+
+LookColours CMFCVisualManagerVS2008::Colours() const {
+    LookColours c;
+    c.frame = QColor(0xcf, 0xd6, 0xe5);
+    c.barTop = QColor(0xfa, 0xfb, 0xfc);
+    c.barBottom = QColor(0xd9, 0xe0, 0xea);
+    c.barBorder = QColor(0x9a, 0xa6, 0xba);
+    c.text = Qt::black;
+    c.hotFill = QColor(0xf2, 0xf8, 0xfe);
+    c.hotFillEnd = QColor(0xc6, 0xdd, 0xf5);
+    c.hotBorder = QColor(0x33, 0x99, 0xff);
+    c.hotText = Qt::black;
+    c.pressedFill = QColor(0xa8, 0xcb, 0xf0);
+    c.menuBack = QColor(0xf5, 0xf7, 0xfa);
+    c.menuBand = QColor(0xe6, 0xeb, 0xf2);
+    c.menuBorder = QColor(0x8a, 0x97, 0xab);
+    c.statusTop = QColor(0xe9, 0xed, 0xf3);
+    c.statusBottom = QColor(0xcf, 0xd6, 0xe5);
+    c.viewEdge = QColor(0x9a, 0xa6, 0xba);
+    c.radius = 2;
+    return c;
+}

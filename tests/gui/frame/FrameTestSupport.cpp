@@ -1,0 +1,51 @@
+#include "FrameTestSupport.h"
+
+#include "CMainFrame.h"
+#include "CRaftmereApp.h"
+#include "StandardIds.h"
+#include "VisualManagerOffice2007.h"
+#include "ViewTestSupport.h"
+
+#include <QDir>
+#include <QTest>
+
+const std::vector<int> kStandardButtons{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY,
+                                        ID_EDIT_PASTE, 0, ID_FILE_PRINT, ID_APP_ABOUT};
+
+FrameSession::FrameSession() : m_PreviousDir(QDir::currentPath()) {
+    QDir::setCurrent(m_Dir.path());
+    RedirectSettings(m_Dir.filePath(QStringLiteral("settings")));
+    // As in a fresh process: the Office 2007 scheme starts blue.
+    CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue);
+}
+
+FrameSession::~FrameSession() {
+    if (m_bRunning) theApp.ExitInstance();
+    QDir::setCurrent(m_PreviousDir);
+}
+
+bool FrameSession::Start() {
+    // Not the test program's own arguments: a plain start.
+    theApp.SetArguments({QStringLiteral("raftmere")});
+    m_bRunning = theApp.InitInstance();
+    if (m_bRunning) {
+        Frame()->resize(800, 600);
+        (void)QTest::qWaitForWindowExposed(Frame());
+    }
+    return m_bRunning;
+}
+
+void FrameSession::Stop() {
+    if (!m_bRunning) return;
+    Frame()->close();
+    theApp.ExitInstance();
+    m_bRunning = false;
+}
+
+CMainFrame* FrameSession::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }
+
+QSettings FrameSession::Settings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション"),
+                     QStringLiteral("Raftmere"));
+}

@@ -1,0 +1,293 @@
+// The main frame's creation: its bars in order, each step that can fail, the status bar's
+// panes, the list of bars, docking, and the user images read at creation.
+#include "CMainFrame.h"
+#include "CRaftmereApp.h"
+#include "CRaftmereDoc.h"
+#include "CRaftmereView.h"
+#include "DockingManager.h"
+#include "FrameTestSupport.h"
+#include "InjectedFailures.h"
+#include "KeyLockState.h"
+#include "ProgramResources.h"
+#include "Resource.h"
+#include "Resources.h"
+#include "StandardIds.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+
+// A bitmap file of exactly size bytes: a small valid picture followed by padding.
+QByteArray BitmapOfSize(qint64 size) {
+    QImage image(48, 15, QImage::Format_RGB888);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList Texts(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (QAction* action : actions) {
+        if (action->isVisible()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+}  // namespace
+
+class MainFrameCreationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_Session = std::make_unique<FrameSession>(); }
+    void cleanup() {
+        m_Session.reset();
+        SetLockStateSource({});
+    }
+
+    void barsAreBuiltInOrder();
+    void failingStepStopsCreation_data();
+    void failingStepStopsCreation();
+    void failedStartLeavesNoWindow();
+    void statusBarShowsLockIndicators();
+    void viewMenuShowsHidesAndMarksBars();
+    void barListInContextMenuAndViewMenu();
+    void barsDockOnEverySideAndFloat();
+    void closingDuringPreviewKeepsBars();
+    void userImages_data();
+    void userImages();
+
+private:
+    std::unique_ptr<FrameSession> m_Session;
+};
+
+void MainFrameCreationTest::barsAreBuiltInOrder() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+
+    QCOMPARE(frame->m_menuBar.GetDlgCtrlID(), AFX_IDW_MENUBAR);
+    QCOMPARE(frame->m_menuBar.GetPaneStyle(), 0x50402808u | 0x34u);
+    QCOMPARE(frame->menuWidget(), nullptr);  // the menu lives in the bar
+    QVERIFY(frame->m_menuBar.GetMenu()->actions().size() == 5);
+
+    QCOMPARE(frame->m_toolBar.GetDlgCtrlID(), AFX_IDW_TOOLBAR);
+    QCOMPARE(frame->m_toolBar.GetButtons(), kStandardButtons);
+    QCOMPARE(frame->m_toolBar.windowTitle(), QStringLiteral("標準"));
+    QToolButton* customize = frame->m_toolBar.GetCustomizeButton();
+    QVERIFY(customize);
+    const QList<QAction*> customizeItems = customize->menu()->actions();
+    QCOMPARE(customizeItems.back()->text(), QStringLiteral("カスタマイズ..."));
+    // Quick customization: one check item per button, all shown.
+    QMenu* quick = customizeItems.front()->menu();
+    QVERIFY(quick);
+    emit customize->menu()->aboutToShow();
+    quick = customize->menu()->actions().front()->menu();
+    int checked = 0;
+    for (QAction* item : quick->actions()) checked += item->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 8);
+    // The menu bar is docked above the toolbar, each in a row of its own.
+    QCOMPARE(frame->toolBarArea(&frame->m_menuBar), Qt::TopToolBarArea);
+    QCOMPARE(frame->toolBarArea(&frame->m_toolBar), Qt::TopToolBarArea);
+    QVERIFY(frame->toolBarBreak(&frame->m_toolBar));
+    QVERIFY(frame->m_menuBar.y() < frame->m_toolBar.y());
+
+    QCOMPARE(frame->m_statusBar.GetDlgCtrlID(), AFX_IDW_STATUS_BAR);
+    QCOMPARE(frame->m_statusBar.GetCount(), 4);
+    QCOMPARE(frame->m_statusBar.GetPaneText(0), QStringLiteral("レディ"));
+
+    // After the bars: the style, the docking mode it leaves, and its write-back.
+    QCOMPARE(CDockingManager::GetDockingMode(), DT_SMART);
+    QCOMPARE(frame->GetAutoHideAlignment(), CBRS_ALIGN_ANY);
+    QCOMPARE(FrameSession::Settings().value("Workspace/ApplicationLook").toInt(), ID_VIEW_APPLOOK_VS_2008);
+    QVERIFY(!frame->styleSheet().isEmpty());
+    QVERIFY(CMFCToolBar::IsQuickCustomizationEnabled());
+    // Toolbar images for the menus, from the 24-bit collection.
+    QVERIFY(!frame->GetCommandAction(ID_SORTING_SORTALPHABETIC)->icon().isNull());
+    QVERIFY(!frame->GetCommandAction(ID_FILE_NEW)->icon().isNull());
+
+    const std::list<unsigned>& basic = CMFCToolBar::GetBasicCommands();
+    QCOMPARE(basic.size(), size_t(22));
+    QCOMPARE(basic.front(), unsigned(ID_FILE_NEW));
+    QCOMPARE(basic.back(), unsigned(ID_SORTING_GROUPBYTYPE));
+    QVERIFY(!CMFCToolBar::IsBasicCommand(ID_VIEW_APPLOOK_VS_2008));
+}
+
+void MainFrameCreationTest::failingStepStopsCreation_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("menuBarMade");
+    QTest::addColumn<bool>("toolBarMade");
+    QTest::addColumn<bool>("toolBarLoaded");
+    // Each failure stops at once: nothing after it happens, the style is never stored.
+    QTest::newRow("base frame") << int(PlatformStep::FrameWindow) << false << false << false;
+    QTest::newRow("menu bar") << int(PlatformStep::MenuBar) << false << false << false;
+    QTest::newRow("toolbar") << int(PlatformStep::ToolBar) << true << false << false;
+    QTest::newRow("toolbar resource") << int(PlatformStep::ToolBarResource) << true << true << false;
+    QTest::newRow("status bar") << int(PlatformStep::StatusBar) << true << true << true;
+}
+
+void MainFrameCreationTest::failingStepStopsCreation() {
+    QFETCH(int, step);
+    QFETCH(bool, menuBarMade);
+    QFETCH(bool, toolBarMade);
+    QFETCH(bool, toolBarLoaded);
+    SetProgramResources(ProgramResources());
+    ScopedStepFailure failure(static_cast<PlatformStep>(step));
+    CMainFrame frame;
+    QVERIFY(!frame.LoadFrame(IDR_MAINFRAME, std::make_unique<CRaftmereDoc>(), new CRaftmereView));
+
+    QCOMPARE(frame.m_menuBar.GetDlgCtrlID() == AFX_IDW_MENUBAR, menuBarMade);
+    QCOMPARE(frame.m_toolBar.GetDlgCtrlID() == AFX_IDW_TOOLBAR, toolBarMade);
+    QCOMPARE(!frame.m_toolBar.GetButtons().empty(), toolBarLoaded);
+    QCOMPARE(frame.m_toolBar.HasCustomizeButton(), toolBarLoaded);
+    QCOMPARE(frame.m_statusBar.GetDlgCtrlID(), 0);
+    QVERIFY(!FrameSession::Settings().contains("Workspace/ApplicationLook"));
+}
+
+void MainFrameCreationTest::failedStartLeavesNoWindow() {
+    ScopedStepFailure failure(PlatformStep::StatusBar);
+    QVERIFY(!m_Session->Start());
+    QCOMPARE(theApp.GetMainWnd(), nullptr);
+}
+
+void MainFrameCreationTest::statusBarShowsLockIndicators() {
+    std::optional<bool> caps = true;
+    SetLockStateSource([&caps](LockKey key) -> std::optional<bool> {
+        if (key == LockKey::Caps) return caps;
+        if (key == LockKey::Num) return false;
+        return std::nullopt;  // the platform cannot tell
+    });
+    QVERIFY(m_Session->Start());
+    CMFCStatusBar& bar = m_Session->Frame()->m_statusBar;
+    QCOMPARE(bar.GetPaneText(1), QStringLiteral("CAP"));
+    QCOMPARE(bar.GetPaneText(2), QString());
+    QCOMPARE(bar.GetPaneText(3), QString());
+
+    // Pressing the lock key turns it off; the pane follows the next key event.
+    caps = false;
+    QTest::keyClick(m_Session->Frame()->windowHandle(), Qt::Key_CapsLock);
+    QCOMPARE(bar.GetPaneText(1), QString());
+}
+
+void MainFrameCreationTest::viewMenuShowsHidesAndMarksBars() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    const CommandRouter& router = frame->Router();
+    for (int id : {ID_VIEW_STATUS_BAR, ID_VIEW_TOOLBAR}) {
+        QWidget* bar = id == ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(&frame->m_statusBar) : &frame->m_toolBar;
+        QVERIFY(router.QueryState(id).m_bChecked);
+        QVERIFY(router.Execute(id));
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!router.QueryState(id).m_bChecked);
+        QVERIFY(router.Execute(id));
+        QVERIFY(bar->isVisible());
+        QVERIFY(router.QueryState(id).m_bChecked);
+    }
+}
+
+void MainFrameCreationTest::barListInContextMenuAndViewMenu() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    std::unique_ptr<QMenu> popup(frame->createPopupMenu());
+    QCOMPARE(Texts(popup->actions()), (QStringList{"標準", "-", "カスタマイズ..."}));
+    QVERIFY(popup->actions().front()->isChecked());
+    popup->actions().front()->trigger();
+    QVERIFY(!frame->m_toolBar.isVisible());
+
+    // The View menu's placeholder gives way to the same list when its menu opens.
+    QMenu* toolbars = nullptr;
+    for (QMenu* menu : frame->m_menuBar.GetMenu()->findChildren<QMenu*>()) {
+        if (menu->title().startsWith(QStringLiteral("ツール バーとドッキング ウィンドウ"))) toolbars = menu;
+    }
+    QVERIFY(toolbars);
+    emit toolbars->aboutToShow();
+    emit toolbars->aboutToShow();  // twice: the list is not doubled
+    QCOMPARE(Texts(toolbars->actions()), (QStringList{"標準", "-", "カスタマイズ..."}));
+    QVERIFY(!toolbars->actions()[1]->isChecked());
+    toolbars->actions()[1]->trigger();
+    QVERIFY(frame->m_toolBar.isVisible());
+}
+
+void MainFrameCreationTest::barsDockOnEverySideAndFloat() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    for (CMFCToolBar* bar : {static_cast<CMFCToolBar*>(&frame->m_menuBar), &frame->m_toolBar}) {
+        QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
+        QVERIFY(bar->isMovable());
+        QVERIFY(bar->isFloatable());
+    }
+    // Where the user leaves a bar is where it is at the next start.
+    frame->addToolBar(Qt::LeftToolBarArea, &frame->m_toolBar);
+    frame->addToolBar(Qt::BottomToolBarArea, &frame->m_menuBar);
+    m_Session->Stop();
+    QVERIFY(m_Session->Start());
+    frame = m_Session->Frame();
+    QCOMPARE(frame->toolBarArea(&frame->m_toolBar), Qt::LeftToolBarArea);
+    QCOMPARE(frame->toolBarArea(&frame->m_menuBar), Qt::BottomToolBarArea);
+}
+
+void MainFrameCreationTest::closingDuringPreviewKeepsBars() {
+    QVERIFY(m_Session->Start());
+    QVERIFY(m_Session->Frame()->Router().Execute(ID_FILE_PRINT_PREVIEW));
+    QVERIFY(!m_Session->Frame()->m_toolBar.isVisible());
+    m_Session->Stop();
+    QVERIFY(m_Session->Start());
+    QVERIFY(m_Session->Frame()->m_toolBar.isVisible());
+    QVERIFY(m_Session->Frame()->m_menuBar.isVisible());
+}
+
+void MainFrameCreationTest::userImages_data() {
+    QTest::addColumn<QByteArray>("file");  // empty: no file
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("exactly the limit") << BitmapOfSize(819200) << true;
+    QTest::newRow("one byte over") << BitmapOfSize(819201) << false;
+    QTest::newRow("not a bitmap") << QByteArray("BM") + QByteArray(4000, '\x7f') << false;
+    QByteArray truncated = BitmapOfSize(2000).left(60);
+    QTest::newRow("truncated") << truncated << false;
+    // A header that promises a picture far larger than the decoder may allocate.
+    QByteArray huge = BitmapOfSize(3000);
+    const qint32 side = 60000;
+    huge.replace(18, 4, QByteArray(reinterpret_cast<const char*>(&side), 4));
+    huge.replace(22, 4, QByteArray(reinterpret_cast<const char*>(&side), 4));
+    QTest::newRow("huge header") << huge << false;
+}
+
+void MainFrameCreationTest::userImages() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, loaded);
+    if (!file.isEmpty()) WriteBytes(m_Session->Path(QStringLiteral("UserImages.bmp")), file);
+    QVERIFY(m_Session->Start());
+    CMFCToolBarImages* images = CMFCToolBar::GetUserImages();
+    QCOMPARE(images != nullptr, loaded);
+    if (loaded) {
+        QCOMPARE(images, &m_Session->Frame()->m_userImages);
+        QCOMPARE(images->GetCount(), 3);  // 48 pixels of 16-pixel images
+        QCOMPARE(images->GetImage(0).pixelColor(3, 3), QColor(Qt::darkCyan));
+    }
+    m_Session->Stop();
+    QCOMPARE(CMFCToolBar::GetUserImages(), nullptr);
+}
+
+QTEST_MAIN(MainFrameCreationTest)
+#include "MainFrameCreationTest.moc"
