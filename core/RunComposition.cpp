@@ -4,17 +4,21 @@ std::int32_t CholesterolCount(std::int32_t n, double x) {
     return static_cast<std::int32_t>(static_cast<double>(n) * x / (2.0 - x) + 0.5);
 }
 
-void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed,
-                      PlacementBatch& batch) {
+void StartComposition(const SimulationParameters& p, double x, PlacedComposition& placed) {
     const std::int32_t n = LatticePointCount(p);
     RunResult& r = placed.result;
     r = RunResult{};
     r.Xc = x;
     r.mChol = CholesterolCount(n, x);
     r.mDPPC = (n - r.mChol) / 2;
-    generator.Seed(static_cast<std::uint32_t>(generator.Next()));
     placed.bits.Reset(p.m_Nx, p.m_Ny);
-    PlaceCholesterol(p, r.mChol, placed.bits, generator, batch);
+}
+
+void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed,
+                      PlacementBatch& batch) {
+    StartComposition(p, x, placed);
+    generator.Seed(static_cast<std::uint32_t>(generator.Next()));
+    PlaceCholesterol(p, placed.result.mChol, placed.bits, generator, batch);
 }
 
 void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed) {

@@ -29,6 +29,8 @@ struct PlacedComposition {
     RunResult result;  // Xc, mChol and mDPPC set
     OccupancyBits bits;
 };
+// What every placement does first: empty bits, and the result's Xc, mChol and mDPPC.
+void StartComposition(const SimulationParameters& p, double x, PlacedComposition& placed);
 void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed,
                       PlacementBatch& batch);
 void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed);

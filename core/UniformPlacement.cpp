@@ -27,14 +27,8 @@ UniformPlacer::UniformPlacer(std::uint64_t seed, std::uint64_t set, std::uint64_
     : m_Engine(StreamOf(seed, set, replicate)) {}
 
 void UniformPlacer::Place(const SimulationParameters& p, double x, PlacedComposition& placed, PlacementBatch&) {
-    const std::int32_t n = LatticePointCount(p);
-    RunResult& r = placed.result;
-    r = RunResult{};
-    r.Xc = x;
-    r.mChol = CholesterolCount(n, x);
-    r.mDPPC = (n - r.mChol) / 2;
-    placed.bits.Reset(p.m_Nx, p.m_Ny);
-    PlaceCholesterolUniform(p, r.mChol, placed.bits, m_Engine);
+    StartComposition(p, x, placed);
+    PlaceCholesterolUniform(p, placed.result.mChol, placed.bits, m_Engine);
 }
 
 void PlaceCholesterolUniform(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits, pcg64& engine) {
