@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,9 @@ void DesktopSweep(benchmark::State& state) {
     QTemporaryDir workDir;
     const QString previousDir = QDir::currentPath();
     QDir::setCurrent(workDir.path());
+    // The program's settings go to the scratch folder, not to the user's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, workDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, workDir.path());
     if (!theApp.InitInstance()) {
         state.SkipWithError("the program did not start");
         return;
