@@ -24,9 +24,12 @@ namespace {
 
 }  // namespace
 
-void WatchForInterrupts() {
+void ReportFailedWritesInsteadOfSignals() {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+void WatchForInterrupts() {
     sigset_t interrupts;
     sigemptyset(&interrupts);
     sigaddset(&interrupts, SIGINT);

@@ -44,6 +44,7 @@ int FinishStandardOutput(int status) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
+    ReportFailedWritesInsteadOfSignals();
     // Scans watch for Ctrl-C in their own way: they keep the units that finished.
     if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
         const std::vector<std::string> rest(argv + 2, argv + argc);
