@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FrameWndEx.h"
-#include "MenuBar.h"
-#include "StatusBar.h"
-#include "ToolBar.h"
-#include "ToolBarImages.h"
+#include "platform/FrameWndEx.h"
+#include "platform/bars/MenuBar.h"
+#include "platform/bars/StatusBar.h"
+#include "platform/bars/ToolBar.h"
+#include "platform/bars/ToolBarImages.h"
 
 class CCmdUI;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WinAppEx.h"
+#include "platform/WinAppEx.h"
 
 // The application object: brings the program up in a fixed order (system services, settings
 // with the recent-file list, managers, the document template, the command line, the main

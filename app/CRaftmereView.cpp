@@ -1,15 +1,15 @@
-#include "CRaftmereView.h"
+#include "app/CRaftmereView.h"
 
-#include "CDlgSetting.h"
-#include "CRaftmereDoc.h"
-#include "FrameWndEx.h"
-#include "ImageSurface.h"
-#include "MessageBoxes.h"
-#include "RandomGenerator.h"
-#include "Resource.h"
-#include "RunDisplay.h"
-#include "StandardIds.h"
-#include "WinAppEx.h"
+#include "app/dialogs/CDlgSetting.h"
+#include "app/CRaftmereDoc.h"
+#include "platform/FrameWndEx.h"
+#include "render/ImageSurface.h"
+#include "platform/MessageBoxes.h"
+#include "core/RandomGenerator.h"
+#include "res/Resource.h"
+#include "core/RunDisplay.h"
+#include "platform/StandardIds.h"
+#include "platform/WinAppEx.h"
 
 #include <QFontMetrics>
 #include <QMetaObject>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Lattice.h"
-#include "RunSimulation.h"
-#include "SimulationParameters.h"
-#include "View.h"
+#include "core/Lattice.h"
+#include "core/RunSimulation.h"
+#include "core/SimulationParameters.h"
+#include "platform/View.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -1,4 +1,5 @@
-#include "CRaftmereApp.h"
+#include "app/CRaftmereApp.h"
+#include "RaftmereVersion.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "OutputFiles.h"
-#include "ParameterLimits.h"
-#include "PictureSize.h"
-#include "SimulationDataFile.h"
+#include "cli/OutputFiles.h"
+#include "core/ParameterLimits.h"
+#include "cli/PictureSize.h"
+#include "core/SimulationDataFile.h"
 
 #include <charconv>
 #include <cmath>

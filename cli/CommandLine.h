@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CompositionPlacer.h"
-#include "SimulationParameters.h"
+#include "core/CompositionPlacer.h"
+#include "core/SimulationParameters.h"
 
 #include <cstdint>
 #include <optional>

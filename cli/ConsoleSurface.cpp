@@ -1,4 +1,4 @@
-#include "ConsoleSurface.h"
+#include "cli/ConsoleSurface.h"
 
 #include <cstdio>
 

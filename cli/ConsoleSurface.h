@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawingSurface.h"
+#include "core/DrawingSurface.h"
 
 #include <string>
 

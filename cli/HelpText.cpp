@@ -1,10 +1,10 @@
-#include "HelpText.h"
+#include "cli/HelpText.h"
 
-#include "ParameterLimits.h"
-#include "PictureSize.h"
-#include "PrintfFormat.h"
-#include "SimulationDataFile.h"
-#include "SimulationParameters.h"
+#include "core/ParameterLimits.h"
+#include "cli/PictureSize.h"
+#include "core/PrintfFormat.h"
+#include "core/SimulationDataFile.h"
+#include "core/SimulationParameters.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
-#include "InterruptWatch.h"
+#include "cli/InterruptWatch.h"
 
-#include "ReplacingFile.h"
+#include "core/ReplacingFile.h"
 
 #include <csignal>
 #include <cstdio>

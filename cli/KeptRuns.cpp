@@ -1,6 +1,6 @@
-#include "KeptRuns.h"
+#include "cli/KeptRuns.h"
 
-#include "ReplacingFile.h"
+#include "core/ReplacingFile.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,7 @@
-#include "OutputFiles.h"
+#include "cli/OutputFiles.h"
 
-#include "KeptRuns.h"
-#include "ReplacingFile.h"
+#include "cli/KeptRuns.h"
+#include "core/ReplacingFile.h"
 
 #include <filesystem>
 #include <optional>

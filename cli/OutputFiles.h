@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 // Refuses, with a UsageError, outputs of one command that would land in the same file: the
 // data file, the PNG and, with --keep-runs, every run's copy of them, compared after following

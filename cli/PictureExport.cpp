@@ -1,8 +1,8 @@
-#include "PictureExport.h"
+#include "cli/PictureExport.h"
 
-#include "ConsoleSurface.h"
-#include "PictureSize.h"
-#include "ReplacingFile.h"
+#include "cli/ConsoleSurface.h"
+#include "cli/PictureSize.h"
+#include "core/ReplacingFile.h"
 
 #include <QBuffer>
 #include <QByteArray>

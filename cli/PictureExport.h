@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImageSurface.h"
-#include "SimulationParameters.h"
+#include "render/ImageSurface.h"
+#include "core/SimulationParameters.h"
 
 #include <QImage>
 

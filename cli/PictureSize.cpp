@@ -1,6 +1,6 @@
-#include "PictureSize.h"
+#include "cli/PictureSize.h"
 
-#include "RunDisplay.h"
+#include "core/RunDisplay.h"
 
 PictureSize PictureImageSize(const SimulationParameters& p) {
     const std::int64_t pitchX = PitchAlongX(p);

@@ -1,6 +1,6 @@
-#include "ProgressReport.h"
+#include "cli/ProgressReport.h"
 
-#include "PrintfFormat.h"
+#include "core/PrintfFormat.h"
 
 #include <cstdio>
 

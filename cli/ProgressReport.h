@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunSimulation.h"
+#include "core/RunSimulation.h"
 
 // Shows on standard error how far the runs have got, on one line that is rewritten after
 // each composition; meant for a terminal only.

@@ -1,13 +1,13 @@
-#include "RunSeries.h"
+#include "cli/RunSeries.h"
 
-#include "ConsoleSurface.h"
-#include "KeptRuns.h"
-#include "Lattice.h"
-#include "PictureExport.h"
-#include "ProgressReport.h"
-#include "RandomGenerator.h"
-#include "RunSimulation.h"
-#include "UniformPlacement.h"
+#include "cli/ConsoleSurface.h"
+#include "cli/KeptRuns.h"
+#include "core/Lattice.h"
+#include "cli/PictureExport.h"
+#include "cli/ProgressReport.h"
+#include "core/RandomGenerator.h"
+#include "core/RunSimulation.h"
+#include "core/UniformPlacement.h"
 
 #include <optional>
 

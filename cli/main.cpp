@@ -1,10 +1,10 @@
 // raftmere-sim: the simulation of the Raftmere desktop program, run from the command line.
 
-#include "CommandLine.h"
-#include "HelpText.h"
-#include "InterruptWatch.h"
-#include "RunSeries.h"
-#include "ScanCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/HelpText.h"
+#include "cli/InterruptWatch.h"
+#include "cli/RunSeries.h"
+#include "scan/ScanCommand.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "CholesterolPlacement.h"
+#include "core/CholesterolPlacement.h"
 
-#include "PrintfFormat.h"
-#include "SimulationError.h"
+#include "core/PrintfFormat.h"
+#include "core/SimulationError.h"
 
 #include <algorithm>
 #include <array>

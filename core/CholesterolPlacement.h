@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RandomGenerator.h"
-#include "SimulationParameters.h"
+#include "core/RandomGenerator.h"
+#include "core/SimulationParameters.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CholesterolPlacement.h"
-#include "RandomGenerator.h"
-#include "RunComposition.h"
-#include "SimulationParameters.h"
+#include "core/CholesterolPlacement.h"
+#include "core/RandomGenerator.h"
+#include "core/RunComposition.h"
+#include "core/SimulationParameters.h"
 
 // The two ways of placing cholesterol a run can choose.
 enum class PlacementGenerator { Original, Pcg64 };

@@ -1,6 +1,6 @@
-#include "CompositionScan.h"
+#include "core/CompositionScan.h"
 
-#include "WorkerPool.h"
+#include "core/WorkerPool.h"
 
 #include <algorithm>
 #include <cstring>

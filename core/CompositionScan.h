@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CholesterolPlacement.h"
-#include "Lattice.h"
-#include "SimulationParameters.h"
-#include "WorkerPool.h"
+#include "core/CholesterolPlacement.h"
+#include "core/Lattice.h"
+#include "core/SimulationParameters.h"
+#include "core/WorkerPool.h"
 
 #include <cstdint>
 #include <vector>

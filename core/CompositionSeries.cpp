@@ -1,6 +1,6 @@
-#include "CompositionSeries.h"
+#include "core/CompositionSeries.h"
 
-#include "CompositionScan.h"
+#include "core/CompositionScan.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CholesterolPlacement.h"
-#include "CompositionPlacer.h"
-#include "Lattice.h"
-#include "RunComposition.h"
-#include "SimulationParameters.h"
-#include "WorkerPool.h"
+#include "core/CholesterolPlacement.h"
+#include "core/CompositionPlacer.h"
+#include "core/Lattice.h"
+#include "core/RunComposition.h"
+#include "core/SimulationParameters.h"
+#include "core/WorkerPool.h"
 
 #include <array>
 #include <exception>

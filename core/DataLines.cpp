@@ -1,6 +1,6 @@
-#include "DataLines.h"
+#include "core/DataLines.h"
 
-#include "PrintfFormat.h"
+#include "core/PrintfFormat.h"
 
 std::string FormatLatticeHeader(const SimulationParameters& p) {
     return FormatPrintf("Lattice  %d x %d   Domain  %d x %d   Xcrit=%5.2f\n", p.m_Nx, p.m_Ny, p.m_Dx, p.m_Dy,

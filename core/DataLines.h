@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RunResult.h"
-#include "SimulationParameters.h"
+#include "core/RunResult.h"
+#include "core/SimulationParameters.h"
 
 #include <string>
 

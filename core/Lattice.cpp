@@ -1,6 +1,6 @@
-#include "Lattice.h"
+#include "core/Lattice.h"
 
-#include "SimulationParameters.h"
+#include "core/SimulationParameters.h"
 
 #include <cstddef>
 #include <memory>

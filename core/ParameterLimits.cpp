@@ -1,8 +1,8 @@
-#include "ParameterLimits.h"
+#include "core/ParameterLimits.h"
 
-#include "PrintfFormat.h"
-#include "RandomGenerator.h"
-#include "SimulationError.h"
+#include "core/PrintfFormat.h"
+#include "core/RandomGenerator.h"
+#include "core/SimulationError.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimulationParameters.h"
+#include "core/SimulationParameters.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "PrintfFormat.h"
+#include "core/PrintfFormat.h"
 
 #include <clocale>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "RunComposition.h"
+#include "core/RunComposition.h"
 
 std::int32_t CholesterolCount(std::int32_t n, double x) {
     return static_cast<std::int32_t>(static_cast<double>(n) * x / (2.0 - x) + 0.5);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CholesterolPlacement.h"
-#include "CompositionScan.h"
-#include "Lattice.h"
-#include "RandomGenerator.h"
-#include "RunResult.h"
-#include "SimulationParameters.h"
-#include "WorkerPool.h"
+#include "core/CholesterolPlacement.h"
+#include "core/CompositionScan.h"
+#include "core/Lattice.h"
+#include "core/RandomGenerator.h"
+#include "core/RunResult.h"
+#include "core/SimulationParameters.h"
+#include "core/WorkerPool.h"
 
 #include <cstdint>
 

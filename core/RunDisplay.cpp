@@ -1,4 +1,4 @@
-#include "RunDisplay.h"
+#include "core/RunDisplay.h"
 
 void DrawLattice(DrawingSurface& surface, const Lattice& lattice, const SimulationParameters& p,
                  PenHandle cholesterolPen, PenHandle loPen) {

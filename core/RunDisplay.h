@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DrawingSurface.h"
-#include "Lattice.h"
-#include "SimulationParameters.h"
+#include "core/DrawingSurface.h"
+#include "core/Lattice.h"
+#include "core/SimulationParameters.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "RunSimulation.h"
+#include "core/RunSimulation.h"
 
-#include "DataLines.h"
-#include "ParameterLimits.h"
-#include "PrintfFormat.h"
-#include "CompositionSeries.h"
-#include "RunDisplay.h"
-#include "SimulationError.h"
+#include "core/DataLines.h"
+#include "core/ParameterLimits.h"
+#include "core/PrintfFormat.h"
+#include "core/CompositionSeries.h"
+#include "core/RunDisplay.h"
+#include "core/SimulationError.h"
 
 #include <new>
 #include <system_error>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CompositionPlacer.h"
-#include "DrawingSurface.h"
-#include "Lattice.h"
-#include "RandomGenerator.h"
-#include "RunResult.h"
-#include "SimulationDataFile.h"
-#include "SimulationParameters.h"
+#include "core/CompositionPlacer.h"
+#include "core/DrawingSurface.h"
+#include "core/Lattice.h"
+#include "core/RandomGenerator.h"
+#include "core/RunResult.h"
+#include "core/SimulationDataFile.h"
+#include "core/SimulationParameters.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "SimulationDataFile.h"
+#include "core/SimulationDataFile.h"
 
-#include "SimulationError.h"
+#include "core/SimulationError.h"
 
 #include <cstring>
 

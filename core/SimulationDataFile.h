@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReplacingFile.h"
+#include "core/ReplacingFile.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SimulationParameters.h"
+#include "core/SimulationParameters.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "UniformPlacement.h"
+#include "core/UniformPlacement.h"
 
 namespace {
 

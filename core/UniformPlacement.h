@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CompositionPlacer.h"
+#include "core/CompositionPlacer.h"
 
 #include <pcg_random.hpp>
 

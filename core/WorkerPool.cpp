@@ -1,6 +1,6 @@
-#include "WorkerPool.h"
+#include "core/WorkerPool.h"
 
-#include "WorkerThreads.h"
+#include "core/WorkerThreads.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "LiteralComposition.h"
+#include "oracle/LiteralComposition.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Lattice.h"
-#include "RandomGenerator.h"
-#include "RunResult.h"
-#include "SimulationParameters.h"
+#include "core/Lattice.h"
+#include "core/RandomGenerator.h"
+#include "core/RunResult.h"
+#include "core/SimulationParameters.h"
 
 // The composition run exactly as the model states it, step by step and loop by loop, with every
 // window counted afresh. Slow; kept as the reference that the fast core must equal to the bit,

@@ -1,4 +1,4 @@
-#include "CmdTarget.h"
+#include "platform/CmdTarget.h"
 
 #include <utility>
 

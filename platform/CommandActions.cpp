@@ -1,7 +1,7 @@
-#include "CommandActions.h"
+#include "platform/CommandActions.h"
 
-#include "CommandRouter.h"
-#include "Resources.h"
+#include "platform/CommandRouter.h"
+#include "platform/ResourceLookup.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

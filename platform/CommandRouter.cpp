@@ -1,6 +1,6 @@
-#include "CommandRouter.h"
+#include "platform/CommandRouter.h"
 
-#include "CmdTarget.h"
+#include "platform/CmdTarget.h"
 
 #include <QAction>
 

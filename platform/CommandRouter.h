@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CmdUI.h"
+#include "platform/CmdUI.h"
 
 #include <vector>
 

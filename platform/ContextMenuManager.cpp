@@ -1,7 +1,7 @@
-#include "ContextMenuManager.h"
+#include "platform/ContextMenuManager.h"
 
-#include "CommandActions.h"
-#include "Resources.h"
+#include "platform/CommandActions.h"
+#include "platform/ResourceLookup.h"
 
 #include <QMenu>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "DocTemplate.h"
+#include "platform/DocTemplate.h"
 
-#include "Document.h"
-#include "FrameWndEx.h"
-#include "View.h"
-#include "WinAppEx.h"
+#include "platform/Document.h"
+#include "platform/FrameWndEx.h"
+#include "platform/View.h"
+#include "platform/WinAppEx.h"
 
 CSingleDocTemplate::CSingleDocTemplate(int resourceId, DocumentFactory document, FrameFactory frame, ViewFactory view)
     : m_nIDResource(resourceId),

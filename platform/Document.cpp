@@ -1,10 +1,10 @@
-#include "Document.h"
+#include "platform/Document.h"
 
-#include "FileDialogs.h"
-#include "FrameworkTexts.h"
-#include "MessageBoxes.h"
-#include "StandardIds.h"
-#include "WinAppEx.h"
+#include "platform/FileDialogs.h"
+#include "platform/FrameworkTexts.h"
+#include "platform/MessageBoxes.h"
+#include "platform/StandardIds.h"
+#include "platform/WinAppEx.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CmdTarget.h"
+#include "platform/CmdTarget.h"
 
 #include <QString>
 

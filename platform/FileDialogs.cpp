@@ -1,6 +1,6 @@
-#include "FileDialogs.h"
+#include "platform/FileDialogs.h"
 
-#include "FrameworkTexts.h"
+#include "platform/FrameworkTexts.h"
 
 #include <QFileDialog>
 

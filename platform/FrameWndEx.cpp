@@ -1,16 +1,16 @@
-#include "FrameWndEx.h"
+#include "platform/FrameWndEx.h"
 
-#include "InjectedFailures.h"
-#include "VisualManager.h"
-#include "bars/StatusBar.h"
-#include "bars/ToolBar.h"
+#include "platform/InjectedFailures.h"
+#include "platform/styles/VisualManager.h"
+#include "platform/bars/StatusBar.h"
+#include "platform/bars/ToolBar.h"
 
-#include "Document.h"
-#include "PrintPreviewPane.h"
-#include "Resources.h"
-#include "StandardIds.h"
-#include "View.h"
-#include "WinAppEx.h"
+#include "platform/Document.h"
+#include "platform/PrintPreviewPane.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
+#include "platform/View.h"
+#include "platform/WinAppEx.h"
 
 #include <QEvent>
 #include <QAction>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CmdTarget.h"
-#include "CommandActions.h"
-#include "CommandRouter.h"
+#include "platform/CmdTarget.h"
+#include "platform/CommandActions.h"
+#include "platform/CommandRouter.h"
 
 #include <QMainWindow>
 

@@ -1,13 +1,13 @@
 // The frame's bars: docking, the list of bars, toolbars of the user's own and the workspace
 // kept between runs.
-#include "FrameWndEx.h"
+#include "platform/FrameWndEx.h"
 
-#include "FrameworkTexts.h"
-#include "MessageBoxes.h"
-#include "Resources.h"
-#include "StandardIds.h"
-#include "bars/ToolBar.h"
-#include "bars/Workspace.h"
+#include "platform/FrameworkTexts.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
+#include "platform/bars/ToolBar.h"
+#include "platform/bars/Workspace.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "FrameworkTranslations.h"
+#include "platform/FrameworkTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "InjectedFailures.h"
+#include "platform/InjectedFailures.h"
 
 #include <set>
 

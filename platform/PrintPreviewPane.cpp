@@ -1,10 +1,10 @@
-#include "PrintPreviewPane.h"
+#include "platform/PrintPreviewPane.h"
 
-#include "CommandRouter.h"
-#include "FrameworkTexts.h"
-#include "Resources.h"
-#include "StandardIds.h"
-#include "View.h"
+#include "platform/CommandRouter.h"
+#include "platform/FrameworkTexts.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
+#include "platform/View.h"
 
 #include <QAction>
 #include <QPrintPreviewWidget>

@@ -1,4 +1,4 @@
-#include "RecentFileList.h"
+#include "platform/RecentFileList.h"
 
 #include <QDir>
 #include <QFileInfo>

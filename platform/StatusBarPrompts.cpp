@@ -1,4 +1,4 @@
-#include "StatusBarPrompts.h"
+#include "platform/StatusBarPrompts.h"
 
 #include <QApplication>
 #include <QAction>

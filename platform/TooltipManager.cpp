@@ -1,4 +1,4 @@
-#include "TooltipManager.h"
+#include "platform/TooltipManager.h"
 
 #include <bit>
 

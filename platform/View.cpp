@@ -1,9 +1,9 @@
-#include "View.h"
+#include "platform/View.h"
 
-#include "FrameWndEx.h"
-#include "FrameworkTexts.h"
-#include "MessageBoxes.h"
-#include "WinAppEx.h"
+#include "platform/FrameWndEx.h"
+#include "platform/FrameworkTexts.h"
+#include "platform/MessageBoxes.h"
+#include "platform/WinAppEx.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

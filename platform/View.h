@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CmdTarget.h"
-#include "DC.h"
-#include "PrintInfo.h"
+#include "platform/CmdTarget.h"
+#include "platform/DC.h"
+#include "platform/PrintInfo.h"
 
 #include <QPoint>
 #include <QWidget>

@@ -1,13 +1,13 @@
-#include "WinAppEx.h"
+#include "platform/WinAppEx.h"
 
-#include "CommandLineInfo.h"
-#include "DocTemplate.h"
-#include "Document.h"
-#include "FileDialogs.h"
-#include "FrameWndEx.h"
-#include "Resources.h"
-#include "StandardIds.h"
-#include "View.h"
+#include "platform/CommandLineInfo.h"
+#include "platform/DocTemplate.h"
+#include "platform/Document.h"
+#include "platform/FileDialogs.h"
+#include "platform/FrameWndEx.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
+#include "platform/View.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CmdTarget.h"
-#include "ContextMenuManager.h"
-#include "RecentFileList.h"
-#include "StartupServices.h"
-#include "TooltipManager.h"
+#include "platform/CmdTarget.h"
+#include "platform/ContextMenuManager.h"
+#include "platform/RecentFileList.h"
+#include "platform/StartupServices.h"
+#include "platform/TooltipManager.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "CurvePlot.h"
+#include "plot/CurvePlot.h"
 
 #include <QBuffer>
 #include <QColor>

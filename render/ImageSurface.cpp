@@ -1,4 +1,4 @@
-#include "ImageSurface.h"
+#include "render/ImageSurface.h"
 
 #include <QColor>
 #include <QFontMetrics>

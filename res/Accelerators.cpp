@@ -1,6 +1,6 @@
-#include "ProgramResources.h"
-#include "Resource.h"
-#include "StandardIds.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "platform/StandardIds.h"
 
 // Each entry needs exactly the modifiers shown; the key is matched, not the character.
 const std::vector<AcceleratorResource>& AcceleratorResources() {

@@ -1,6 +1,6 @@
-#include "ProgramResources.h"
-#include "Resource.h"
-#include "StandardIds.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "platform/StandardIds.h"
 
 const std::vector<MenuResource>& MenuResources() {
     static const std::vector<MenuResource> menus{

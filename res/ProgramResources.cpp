@@ -1,4 +1,4 @@
-#include "ProgramResources.h"
+#include "res/ProgramResources.h"
 
 const ResourceSet& ProgramResources() {
     static const ResourceSet resources{MenuResources(),    StringResources(), AcceleratorResources(),

@@ -1,6 +1,6 @@
-#include "ProgramResources.h"
-#include "Resource.h"
-#include "StandardIds.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "platform/StandardIds.h"
 
 // The string table. A command's prompt is the status-bar text, a newline and the tooltip.
 const std::vector<StringResource>& StringResources() {

@@ -1,7 +1,7 @@
-#include "ProgramImages.h"
-#include "ProgramResources.h"
-#include "Resource.h"
-#include "StandardIds.h"
+#include "res/images/ProgramImages.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "platform/StandardIds.h"
 
 // The standard toolbar (128 in 16 colours, 129 in 24-bit colour) and the menu-image collection
 // 179, with their bitmaps and the program's icon.

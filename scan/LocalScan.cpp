@@ -1,6 +1,6 @@
-#include "LocalScan.h"
+#include "scan/LocalScan.h"
 
-#include "UnitRunner.h"
+#include "scan/UnitRunner.h"
 
 #include <exception>
 #include <functional>

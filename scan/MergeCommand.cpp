@@ -1,10 +1,10 @@
-#include "ScanCommand.h"
+#include "scan/ScanCommand.h"
 
-#include "ScanArguments.h"
-#include "ScanFiles.h"
-#include "ScanGrid.h"
-#include "ScanJournal.h"
-#include "ScanOutputs.h"
+#include "scan/ScanArguments.h"
+#include "scan/ScanFiles.h"
+#include "scan/ScanGrid.h"
+#include "scan/ScanJournal.h"
+#include "scan/ScanOutputs.h"
 
 #include <filesystem>
 #include <map>

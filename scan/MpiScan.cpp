@@ -1,6 +1,6 @@
-#include "MpiScan.h"
+#include "scan/MpiScan.h"
 
-#include "UnitRunner.h"
+#include "scan/UnitRunner.h"
 
 #include <mpi.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScanGrid.h"
-#include "UnitQueue.h"
+#include "scan/ScanGrid.h"
+#include "scan/UnitQueue.h"
 
 #include <atomic>
 #include <string>

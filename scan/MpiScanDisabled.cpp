@@ -1,5 +1,5 @@
 // Built without MPI: one process, which scans on its own.
-#include "MpiScan.h"
+#include "scan/MpiScan.h"
 
 MpiSession::MpiSession() = default;
 MpiSession::~MpiSession() = default;

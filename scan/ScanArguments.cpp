@@ -1,6 +1,6 @@
-#include "ScanArguments.h"
+#include "scan/ScanArguments.h"
 
-#include "ScanCommand.h"
+#include "scan/ScanCommand.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanUnits.h"
+#include "scan/ScanUnits.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,14 +1,14 @@
-#include "ScanCommand.h"
+#include "scan/ScanCommand.h"
 
-#include "LocalScan.h"
-#include "MpiScan.h"
-#include "ScanArguments.h"
-#include "ScanFiles.h"
-#include "ScanGrid.h"
-#include "ScanJournal.h"
-#include "ScanOutputs.h"
-#include "ScanProgress.h"
-#include "UnitQueue.h"
+#include "scan/LocalScan.h"
+#include "scan/MpiScan.h"
+#include "scan/ScanArguments.h"
+#include "scan/ScanFiles.h"
+#include "scan/ScanGrid.h"
+#include "scan/ScanJournal.h"
+#include "scan/ScanOutputs.h"
+#include "scan/ScanProgress.h"
+#include "scan/UnitQueue.h"
 
 #include <algorithm>
 #include <atomic>

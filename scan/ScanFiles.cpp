@@ -1,6 +1,6 @@
-#include "ScanFiles.h"
+#include "scan/ScanFiles.h"
 
-#include "ReplacingFile.h"
+#include "core/ReplacingFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "ScanGrid.h"
+#include "scan/ScanGrid.h"
 
-#include "ScanFiles.h"
-#include "ParameterLimits.h"
-#include "PrintfFormat.h"
+#include "scan/ScanFiles.h"
+#include "core/ParameterLimits.h"
+#include "core/PrintfFormat.h"
 
 #include <toml++/toml.h>
 

@@ -1,6 +1,6 @@
-#include "ScanJournal.h"
+#include "scan/ScanJournal.h"
 
-#include "PrintfFormat.h"
+#include "core/PrintfFormat.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,9 +1,10 @@
-#include "ScanOutputs.h"
+#include "scan/ScanOutputs.h"
+#include "RaftmereVersion.h"
 
-#include "CurvePlot.h"
-#include "ScanFiles.h"
-#include "PrintfFormat.h"
-#include "ScanTables.h"
+#include "plot/CurvePlot.h"
+#include "scan/ScanFiles.h"
+#include "core/PrintfFormat.h"
+#include "scan/ScanTables.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ScanGrid.h"
-#include "ScanUnits.h"
-#include "UnitQueue.h"
+#include "scan/ScanGrid.h"
+#include "scan/ScanUnits.h"
+#include "scan/UnitQueue.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
-#include "ScanProgress.h"
+#include "scan/ScanProgress.h"
 
-#include "PrintfFormat.h"
+#include "core/PrintfFormat.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ScanStatistics.h"
+#include "scan/ScanStatistics.h"
 
 #include <boost/math/distributions/students_t.hpp>
 

@@ -1,6 +1,6 @@
-#include "ScanTables.h"
+#include "scan/ScanTables.h"
 
-#include "PrintfFormat.h"
+#include "core/PrintfFormat.h"
 
 #include <algorithm>
 #include <charconv>

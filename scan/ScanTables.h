@@ -1,9 +1,9 @@
 #pragma once
 
-#include "RunResult.h"
-#include "ScanGrid.h"
-#include "ScanStatistics.h"
-#include "ScanUnits.h"
+#include "core/RunResult.h"
+#include "scan/ScanGrid.h"
+#include "scan/ScanStatistics.h"
+#include "scan/ScanUnits.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ScanUnits.h"
+#include "scan/ScanUnits.h"
 
 #include <charconv>
 

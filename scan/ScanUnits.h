@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RunResult.h"
-#include "ScanGrid.h"
+#include "core/RunResult.h"
+#include "scan/ScanGrid.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "UnitRunner.h"
+#include "scan/UnitRunner.h"
 
-#include "CompositionPlacer.h"
-#include "CompositionSeries.h"
-#include "PrintfFormat.h"
-#include "SimulationError.h"
-#include "UniformPlacement.h"
+#include "core/CompositionPlacer.h"
+#include "core/CompositionSeries.h"
+#include "core/PrintfFormat.h"
+#include "core/SimulationError.h"
+#include "core/UniformPlacement.h"
 
 #include <memory>
 #include <new>

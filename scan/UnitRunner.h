@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Lattice.h"
-#include "ScanUnits.h"
-#include "WorkerPool.h"
+#include "core/Lattice.h"
+#include "scan/ScanUnits.h"
+#include "core/WorkerPool.h"
 
 #include <atomic>
 #include <optional>

@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Configures (once) and builds everything into build/; binaries land in build/bin/.
+# Configures (once) and builds everything; binaries land in DIR/bin.
+#   scripts/build.sh                   the normal build, in build/
+#   scripts/build.sh build-asan address,undefined
+#                                      the same with AddressSanitizer, UBSan and the standard
+#                                      library's checks, in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ ! -f build/build.ninja ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+dir=${1:-build}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+sanitize=${2:-}
+if [[ ! -f $dir/build.ninja ]]; then
+  options=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
+  [[ -n $sanitize ]] && options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DRAFTMERE_SANITIZE=$sanitize")
+  # ccache lets a second tree (a sanitizer build, a fresh clone) reuse what the first compiled.
+  command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$dir" "${options[@]}" >/dev/null
 fi
-cmake --build build --parallel "$(nproc)"
+cmake --build "$dir" --parallel "$(nproc)"

@@ -13,7 +13,7 @@ packages=(
   libtomlplusplus-dev libpcg-cpp-dev libboost-math-dev
   libopenmpi-dev openmpi-bin
   binutils-mingw-w64-x86-64 python3-pandas
-  libx11-dev
+  libx11-dev ccache
 )
 
 missing=()

@@ -1,5 +1,5 @@
-#include "CAboutDlg.h"
+#include "app/dialogs/CAboutDlg.h"
 
-#include "AboutDialogTemplate.h"
+#include "res/dialogs/AboutDialogTemplate.h"
 
 CAboutDlg::CAboutDlg() : CDialogEx(kAboutDialogTemplate, nullptr) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDialogEx.h"
+#include "platform/dialog/CDialogEx.h"
 
 // The About box on template 100: icon, program name and version, OK. It exchanges no data;
 // OK, Escape and the close box end it.

@@ -1,9 +1,9 @@
-#include "CDlgSetting.h"
+#include "app/dialogs/CDlgSetting.h"
 
-#include "DataExchange.h"
-#include "ParameterLimits.h"
-#include "SettingDialogTemplate.h"
-#include "SimulationParameters.h"
+#include "platform/dialog/DataExchange.h"
+#include "core/ParameterLimits.h"
+#include "res/dialogs/SettingDialogTemplate.h"
+#include "core/SimulationParameters.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDialogEx.h"
+#include "platform/dialog/CDialogEx.h"
 
 #include <cstdint>
 

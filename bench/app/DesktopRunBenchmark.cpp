@@ -2,9 +2,9 @@
 // run:  build/bin/desktop_run_benchmark   (on the offscreen platform unless a display is chosen)
 //   DesktopSweep     the real program's view: from releasing R to the closing box on screen
 //   CommandLineSweep raftmere-sim started in a fresh process, to its exit
-#include "CMainFrame.h"
-#include "CRaftmereApp.h"
-#include "CRaftmereView.h"
+#include "app/CMainFrame.h"
+#include "app/CRaftmereApp.h"
+#include "app/CRaftmereView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // What writing beside the target and renaming costs against writing the file in place, for a
 // sweep's data file (54 lines) and a PNG-sized buffer, in one run:  build/bin/data_file_benchmark
 // The files go to a scratch folder in the current directory, so run it where data files go.
-#include "ReplacingFile.h"
+#include "core/ReplacingFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 //   ScaledSweep/side        the default sweep on side x side lattices; "per_point" is the wall time
 //                           per point and composition, "cpu_per_point" the processor time of all
 //                           threads per point and composition
-#include "CompositionSeries.h"
-#include "LiteralComposition.h"
+#include "core/CompositionSeries.h"
+#include "oracle/LiteralComposition.h"
 
 #include <benchmark/benchmark.h>
 

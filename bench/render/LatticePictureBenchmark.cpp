@@ -1,9 +1,9 @@
 // The picture of a default run (2000 x 2000 points at pitch 1, x = 0.12): the image surface
 // that stamps each dot from a mask against one that asks QPainter::drawEllipse for each dot.
 //   <build>/bin/lattice_picture_benchmark
-#include "ImageSurface.h"
-#include "RunComposition.h"
-#include "RunDisplay.h"
+#include "render/ImageSurface.h"
+#include "core/RunComposition.h"
+#include "core/RunDisplay.h"
 
 #include <QGuiApplication>
 #include <QPainter>

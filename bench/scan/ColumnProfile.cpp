@@ -1,8 +1,8 @@
 // Prints how much cholesterol each generator puts into the columns (y index) of a 2000 x 2000
 // lattice at Xc = 0.30, relative to the mean column, summed over 20 lattices.
-#include "CholesterolPlacement.h"
-#include "RunComposition.h"
-#include "UniformPlacement.h"
+#include "core/CholesterolPlacement.h"
+#include "core/RunComposition.h"
+#include "core/UniformPlacement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "KeyLockState.h"
+#include "platform/bars/KeyLockState.h"
 
 #include <QGuiApplication>
 

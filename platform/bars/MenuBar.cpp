@@ -1,7 +1,7 @@
-#include "MenuBar.h"
+#include "platform/bars/MenuBar.h"
 
-#include "FrameWndEx.h"
-#include "InjectedFailures.h"
+#include "platform/FrameWndEx.h"
+#include "platform/InjectedFailures.h"
 
 #include <QMenuBar>
 

@@ -1,10 +1,10 @@
-#include "StatusBar.h"
+#include "platform/bars/StatusBar.h"
 
-#include "InjectedFailures.h"
-#include "KeyLockState.h"
-#include "Resources.h"
-#include "StandardIds.h"
-#include "StatusBarPrompts.h"
+#include "platform/InjectedFailures.h"
+#include "platform/bars/KeyLockState.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
+#include "platform/StatusBarPrompts.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "ToolBar.h"
+#include "platform/bars/ToolBar.h"
 
-#include "CommandRouter.h"
-#include "FrameWndEx.h"
-#include "FrameworkTexts.h"
-#include "InjectedFailures.h"
-#include "Resources.h"
-#include "ToolBarImages.h"
+#include "platform/CommandRouter.h"
+#include "platform/FrameWndEx.h"
+#include "platform/FrameworkTexts.h"
+#include "platform/InjectedFailures.h"
+#include "platform/ResourceLookup.h"
+#include "platform/bars/ToolBarImages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ToolBarImages.h"
+#include "platform/bars/ToolBarImages.h"
 
 #include <QBuffer>
 #include <QFile>

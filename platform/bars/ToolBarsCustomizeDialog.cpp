@@ -1,13 +1,13 @@
-#include "ToolBarsCustomizeDialog.h"
+#include "platform/bars/ToolBarsCustomizeDialog.h"
 
-#include "CommandRouter.h"
-#include "ContextMenuManager.h"
-#include "FrameWndEx.h"
-#include "FrameworkTexts.h"
-#include "Resources.h"
-#include "StandardIds.h"
-#include "ToolBar.h"
-#include "WinAppEx.h"
+#include "platform/CommandRouter.h"
+#include "platform/ContextMenuManager.h"
+#include "platform/FrameWndEx.h"
+#include "platform/FrameworkTexts.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
+#include "platform/bars/ToolBar.h"
+#include "platform/WinAppEx.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "Workspace.h"
+#include "platform/bars/Workspace.h"
 
 #include <QSettings>
 

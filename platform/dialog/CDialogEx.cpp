@@ -1,8 +1,8 @@
-#include "CDialogEx.h"
+#include "platform/dialog/CDialogEx.h"
 
-#include "DataExchange.h"
-#include "DialogUnits.h"
-#include "Resources.h"
+#include "platform/dialog/DataExchange.h"
+#include "platform/dialog/DialogUnits.h"
+#include "platform/ResourceLookup.h"
 
 #include <QCheckBox>
 #include <QDialog>

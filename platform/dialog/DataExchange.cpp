@@ -1,10 +1,10 @@
-#include "DataExchange.h"
+#include "platform/dialog/DataExchange.h"
 
-#include "CDialogEx.h"
-#include "DataExchangeMessages.h"
-#include "MessageBoxes.h"
-#include "PrintfFormat.h"
-#include "ScanfNumbers.h"
+#include "platform/dialog/CDialogEx.h"
+#include "platform/dialog/DataExchangeMessages.h"
+#include "platform/MessageBoxes.h"
+#include "core/PrintfFormat.h"
+#include "platform/dialog/ScanfNumbers.h"
 
 #include <QCheckBox>
 #include <QDialog>

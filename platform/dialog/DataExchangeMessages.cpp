@@ -1,4 +1,4 @@
-#include "DataExchangeMessages.h"
+#include "platform/dialog/DataExchangeMessages.h"
 
 QString DataExchangeMessage(int id) {
     switch (id) {

@@ -1,4 +1,4 @@
-#include "ScanfNumbers.h"
+#include "platform/dialog/ScanfNumbers.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "DockingManager.h"
+#include "platform/styles/DockingManager.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "LookColours.h"
+#include "platform/styles/LookColours.h"
 
 namespace {
 

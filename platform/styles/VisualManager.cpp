@@ -1,6 +1,6 @@
-#include "VisualManager.h"
+#include "platform/styles/VisualManager.h"
 
-#include "DockingManager.h"
+#include "platform/styles/DockingManager.h"
 
 #include <QApplication>
 #include <QMainWindow>

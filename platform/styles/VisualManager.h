@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookColours.h"
+#include "platform/styles/LookColours.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "VisualManagerOffice2003.h"
+#include "platform/styles/VisualManagerOffice2003.h"
 
 LookColours CMFCVisualManagerOffice2003::Colours() const {
     LookColours c;

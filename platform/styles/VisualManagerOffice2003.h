@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisualManagerOfficeXP.h"
+#include "platform/styles/VisualManagerOfficeXP.h"
 
 // Office 2003: blue gradient bars and an orange highlight.
 class CMFCVisualManagerOffice2003 : public CMFCVisualManagerOfficeXP {

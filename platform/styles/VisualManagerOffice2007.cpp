@@ -1,4 +1,4 @@
-#include "VisualManagerOffice2007.h"
+#include "platform/styles/VisualManagerOffice2007.h"
 
 namespace {
 CMFCVisualManagerOffice2007::Style g_Style = CMFCVisualManagerOffice2007::Office2007_LunaBlue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisualManagerOffice2003.h"
+#include "platform/styles/VisualManagerOffice2003.h"
 
 // Office 2007: soft gradient bars in one of four colour schemes, with a rounded amber highlight.
 // The scheme is one for the program; it stays set until the next SetStyle.

@@ -1,4 +1,4 @@
-#include "VisualManagerOfficeXP.h"
+#include "platform/styles/VisualManagerOfficeXP.h"
 
 LookColours CMFCVisualManagerOfficeXP::Colours() const {
     LookColours c;

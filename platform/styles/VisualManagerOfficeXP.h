@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisualManager.h"
+#include "platform/styles/VisualManager.h"
 
 // Office XP: flat light bars, a grey band behind menu images, a pale blue highlight with a dark blue line.
 class CMFCVisualManagerOfficeXP : public CMFCVisualManager {

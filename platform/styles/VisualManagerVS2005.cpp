@@ -1,4 +1,4 @@
-#include "VisualManagerVS2005.h"
+#include "platform/styles/VisualManagerVS2005.h"
 
 LookColours CMFCVisualManagerVS2005::Colours() const {
     LookColours c;

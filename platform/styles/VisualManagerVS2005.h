@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisualManagerOffice2003.h"
+#include "platform/styles/VisualManagerOffice2003.h"
 
 // Visual Studio 2005: warm beige gradient bars and a blue highlight.
 class CMFCVisualManagerVS2005 : public CMFCVisualManagerOffice2003 {

@@ -1,4 +1,4 @@
-#include "VisualManagerVS2008.h"
+#include "platform/styles/VisualManagerVS2008.h"
 
 LookColours CMFCVisualManagerVS2008::Colours() const {
     LookColours c;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisualManagerVS2005.h"
+#include "platform/styles/VisualManagerVS2005.h"
 
 // Visual Studio 2008: cool blue-grey bars and a rounded light blue highlight.
 class CMFCVisualManagerVS2008 : public CMFCVisualManagerVS2005 {

@@ -1,4 +1,4 @@
-#include "VisualManagerWindows.h"
+#include "platform/styles/VisualManagerWindows.h"
 
 bool CMFCVisualManagerWindows::m_b3DTabsXPTheme = false;
 

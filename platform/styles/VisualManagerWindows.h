@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisualManagerOfficeXP.h"
+#include "platform/styles/VisualManagerOfficeXP.h"
 
 // Windows XP: the beige Luna bars with a blue menu highlight.
 class CMFCVisualManagerWindows : public CMFCVisualManagerOfficeXP {

@@ -1,4 +1,4 @@
-#include "VisualManagerWindows7.h"
+#include "platform/styles/VisualManagerWindows7.h"
 
 LookColours CMFCVisualManagerWindows7::Colours() const {
     LookColours c;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisualManagerWindows.h"
+#include "platform/styles/VisualManagerWindows.h"
 
 // Windows 7: airy white-to-blue bars and a rounded pale blue highlight.
 class CMFCVisualManagerWindows7 : public CMFCVisualManagerWindows {

@@ -1,4 +1,4 @@
-#include "WaitCursor.h"
+#include "platform/styles/WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

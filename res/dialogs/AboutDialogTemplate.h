@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogTemplate.h"
+#include "platform/dialog/DialogTemplate.h"
 
 // Dialog 100, "バージョン情報 Raftmere": the program's icon, name and version.
 

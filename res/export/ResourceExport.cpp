@@ -5,13 +5,13 @@
 // the icon it names, and the icon's full-colour images as PNG files in the freedesktop
 // "hicolor" layout for installing on Linux. The script includes Version.rc and the manifest
 // from res/windows, found through the resource compiler's include path.
-#include "AboutDialogTemplate.h"
-#include "PaletteColours.h"
-#include "ProgramResources.h"
-#include "Resource.h"
-#include "Resources.h"
-#include "SettingDialogTemplate.h"
-#include "WindowsImageFiles.h"
+#include "res/dialogs/AboutDialogTemplate.h"
+#include "res/images/PaletteColours.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "platform/ResourceLookup.h"
+#include "res/dialogs/SettingDialogTemplate.h"
+#include "res/export/WindowsImageFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "WindowsImageFiles.h"
+#include "res/export/WindowsImageFiles.h"
 
 #include <QBuffer>
 #include <QFile>

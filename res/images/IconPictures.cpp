@@ -1,6 +1,6 @@
-#include "ProgramImages.h"
+#include "res/images/ProgramImages.h"
 
-#include "PaletteColours.h"
+#include "res/images/PaletteColours.h"
 
 #include <QLinearGradient>
 #include <QPainter>

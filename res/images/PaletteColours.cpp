@@ -1,4 +1,4 @@
-#include "PaletteColours.h"
+#include "res/images/PaletteColours.h"
 
 #include <limits>
 

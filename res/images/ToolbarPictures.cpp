@@ -1,7 +1,7 @@
-#include "ProgramImages.h"
+#include "res/images/ProgramImages.h"
 
-#include "PaletteColours.h"
-#include "ResourceTypes.h"
+#include "res/images/PaletteColours.h"
+#include "platform/ResourceTypes.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // Faults a run of raftmere-sim can meet while it writes its files. Whatever happens, an earlier
 // file stays byte for byte, nothing half-written or temporary is left, and nothing that is not a
 // regular file the run created is removed.
-#include "CliProcess.h"
+#include "tests/cli/CliProcess.h"
 
 #include <gtest/gtest.h>
 

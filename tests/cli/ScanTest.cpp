@@ -1,6 +1,6 @@
-#include "CliProcess.h"
-#include "DataLines.h"
-#include "RunResult.h"
+#include "tests/cli/CliProcess.h"
+#include "core/DataLines.h"
+#include "core/RunResult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CompositionSeries.h"
-#include "LiteralComposition.h"
-#include "ParameterLimits.h"
-#include "RunComposition.h"
+#include "core/CompositionSeries.h"
+#include "oracle/LiteralComposition.h"
+#include "core/ParameterLimits.h"
+#include "core/RunComposition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DataLines.h"
-#include "SimulationDataFile.h"
-#include "SimulationError.h"
-#include "TestFiles.h"
+#include "core/DataLines.h"
+#include "core/SimulationDataFile.h"
+#include "core/SimulationError.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ParameterLimits.h"
-#include "RandomGenerator.h"
-#include "SimulationParameters.h"
+#include "core/ParameterLimits.h"
+#include "core/RandomGenerator.h"
+#include "core/SimulationParameters.h"
 
 #include <gtest/gtest.h>
 

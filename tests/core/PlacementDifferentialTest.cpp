@@ -1,10 +1,10 @@
 // The placement by regions against the literal one-by-one placement: the same points set and
 // the generator left in the same state, on lattices and batch shapes that send the draws
 // through full batches, batches cut at what is still to place, and the one-by-one tail.
-#include "CholesterolPlacement.h"
-#include "LiteralComposition.h"
-#include "RunComposition.h"
-#include "SimulationError.h"
+#include "core/CholesterolPlacement.h"
+#include "oracle/LiteralComposition.h"
+#include "core/RunComposition.h"
+#include "core/SimulationError.h"
 
 #include <gtest/gtest.h>
 

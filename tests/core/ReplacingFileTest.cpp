@@ -1,5 +1,5 @@
-#include "ReplacingFile.h"
-#include "TestFiles.h"
+#include "core/ReplacingFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CholesterolPlacement.h"
-#include "RunComposition.h"
-#include "SimulationError.h"
+#include "core/CholesterolPlacement.h"
+#include "core/RunComposition.h"
+#include "core/SimulationError.h"
 
 #include <gtest/gtest.h>
 

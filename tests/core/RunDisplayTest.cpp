@@ -1,5 +1,5 @@
-#include "RecordingSurface.h"
-#include "RunDisplay.h"
+#include "tests/core/RecordingSurface.h"
+#include "core/RunDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "DataLines.h"
-#include "RecordingSurface.h"
-#include "RunDisplay.h"
-#include "RunSimulation.h"
-#include "SimulationError.h"
-#include "TestFiles.h"
+#include "core/DataLines.h"
+#include "tests/core/RecordingSurface.h"
+#include "core/RunDisplay.h"
+#include "core/RunSimulation.h"
+#include "core/SimulationError.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ScanGrid.h"
-#include "ScanUnits.h"
+#include "scan/ScanGrid.h"
+#include "scan/ScanUnits.h"
 
 #include <gtest/gtest.h>
 

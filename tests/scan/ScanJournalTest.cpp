@@ -1,5 +1,5 @@
-#include "ScanJournal.h"
-#include "TestFiles.h"
+#include "scan/ScanJournal.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

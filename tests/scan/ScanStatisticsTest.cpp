@@ -1,5 +1,5 @@
-#include "ScanStatistics.h"
-#include "ScanTables.h"
+#include "scan/ScanStatistics.h"
+#include "scan/ScanTables.h"
 
 #include <gtest/gtest.h>
 

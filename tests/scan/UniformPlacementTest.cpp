@@ -1,6 +1,6 @@
-#include "CholesterolPlacement.h"
-#include "RunComposition.h"
-#include "UniformPlacement.h"
+#include "core/CholesterolPlacement.h"
+#include "core/RunComposition.h"
+#include "core/UniformPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The scanf("%d") and scanf("%lf") readings of a box's text.
-#include "ScanfNumbers.h"
+#include "platform/dialog/ScanfNumbers.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // The settings dialog driven as a user drives it: its window, the exchange both ways, every
 // refusal with its message and focus, and the ways it closes. Modal windows are reached from
 // timers through QApplication::activeModalWidget().
-#include "CDlgSetting.h"
-#include "DataExchangeMessages.h"
-#include "DialogUnits.h"
-#include "ParameterLimits.h"
-#include "SettingDialogTemplate.h"
-#include "SimulationParameters.h"
+#include "app/dialogs/CDlgSetting.h"
+#include "platform/dialog/DataExchangeMessages.h"
+#include "platform/dialog/DialogUnits.h"
+#include "core/ParameterLimits.h"
+#include "res/dialogs/SettingDialogTemplate.h"
+#include "core/SimulationParameters.h"
 
 #include <QApplication>
 #include <QCheckBox>

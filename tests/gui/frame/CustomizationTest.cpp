@@ -1,13 +1,13 @@
 // Customization: the dialog's pages, toolbars of the user's own up to the limit, buttons moved
 // and removed, shortcuts changed, all of it kept between runs; and a stored workspace that
 // cannot be read.
-#include "CMainFrame.h"
-#include "CommandRouter.h"
-#include "FrameTestSupport.h"
-#include "Resource.h"
-#include "StandardIds.h"
-#include "ToolBarsCustomizeDialog.h"
-#include "ViewTestSupport.h"
+#include "app/CMainFrame.h"
+#include "platform/CommandRouter.h"
+#include "tests/gui/frame/FrameTestSupport.h"
+#include "res/Resource.h"
+#include "platform/StandardIds.h"
+#include "platform/bars/ToolBarsCustomizeDialog.h"
+#include "tests/gui/view/ViewTestSupport.h"
 
 #include <QAction>
 #include <QApplication>

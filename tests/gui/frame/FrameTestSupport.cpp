@@ -1,10 +1,10 @@
-#include "FrameTestSupport.h"
+#include "tests/gui/frame/FrameTestSupport.h"
 
-#include "CMainFrame.h"
-#include "CRaftmereApp.h"
-#include "StandardIds.h"
-#include "VisualManagerOffice2007.h"
-#include "ViewTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRaftmereApp.h"
+#include "platform/StandardIds.h"
+#include "platform/styles/VisualManagerOffice2007.h"
+#include "tests/gui/view/ViewTestSupport.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,17 +1,17 @@
 // The main frame's creation: its bars in order, each step that can fail, the status bar's
 // panes, the list of bars, docking, and the user images read at creation.
-#include "CMainFrame.h"
-#include "CRaftmereApp.h"
-#include "CRaftmereDoc.h"
-#include "CRaftmereView.h"
-#include "DockingManager.h"
-#include "FrameTestSupport.h"
-#include "InjectedFailures.h"
-#include "KeyLockState.h"
-#include "ProgramResources.h"
-#include "Resource.h"
-#include "Resources.h"
-#include "StandardIds.h"
+#include "app/CMainFrame.h"
+#include "app/CRaftmereApp.h"
+#include "app/CRaftmereDoc.h"
+#include "app/CRaftmereView.h"
+#include "platform/styles/DockingManager.h"
+#include "tests/gui/frame/FrameTestSupport.h"
+#include "platform/InjectedFailures.h"
+#include "platform/bars/KeyLockState.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
 
 #include <QAction>
 #include <QBuffer>

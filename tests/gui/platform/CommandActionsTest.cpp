@@ -2,10 +2,10 @@
 // keys; label, prompt, tooltip and keys from the resources; state from the router, refreshed
 // when a menu shows, after a command, on a focus change and when the loop goes idle; radio
 // items with a radio mark.
-#include "CmdTarget.h"
-#include "CommandActions.h"
-#include "CommandRouter.h"
-#include "Resources.h"
+#include "platform/CmdTarget.h"
+#include "platform/CommandActions.h"
+#include "platform/CommandRouter.h"
+#include "platform/ResourceLookup.h"
 
 #include <QAction>
 #include <QActionGroup>

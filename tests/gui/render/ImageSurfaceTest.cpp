@@ -1,9 +1,9 @@
 // The image surface against QPainter itself: every dot it stamps must be the dot that
 // QPainter::drawEllipse paints for the same box and pen, also where it leaves the image.
-#include "ImageSurface.h"
-#include "Lattice.h"
-#include "RunDisplay.h"
-#include "SimulationParameters.h"
+#include "render/ImageSurface.h"
+#include "core/Lattice.h"
+#include "core/RunDisplay.h"
+#include "core/SimulationParameters.h"
 
 #include <QPainter>
 #include <QSet>

@@ -1,12 +1,12 @@
 // The document through the program's commands: New, Open, Save and Save As with their
 // dialogs, never emptying a file that holds data without the user's word, the recent-file
 // list in the File menu across restarts, a settings store holding garbage, and the About box.
-#include "CMainFrame.h"
-#include "CRaftmereApp.h"
-#include "CRaftmereView.h"
-#include "Document.h"
-#include "StandardIds.h"
-#include "ViewTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRaftmereApp.h"
+#include "app/CRaftmereView.h"
+#include "platform/Document.h"
+#include "platform/StandardIds.h"
+#include "tests/gui/view/ViewTestSupport.h"
 
 #include <QAction>
 #include <QFile>

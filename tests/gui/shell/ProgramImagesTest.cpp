@@ -1,12 +1,12 @@
 // The toolbars, their bitmaps and the program's icon: layouts, sizes, colour depths, image
 // counts, and pictures that are really there.
-#include "CommandActions.h"
-#include "CommandRouter.h"
-#include "PaletteColours.h"
-#include "ProgramResources.h"
-#include "Resource.h"
-#include "Resources.h"
-#include "StandardIds.h"
+#include "platform/CommandActions.h"
+#include "platform/CommandRouter.h"
+#include "res/images/PaletteColours.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
 
 #include <QAction>
 #include <QSet>

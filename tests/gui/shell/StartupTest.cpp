@@ -1,12 +1,12 @@
 // Start-up of the real program: the system services in their order, OLE failing, the
 // settings store, the managers, the command line in its standard forms, and the exit hook.
-#include "CMainFrame.h"
-#include "CRaftmereApp.h"
-#include "CRaftmereView.h"
-#include "CommandLineInfo.h"
-#include "Document.h"
-#include "FrameworkTexts.h"
-#include "ViewTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRaftmereApp.h"
+#include "app/CRaftmereView.h"
+#include "platform/CommandLineInfo.h"
+#include "platform/Document.h"
+#include "platform/FrameworkTexts.h"
+#include "tests/gui/view/ViewTestSupport.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

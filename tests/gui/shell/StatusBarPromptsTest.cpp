@@ -1,14 +1,14 @@
 // Prompts in a plain status bar: a highlighted menu item shows its command's prompt (empty
 // for a command without one), a bar button shows its prompt while pointed at and the tooltip
 // part as its tooltip, and the idle text comes back when nothing is highlighted.
-#include "CmdTarget.h"
-#include "CommandActions.h"
-#include "CommandRouter.h"
-#include "ProgramResources.h"
-#include "Resource.h"
-#include "Resources.h"
-#include "StandardIds.h"
-#include "StatusBarPrompts.h"
+#include "platform/CmdTarget.h"
+#include "platform/CommandActions.h"
+#include "platform/CommandRouter.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "platform/ResourceLookup.h"
+#include "platform/StandardIds.h"
+#include "platform/StatusBarPrompts.h"
 
 #include <QAction>
 #include <QHelpEvent>

@@ -1,7 +1,7 @@
 // The one command router: targets in order, update handlers before plain handlers, and a
 // command that nobody handles (or that an update handler disables) is disabled and never runs.
-#include "CmdTarget.h"
-#include "CommandRouter.h"
+#include "platform/CmdTarget.h"
+#include "platform/CommandRouter.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Keys of the simulation view: Up and Down move the probe window within 3 to 20 and make it
 // square, R repeats the run; each acts once, when the key is finally released.
-#include "CRaftmereView.h"
-#include "ViewTestSupport.h"
+#include "app/CRaftmereView.h"
+#include "tests/gui/view/ViewTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 // A run as the user sees it: requested, performed after the paint that finds the request,
 // echo lines or picture on screen before the closing boxes, the request kept and the data
 // file held while the boxes are up, no second run meanwhile, and an empty view afterwards.
-#include "CMainFrame.h"
-#include "CRaftmereView.h"
-#include "ParameterLimits.h"
-#include "RunDisplay.h"
-#include "TestFiles.h"
-#include "ViewTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRaftmereView.h"
+#include "core/ParameterLimits.h"
+#include "core/RunDisplay.h"
+#include "tests/support/TestFiles.h"
+#include "tests/gui/view/ViewTestSupport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The view in its frame: commands through the router, the edit context menu, printing and
 // print preview.
-#include "CMainFrame.h"
-#include "CRaftmereView.h"
-#include "CommandRouter.h"
-#include "PrintPreviewPane.h"
-#include "Resource.h"
-#include "StandardIds.h"
-#include "ViewTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRaftmereView.h"
+#include "platform/CommandRouter.h"
+#include "platform/PrintPreviewPane.h"
+#include "res/Resource.h"
+#include "platform/StandardIds.h"
+#include "tests/gui/view/ViewTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>

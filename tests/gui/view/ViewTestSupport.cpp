@@ -1,8 +1,8 @@
-#include "ViewTestSupport.h"
+#include "tests/gui/view/ViewTestSupport.h"
 
-#include "CMainFrame.h"
-#include "CRaftmereApp.h"
-#include "CRaftmereView.h"
+#include "app/CMainFrame.h"
+#include "app/CRaftmereApp.h"
+#include "app/CRaftmereView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

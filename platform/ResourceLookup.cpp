@@ -1,4 +1,4 @@
-#include "Resources.h"
+#include "platform/ResourceLookup.h"
 
 #include <QPixmap>
 

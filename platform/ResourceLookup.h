@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResourceTypes.h"
+#include "platform/ResourceTypes.h"
 
 #include <QIcon>
 #include <QImage>
