@@ -18,7 +18,18 @@ std::vector<WorkerLoad> RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, 
             const auto unit = queue.Take();
             if (!unit) return;
             const double start = clock.Seconds();
-            const UnitOutcome outcome = RunUnitCaught(grid, *unit, workspace, stop);
+            UnitOutcome outcome;
+            try {
+                outcome = RunUnitCaught(grid, *unit, workspace, stop,
+                                        [&](std::int64_t first, std::span<const StoredCounts> rows) {
+                                            sink.Rows(*unit, first, rows);
+                                        });
+            } catch (...) {
+                std::lock_guard lock(sinkMutex);
+                if (!sinkError) sinkError = std::current_exception();
+                stop = true;
+                return;
+            }
             if (outcome.Cancelled()) return;
             load.lastEndSeconds = clock.Seconds();
             load.busySeconds += load.lastEndSeconds - start;
@@ -26,8 +37,8 @@ std::vector<WorkerLoad> RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, 
             std::lock_guard lock(sinkMutex);
             if (sinkError) return;
             try {
-                if (outcome.record) {
-                    sink.Finished(*outcome.record);
+                if (outcome.finished) {
+                    sink.Finished(outcome.unit);
                 } else {
                     sink.Failed(outcome.unit, outcome.failure);
                 }

@@ -1,87 +1,160 @@
 #include "scan/ScanCommand.h"
 
+#include "scan/Checksum.h"
 #include "scan/ScanArguments.h"
+#include "scan/ScanDirectory.h"
 #include "scan/ScanFiles.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanJournal.h"
 #include "scan/ScanOutputs.h"
+#include "scan/ScanTables.h"
+#include "scan/UnitStore.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The merge cannot go on; every line says why.
+class MergeRefused : public std::runtime_error {
+public:
+    explicit MergeRefused(std::vector<std::string> problems)
+        : std::runtime_error("the shards cannot be merged"), m_Problems(std::move(problems)) {}
+    const std::vector<std::string>& Problems() const { return m_Problems; }
+
+private:
+    std::vector<std::string> m_Problems;
+};
+
 struct ShardInput {
     fs::path directory;
     std::string gridText;
-    JournalContents journal;
+    scan::JournalHeader header;
+    std::unique_ptr<scan::UnitStore> store;
+    std::optional<scan::JournalState> state;
 };
 
-ShardInput ReadShard(const fs::path& directory) {
-    if (!ScanJournal::Exists(directory)) {
-        throw ScanUsageError("\"" + directory.string() + "\" holds no scan: it has no " + ScanJournal::kFileName + ".");
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+ShardInput ReadShardHeader(const fs::path& directory) {
+    if (!scan::ScanJournal::Exists(directory)) {
+        throw ScanUsageError(Quoted(directory) + " holds no scan: it has no " + scan::ScanJournal::kFileName + ".");
     }
-    ShardInput input{directory, {}, ScanJournal::Read(directory)};
+    ShardInput input;
+    input.directory = directory;
+    std::optional<scan::JournalHeader> header;
     try {
-        input.gridText = ReadWholeFile(directory / kGridCopy);
+        header = scan::ScanJournal::ReadHeader(directory);
+        input.gridText = ReadGridText(directory / kGridCopy);
     } catch (const std::runtime_error& error) {
         throw ScanUsageError(error.what());
     }
-    if (Fingerprint(input.gridText) != input.journal.fingerprint) {
-        throw ScanUsageError("\"" + (directory / kGridCopy).string() + "\" is not the grid its scan ran.");
+    if (!header) throw ScanUsageError(Quoted(directory) + " holds a scan that stopped before it began: run it again.");
+    input.header = *header;
+    if (Fingerprint(input.gridText) != input.header.fingerprint) {
+        throw ScanUsageError(Quoted(directory / kGridCopy) + " is not the grid its scan ran.");
     }
     return input;
 }
 
-// The shards, in order, each checked: one grid, one split, each shard once and finished.
-std::vector<UnitRecord> CombineShards(const std::vector<ShardInput>& inputs, const ScanGrid& grid) {
+// The shards, each checked: one grid, one split, each shard once; then every record of each,
+// believed only when its results are whole, and each shard finished.
+std::vector<std::string> CheckShards(std::vector<ShardInput>& inputs, const ScanGrid& grid) {
     const ShardInput& first = inputs.front();
-    const int count = first.journal.shard.count;
+    const int count = first.header.shard.count;
     std::map<int, const ShardInput*> byIndex;
     std::vector<std::string> problems;
     for (const ShardInput& input : inputs) {
-        const Shard shard = input.journal.shard;
-        const std::string where = "\"" + input.directory.string() + "\"";
-        if (input.journal.fingerprint != first.journal.fingerprint) {
-            problems.push_back(where + " is a scan of another grid than \"" + first.directory.string() + "\".");
+        const Shard shard = input.header.shard;
+        if (input.header.fingerprint != first.header.fingerprint) {
+            problems.push_back(Quoted(input.directory) + " is a scan of another grid than " + Quoted(first.directory) + ".");
         } else if (shard.count != count) {
-            problems.push_back(where + " holds shard " + ShardText(shard) + ", but \"" + first.directory.string() +
-                               "\" holds one of " + std::to_string(count) + ": the shards must split one scan alike.");
+            problems.push_back(Quoted(input.directory) + " holds shard " + ShardText(shard) + ", but " +
+                               Quoted(first.directory) + " holds one of " + std::to_string(count) +
+                               ": the shards must split one scan alike.");
         } else if (auto [it, added] = byIndex.emplace(shard.index, &input); !added) {
-            problems.push_back("shard " + ShardText(shard) + " is given twice: \"" + it->second->directory.string() +
-                               "\" and " + where + ".");
+            problems.push_back("shard " + ShardText(shard) + " is given twice: " + Quoted(it->second->directory) +
+                               " and " + Quoted(input.directory) + ".");
         }
     }
-    if (problems.empty()) {
-        for (int index = 1; index <= count; ++index) {
-            if (!byIndex.count(index)) {
-                problems.push_back("shard " + ShardText({index, count}) + " is missing: none of the directories holds it.");
-            }
+    if (!problems.empty()) return problems;
+    for (int index = 1; index <= count; ++index) {
+        if (!byIndex.count(index)) {
+            problems.push_back("shard " + ShardText({index, count}) + " is missing: none of the directories holds it.");
         }
     }
-    std::vector<UnitRecord> records;
-    for (const auto& [index, input] : byIndex) {
-        const Shard shard = input->journal.shard;
-        std::int64_t expected = 0;
-        for (std::int64_t unit = 0; unit < UnitCount(grid); ++unit) expected += shard.Holds(unit) ? 1 : 0;
-        const auto finished = static_cast<std::int64_t>(input->journal.records.size());
-        if (finished != expected) {
-            problems.push_back("shard " + ShardText(shard) + " in \"" + input->directory.string() + "\" is unfinished: " +
-                               std::to_string(finished) + " of " + std::to_string(expected) +
-                               " units; finish it with raftmere-sim scan GRID --shard " + ShardText(shard) +
-                               " --out DIR --resume.");
+    const std::int64_t units = UnitCount(grid);
+    for (ShardInput& input : inputs) {
+        const Shard shard = input.header.shard;
+        const std::string where = "shard " + ShardText(shard) + " in " + Quoted(input.directory);
+        try {
+            input.store = std::make_unique<scan::UnitStore>(input.directory, grid, input.header.fingerprint, shard,
+                                                            scan::UnitStore::Mode::Read);
+        } catch (const std::runtime_error& error) {
+            problems.push_back(where + " cannot be read: " + error.what());
+            continue;
         }
-        records.insert(records.end(), input->journal.records.begin(), input->journal.records.end());
+        input.state = scan::ScanJournal::Read(input.directory, grid, input.header, *input.store);
+        if (input.state->problemCount > 0) {
+            problems.push_back(where + " is refused: " + std::to_string(input.state->problemCount) + " record" +
+                               (input.state->problemCount == 1 ? "" : "s") + " of its " + scan::ScanJournal::kFileName +
+                               " cannot be believed; run the shard again with --resume:");
+            for (const std::string& problem : input.state->problems) problems.push_back("  " + problem);
+            continue;
+        }
+        const std::int64_t expected = shard.UnitsOf(units);
+        if (input.state->finished.Count() != expected) {
+            problems.push_back(where + " is unfinished: " + std::to_string(input.state->finished.Count()) + " of " +
+                               std::to_string(expected) + " units; finish it with raftmere-sim scan GRID --shard " +
+                               ShardText(shard) + " --out DIR --resume.");
+        }
     }
-    if (!problems.empty()) {
-        std::string message = "the shards cannot be merged, nothing was written:";
-        for (const std::string& problem : problems) message += "\n  " + problem;
-        throw ScanUsageError(message);
+    return problems;
+}
+
+// The finished units of all shards: unit u from shard u mod N.
+class ShardsSource : public scan::UnitRowSource {
+public:
+    explicit ShardsSource(const std::vector<ShardInput>& inputs) {
+        m_ByIndex.resize(inputs.size());
+        for (const ShardInput& input : inputs) m_ByIndex[static_cast<std::size_t>(input.header.shard.index - 1)] = &input;
     }
-    return records;
+    bool Finished(std::int64_t unit) const override { return Of(unit).state->finished.Has(unit); }
+    void ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const override {
+        Of(unit).store->ForEachRow(unit, row);
+    }
+
+private:
+    const ShardInput& Of(std::int64_t unit) const {
+        return *m_ByIndex[static_cast<std::size_t>(unit % static_cast<std::int64_t>(m_ByIndex.size()))];
+    }
+    std::vector<const ShardInput*> m_ByIndex;
+};
+
+// --out must be new or empty, or hold the results of an earlier merge of the same grid.
+void CheckMergeOut(const fs::path& out, const std::string& gridText) {
+    const scan::OutDirectory found = scan::InspectOutDirectory(out);
+    if (found.entries.empty()) return;
+    if (found.holdsJournal) {
+        throw ScanUsageError("--out " + Quoted(out) + " holds a scan (" + scan::ScanJournal::kFileName +
+                             "); merge into a new or empty directory.");
+    }
+    bool sameMerge = false;
+    try {
+        sameMerge = ReadGridText(out / kGridCopy) == gridText && fs::exists(out / "manifest.toml");
+    } catch (const std::runtime_error&) {
+    }
+    const std::vector<std::string> ours = {"grid.toml", "manifest.toml", "plots", "runs.csv", "summary.csv"};
+    for (const std::string& entry : found.entries) {
+        if (!sameMerge || std::find(ours.begin(), ours.end(), entry) == ours.end()) {
+            throw ScanUsageError("--out " + Quoted(out) + " holds files that are not of a merge of these shards (" +
+                                 scan::ListNames(found.entries) + "); give a new or empty directory.");
+        }
+    }
 }
 
 }  // namespace
@@ -92,7 +165,6 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     std::vector<ShardInput> inputs;
     fs::path out;
     std::optional<ScanGrid> grid;
-    std::vector<UnitRecord> records;
     try {
         std::vector<std::string> directories;
         WalkArguments(arguments, {"--out"},
@@ -103,32 +175,43 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
             [&](const std::string& argument) { directories.push_back(argument); });
         if (directories.empty()) throw ScanUsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
         if (out.empty()) throw ScanUsageError("merge needs --out DIR: the directory for the results.");
-        for (const std::string& directory : directories) inputs.push_back(ReadShard(directory));
+        for (const std::string& directory : directories) inputs.push_back(ReadShardHeader(directory));
         grid = ParseScanGrid(inputs.front().gridText, (inputs.front().directory / kGridCopy).string());
-        records = CombineShards(inputs, *grid);
-        if (fs::exists(out) && !fs::is_directory(out)) throw ScanUsageError("--out \"" + out.string() + "\" is a file; give a directory.");
+        const std::vector<std::string> problems = CheckShards(inputs, *grid);
+        if (!problems.empty()) throw MergeRefused(problems);
+        CheckMergeOut(out, grid->text);
+    } catch (const MergeRefused& refused) {
+        PrintScanError("the shards cannot be merged, nothing was written:");
+        for (const std::string& problem : refused.Problems()) PrintScanDetail(problem);
+        return kScanBadUsage;
     } catch (const ScanUsageError& error) {
         PrintScanError(error.what());
         return kScanBadUsage;
     } catch (const GridError& error) {
-        PrintScanError(std::string("the shards' grid is refused: ") + error.what());
+        PrintScanError("the shards' grid is refused:");
+        for (const std::string& problem : error.Problems()) PrintScanDetail(problem);
         return kScanBadUsage;
     } catch (const std::exception& error) {
         PrintScanError(error.what());
         return kScanBadUsage;
     }
     try {
-        fs::create_directories(out);
-        WriteScanResults(out, *grid, records);
+        const scan::DirectoryClaim claim(out);
+        CheckMergeOut(out, grid->text);
+        WriteScanResults(out, *grid, ShardsSource(inputs));
+        WriteOutputFile(out / kGridCopy, grid->text);
         ScanRunInfo info;
         info.command = "merge";
         info.shard = "1/1";
-        info.processes = inputs.front().journal.shard.count;
+        info.processes = inputs.front().header.shard.count;
         info.unitsTotal = UnitCount(*grid);
-        info.unitsFinished = static_cast<std::int64_t>(records.size());
+        info.unitsFinished = info.unitsTotal;
         info.started = started;
         info.finished = UtcNow();
         WriteScanManifest(out, *grid, info);
+    } catch (const ScanUsageError& error) {
+        PrintScanError(error.what());
+        return kScanBadUsage;
     } catch (const std::exception& error) {
         PrintScanError(error.what());
         return kScanUnitsFailed;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <span>
+#include <vector>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -16,7 +19,13 @@
 
 namespace {
 
-enum Tag : int { kOutcome = 1, kUnit = 2, kStop = 3 };
+enum Tag : int { kOutcome = 1, kUnit = 2, kStop = 3, kRows = 4 };
+
+// A chunk of a unit's rows as a message: the unit, the place of its first row, the counts.
+struct RowsHeader {
+    std::int64_t unit;
+    std::int64_t firstRow;
+};
 
 // Waits between two looks for a message: short while messages come, longer while none do, so
 // that waiting ranks answer quickly yet leave the cores to the ranks that compute.
@@ -32,10 +41,10 @@ private:
     std::chrono::microseconds m_Pause{50};
 };
 
-// An outcome as text: the unit's record, "failed UNIT REASON", "cancelled UNIT", or empty for
-// a rank that has just started.
+// An outcome as text: "finished UNIT", "failed UNIT REASON", "cancelled UNIT", or empty for a
+// rank that has just started. The rows went ahead as kRows messages.
 std::string EncodeOutcome(const UnitOutcome& outcome) {
-    if (outcome.record) return EncodeUnitRecord(*outcome.record);
+    if (outcome.finished) return "finished " + std::to_string(outcome.unit);
     if (outcome.Cancelled()) return "cancelled " + std::to_string(outcome.unit);
     return "failed " + std::to_string(outcome.unit) + " " + outcome.failure;
 }
@@ -44,9 +53,25 @@ void Deliver(const std::string& text, UnitSink& sink) {
     if (text.rfind("failed ", 0) == 0) {
         const std::size_t space = text.find(' ', 7);
         sink.Failed(std::stoll(text.substr(7, space - 7)), text.substr(space + 1));
-    } else if (auto record = DecodeUnitRecord(text)) {
-        sink.Finished(*record);
+    } else if (text.rfind("finished ", 0) == 0) {
+        sink.Finished(std::stoll(text.substr(9)));
     }
+}
+
+void SendRows(std::int64_t unit, std::int64_t first, std::span<const StoredCounts> rows) {
+    std::string message(sizeof(RowsHeader) + rows.size_bytes(), '\0');
+    const RowsHeader header{unit, first};
+    std::memcpy(message.data(), &header, sizeof header);
+    std::memcpy(message.data() + sizeof header, rows.data(), rows.size_bytes());
+    MPI_Send(message.data(), static_cast<int>(message.size()), MPI_CHAR, 0, kRows, MPI_COMM_WORLD);
+}
+
+void ReceiveRows(const std::string& message, UnitSink& sink) {
+    RowsHeader header{};
+    std::memcpy(&header, message.data(), sizeof header);
+    std::vector<StoredCounts> rows((message.size() - sizeof header) / sizeof(StoredCounts));
+    std::memcpy(rows.data(), message.data() + sizeof header, rows.size() * sizeof(StoredCounts));
+    sink.Rows(header.unit, header.firstRow, rows);
 }
 
 // Rank 0's answer. OpenMPI's blocking receive spins, taking a core from the ranks that compute.
@@ -73,7 +98,8 @@ bool StartedByMpirun() {
 MpiSession::MpiSession() {
     if (!StartedByMpirun()) return;
     int provided = 0;
-    MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided);
+    // Serialized: a unit's thread sends its rows while the rank's main thread waits for it.
+    MPI_Init_thread(nullptr, nullptr, MPI_THREAD_SERIALIZED, &provided);
     m_Joined = true;
     MPI_Comm_rank(MPI_COMM_WORLD, &m_Rank);
     MPI_Comm_size(MPI_COMM_WORLD, &m_Size);
@@ -108,13 +134,25 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
     std::mutex localMutex;
     std::deque<UnitOutcome> localOutcomes;
     std::atomic<bool> localDone = false;
+    std::exception_ptr localError;  // from the sink, on the local thread
     std::thread local([&] {
         UnitWorkspace workspace;
         while (!stop.load()) {
             const auto unit = queue.Take();
             if (!unit) break;
             const double start = clock.Seconds();
-            UnitOutcome outcome = RunUnitCaught(grid, *unit, workspace, stop);
+            UnitOutcome outcome;
+            try {
+                outcome = RunUnitCaught(grid, *unit, workspace, stop,
+                                        [&](std::int64_t first, std::span<const StoredCounts> rows) {
+                                            sink.Rows(*unit, first, rows);
+                                        });
+            } catch (...) {
+                std::lock_guard lock(localMutex);
+                localError = std::current_exception();
+                stop = true;
+                break;
+            }
             loads[0].lastEndSeconds = clock.Seconds();
             loads[0].busySeconds += loads[0].lastEndSeconds - start;
             ++loads[0].units;
@@ -139,17 +177,19 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
     for (;;) {
         {
             std::lock_guard lock(localMutex);
+            if (localError) deliver([&] { std::rethrow_exception(localError); });
             while (!localOutcomes.empty()) {
                 const UnitOutcome outcome = std::move(localOutcomes.front());
                 localOutcomes.pop_front();
-                if (outcome.record) deliver([&] { sink.Finished(*outcome.record); });
+                if (outcome.finished) deliver([&] { sink.Finished(outcome.unit); });
                 else if (!outcome.Cancelled()) deliver([&] { sink.Failed(outcome.unit, outcome.failure); });
             }
         }
         if (running == 0 && localDone.load()) break;
         int waiting = 0;
         MPI_Status status;
-        MPI_Iprobe(MPI_ANY_SOURCE, kOutcome, MPI_COMM_WORLD, &waiting, &status);
+        // Any tag: a rank's rows and then its outcome arrive in the order it sent them.
+        MPI_Iprobe(MPI_ANY_SOURCE, MPI_ANY_TAG, MPI_COMM_WORLD, &waiting, &status);
         if (!waiting) {
             backoff.Wait();
             continue;
@@ -158,7 +198,11 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
         int length = 0;
         MPI_Get_count(&status, MPI_CHAR, &length);
         buffer.resize(static_cast<std::size_t>(length));
-        MPI_Recv(buffer.data(), length, MPI_CHAR, status.MPI_SOURCE, kOutcome, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        MPI_Recv(buffer.data(), length, MPI_CHAR, status.MPI_SOURCE, status.MPI_TAG, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        if (status.MPI_TAG == kRows) {
+            deliver([&] { ReceiveRows(buffer, sink); });
+            continue;
+        }
         WorkerLoad& load = loads[static_cast<std::size_t>(status.MPI_SOURCE)];
         if (!buffer.empty()) {
             load.lastEndSeconds = clock.Seconds();
@@ -191,7 +235,11 @@ void ServeUnits(const ScanGrid& grid, std::atomic<bool>& stop) {
         WaitWithoutSpinning(&unit, status);
         if (status.MPI_TAG == kStop) return;
         // Off the main thread, as local units are (see RunUnitsLocally); only this thread speaks MPI.
-        outcome = EncodeOutcome(
-            std::async(std::launch::async, [&] { return RunUnitCaught(grid, unit, workspace, stop); }).get());
+        outcome = EncodeOutcome(std::async(std::launch::async, [&] {
+                                    return RunUnitCaught(grid, unit, workspace, stop,
+                                                         [&](std::int64_t first, std::span<const StoredCounts> rows) {
+                                                             SendRows(unit, first, rows);
+                                                         });
+                                }).get());
     }
 }

@@ -19,8 +19,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "raftmere-sim: message" on standard error.
+// "raftmere-sim: message" on standard error, every control character in it shown escaped
+// ("\x1b"), since messages quote text from grids, journals and file names.
 void PrintScanError(const std::string& message);
+// "  detail": a line of a list under such a message, escaped alike.
+void PrintScanDetail(const std::string& detail);
+// The text with control characters (C0, DEL, C1) and bytes that are not UTF-8 shown as \xNN
+// and line ends as \n, so that it can go to a terminal as it is.
+std::string Printable(const std::string& text);
 
 // Splits "--name value" and "--name=value"; calls `option` for each option and `positional`
 // for everything else.

@@ -2,7 +2,11 @@
 
 #include "scan/LocalScan.h"
 #include "scan/MpiScan.h"
+#include "scan/Checksum.h"
 #include "scan/ScanArguments.h"
+#include "scan/ScanDirectory.h"
+#include "scan/ScanTables.h"
+#include "scan/UnitStore.h"
 #include "scan/ScanFiles.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanJournal.h"
@@ -89,17 +93,22 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     return options;
 }
 
-// Collects the units as they end: into the journal first, then into memory and the progress.
+// Collects the units as they end: their rows into the store as they come, then each finished
+// unit sealed there and recorded in the journal, and the progress shown.
 class ScanCollector : public UnitSink {
 public:
-    ScanCollector(const ScanGrid& grid, ScanJournal& journal, std::vector<UnitRecord> done, std::int64_t total,
-                  bool showProgress)
-        : m_Grid(grid), m_Journal(journal), m_Records(std::move(done)) {
-        if (showProgress) m_Progress.emplace(total, static_cast<std::int64_t>(m_Records.size()));
+    ScanCollector(const ScanGrid& grid, scan::UnitStore& store, scan::ScanJournal& journal, scan::FinishedUnits done,
+                  std::int64_t total, bool showProgress)
+        : m_Grid(grid), m_Store(store), m_Journal(journal), m_Done(std::move(done)) {
+        if (showProgress) m_Progress.emplace(total, m_Done.Count());
     }
-    void Finished(const UnitRecord& record) override {
-        m_Journal.Append(record);
-        m_Records.push_back(record);
+    void Rows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredCounts> rows) override {
+        m_Store.WriteRows(unit, firstRow, rows);
+    }
+    void Finished(std::int64_t unit) override {
+        m_Journal.Append(unit, m_Store.Seal(unit));
+        m_Done.Add(unit);
+        if (m_Journal.SyncDue()) Sync();
         Show();
     }
     void Failed(std::int64_t unit, const std::string& reason) override {
@@ -108,92 +117,159 @@ public:
         PrintScanError(m_Failures.back());
         Show();
     }
+    // The results first, so that no unit is recorded on disk before them.
+    void Sync() {
+        m_Store.Sync();
+        m_Journal.Sync();
+    }
     void Finish() {
         if (m_Progress) m_Progress->Finish();
     }
-    const std::vector<UnitRecord>& Records() const { return m_Records; }
+    const scan::FinishedUnits& Done() const { return m_Done; }
     const std::vector<std::string>& Failures() const { return m_Failures; }
 
 private:
     void Show() {
-        if (m_Progress) m_Progress->Update(static_cast<std::int64_t>(m_Records.size()), static_cast<std::int64_t>(m_Failures.size()));
+        if (m_Progress) m_Progress->Update(m_Done.Count(), static_cast<std::int64_t>(m_Failures.size()));
     }
     const ScanGrid& m_Grid;
-    ScanJournal& m_Journal;
-    std::vector<UnitRecord> m_Records;
+    scan::UnitStore& m_Store;
+    scan::ScanJournal& m_Journal;
+    scan::FinishedUnits m_Done;
     std::vector<std::string> m_Failures;
     std::optional<ScanProgress> m_Progress;
 };
 
-
-// Checks the output directory and reads what an earlier run of the same scan left there.
-std::vector<UnitRecord> PrepareDirectory(const ScanOptions& options, const ScanGrid& grid) {
-    const fs::path& out = options.out;
-    if (fs::exists(out) && !fs::is_directory(out)) {
-        throw ScanUsageError("--out \"" + out.string() + "\" is a file; give a directory.");
+// The finished units of one scan, read from its store.
+class StoreSource : public scan::UnitRowSource {
+public:
+    StoreSource(const scan::UnitStore& store, const scan::FinishedUnits& done, Shard shard)
+        : m_Store(store), m_Done(done), m_Shard(shard) {}
+    bool Finished(std::int64_t unit) const override { return m_Shard.Holds(unit) && m_Done.Has(unit); }
+    void ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const override {
+        m_Store.ForEachRow(unit, row);
     }
-    if (!ScanJournal::Exists(out)) return {};
+
+private:
+    const scan::UnitStore& m_Store;
+    const scan::FinishedUnits& m_Done;
+    Shard m_Shard;
+};
+
+// Whether --out can take this scan: a new or empty directory, or, with --resume, one holding a
+// scan of the same grid and shard. Throws ScanUsageError saying why not. Writes nothing.
+void CheckOutDirectory(const ScanOptions& options, const ScanGrid& grid) {
+    const fs::path& out = options.out;
+    const scan::OutDirectory found = scan::InspectOutDirectory(out);
+    if (!found.holdsJournal) {
+        if (found.entries.empty()) return;
+        throw ScanUsageError("--out \"" + out.string() + "\" holds files that are not of this scan (" +
+                             scan::ListNames(found.entries) + "); give a new or empty directory.");
+    }
     if (!options.resume) {
-        throw ScanUsageError("\"" + out.string() + "\" already holds a scan (" + ScanJournal::kFileName +
+        throw ScanUsageError("\"" + out.string() + "\" already holds a scan (" + scan::ScanJournal::kFileName +
                              "); add --resume to continue it, or choose another directory.");
     }
-    JournalContents contents = ScanJournal::Read(out);
-    if (contents.fingerprint != Fingerprint(grid.text)) {
+    std::optional<scan::JournalHeader> header;
+    try {
+        header = scan::ScanJournal::ReadHeader(out);
+    } catch (const std::runtime_error& error) {
+        throw ScanUsageError(std::string("--resume: ") + error.what() + " Start the scan afresh in another directory.");
+    }
+    const std::string fingerprint = Fingerprint(grid.text);
+    std::string copied;
+    if (!header && fs::exists(out / kGridCopy)) {
+        copied = Fingerprint(ReadGridText(out / kGridCopy));
+    }
+    if ((header && header->fingerprint != fingerprint) || (!copied.empty() && copied != fingerprint)) {
         throw ScanUsageError("--resume: \"" + out.string() + "\" holds a scan of another grid (its " + kGridCopy +
                              " differs from \"" + options.gridPath + "\").");
     }
-    if (contents.shard.index != options.shard.index || contents.shard.count != options.shard.count) {
-        throw ScanUsageError("--resume: \"" + out.string() + "\" holds shard " + ShardText(contents.shard) +
+    if (header && (header->shard.index != options.shard.index || header->shard.count != options.shard.count)) {
+        throw ScanUsageError("--resume: \"" + out.string() + "\" holds shard " + ShardText(header->shard) +
                              ", not " + ShardText(options.shard) + ".");
     }
-    return std::move(contents.records);
 }
 
-int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecord> done, const MpiSession& session) {
+int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& session) {
     ScanRunInfo info;
     info.command = "scan";
     info.shard = ShardText(options.shard);
     info.processes = session.Size();
     info.threads = session.Distributed() ? 1 : options.threads;
     info.started = UtcNow();
+    const std::int64_t units = UnitCount(grid);
+    info.unitsTotal = options.shard.UnitsOf(units);
 
-    std::vector<std::int64_t> pending;
-    {
-        std::vector<bool> finished(static_cast<std::size_t>(UnitCount(grid)), false);
-        for (const UnitRecord& record : done) finished[static_cast<std::size_t>(record.unit)] = true;
-        for (std::int64_t unit = 0; unit < UnitCount(grid); ++unit) {
-            if (options.shard.Holds(unit)) {
-                ++info.unitsTotal;
-                if (!finished[static_cast<std::size_t>(unit)]) pending.push_back(unit);
+    // The directory is claimed, then looked at again: another scan may have taken it meanwhile.
+    const scan::DirectoryClaim claim(options.out);
+    CheckOutDirectory(options, grid);
+    const scan::JournalHeader header{Fingerprint(grid.text), options.shard};
+    const bool fresh = !scan::ScanJournal::Exists(options.out);
+    std::optional<scan::ScanJournal> journal;
+    if (fresh) journal.emplace(options.out, header);  // first: it marks the directory as this scan's
+    if (fresh || !fs::exists(options.out / kGridCopy)) WriteOutputFile(options.out / kGridCopy, grid.text);
+    scan::UnitStore store(options.out, grid, header.fingerprint, options.shard,
+                          fresh ? scan::UnitStore::Mode::Create : scan::UnitStore::Mode::Update);
+    scan::JournalState state{scan::FinishedUnits(options.shard, units), {}, 0};
+    if (!fresh) {
+        state = scan::ScanJournal::Read(options.out, grid, header, store);
+        if (state.problemCount > 0) {
+            PrintScanError(std::to_string(state.problemCount) + " record" + (state.problemCount == 1 ? "" : "s") +
+                           " of \"" + (options.out / scan::ScanJournal::kFileName).string() +
+                           "\" cannot be believed; their units run again:");
+            for (const std::string& problem : state.problems) PrintScanDetail(problem);
+            if (state.problemCount > static_cast<std::int64_t>(state.problems.size())) {
+                PrintScanDetail("and " + std::to_string(state.problemCount - static_cast<std::int64_t>(state.problems.size())) + " more");
             }
         }
+        journal.emplace(options.out, header, units, state, store);
     }
-    const bool fresh = !ScanJournal::Exists(options.out);
-    fs::create_directories(options.out);
-    if (fresh) WriteOutputFile(options.out / kGridCopy, grid.text);
-    ScanJournal journal(options.out, Fingerprint(grid.text), options.shard, !fresh);
-    ScanCollector collector(grid, journal, std::move(done), info.unitsTotal, isatty(STDERR_FILENO) == 1);
-    UnitQueue queue(std::move(pending));
-    if (session.Distributed()) {
-        info.loads = RunUnitsAcrossRanks(grid, queue, collector, g_Stop, session);
-    } else {
-        info.loads = RunUnitsLocally(grid, queue, options.threads, collector, g_Stop);
+    ScanCollector collector(grid, store, *journal, state.finished, info.unitsTotal, isatty(STDERR_FILENO) == 1);
+    UnitQueue queue(options.shard, units, state.finished);
+    const auto keptMessage = [&] {
+        return std::to_string(collector.Done().Count()) + " of " + std::to_string(info.unitsTotal) +
+               " units are finished and kept in \"" + options.out.string() + "\"";
+    };
+    try {
+        if (session.Distributed()) {
+            info.loads = RunUnitsAcrossRanks(grid, queue, collector, g_Stop, session);
+        } else {
+            info.loads = RunUnitsLocally(grid, queue, options.threads, collector, g_Stop);
+        }
+        collector.Sync();
+    } catch (const std::exception& error) {
+        // A full disk, say: what finished is on disk already.
+        collector.Finish();
+        PrintScanError(error.what());
+        try {
+            collector.Sync();
+        } catch (const std::exception&) {
+        }
+        PrintScanError("stopped: " + keptMessage() + "; once the cause is mended, run the same command with --resume "
+                       "to do the rest.");
+        return kScanUnitsFailed;
     }
     collector.Finish();
-    info.unitsFinished = static_cast<std::int64_t>(collector.Records().size());
+    info.unitsFinished = collector.Done().Count();
     info.failures = collector.Failures();
     // A unit given up on another rank ends the scan like Ctrl-C here: results are only ever
     // written with every unit either finished or failed.
     const auto ended = info.unitsFinished + static_cast<std::int64_t>(info.failures.size());
     if (g_Stop.load() || ended < info.unitsTotal) {
-        PrintScanError("stopped: " + std::to_string(info.unitsFinished) + " of " + std::to_string(info.unitsTotal) +
-                       " units are finished and kept in \"" + options.out.string() +
-                       "\"; run the same command with --resume to do the rest.");
+        PrintScanError("stopped: " + keptMessage() + "; run the same command with --resume to do the rest.");
         return kScanInterrupted;
     }
-    if (options.shard.count == 1) WriteScanResults(options.out, grid, collector.Records());
-    info.finished = UtcNow();
-    WriteScanManifest(options.out, grid, info);
+    try {
+        if (options.shard.count == 1) WriteScanResults(options.out, grid, StoreSource(store, collector.Done(), options.shard));
+        info.finished = UtcNow();
+        WriteScanManifest(options.out, grid, info);
+    } catch (const std::exception& error) {
+        PrintScanError(error.what());
+        PrintScanError("the tables were not written, but every unit is kept in \"" + options.out.string() +
+                       "\"; once the cause is mended, run the same command with --resume to write them.");
+        return kScanUnitsFailed;
+    }
     if (!info.failures.empty()) {
         PrintScanError(std::to_string(info.failures.size()) + " of " + std::to_string(info.unitsTotal) +
                    " units failed (listed above and in manifest.toml); the results hold the others. "
@@ -212,19 +288,18 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
     // Rank 0 alone reads the grid, speaks and touches the directory; the others get the grid's text.
     std::optional<ScanOptions> options;
     std::optional<ScanGrid> grid;
-    std::vector<UnitRecord> done;
     int status = kScanDone;
     if (leader) {
         try {
             options = ParseScanOptions(arguments);
             grid = ReadScanGrid(options->gridPath);
-            done = PrepareDirectory(*options, *grid);
+            CheckOutDirectory(*options, *grid);
         } catch (const ScanUsageError& error) {
             PrintScanError(error.what());
             status = kScanBadUsage;
         } catch (const GridError& error) {
             PrintScanError("the grid is refused, nothing was run:");
-            for (const std::string& problem : error.Problems()) std::fprintf(stderr, "  %s\n", problem.c_str());
+            for (const std::string& problem : error.Problems()) PrintScanDetail(problem);
             status = kScanBadUsage;
         } catch (const std::exception& error) {
             PrintScanError(error.what());
@@ -241,7 +316,10 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
     // result file being written be completed.
     StopOnSignals signals;
     try {
-        return Scan(*options, *grid, std::move(done), session);
+        return Scan(*options, *grid, session);
+    } catch (const ScanUsageError& error) {
+        PrintScanError(error.what());
+        return kScanBadUsage;
     } catch (const std::exception& error) {
         PrintScanError(error.what());
         return kScanUnitsFailed;

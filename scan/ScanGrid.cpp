@@ -1,10 +1,15 @@
 #include "scan/ScanGrid.h"
 
-#include "scan/ScanFiles.h"
 #include "core/ParameterLimits.h"
 #include "core/PrintfFormat.h"
 
 #include <toml++/toml.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -181,21 +186,88 @@ private:
     std::vector<Located> m_Problems;
 };
 
-// The reasons the simulation gives for sets it cannot run, as the command line's own runs do.
+// The reasons the simulation gives for sets it cannot run, as the command line's own runs do:
+// the first few, then how many more.
 std::vector<std::string> RefusedSets(const ScanGrid& grid) {
     std::vector<std::string> problems;
+    std::int64_t refused = 0;
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
         const SimulationParameters p = grid.Set(set);
-        std::string reason;
-        if (auto problem = FindParameterProblem(p)) {
-            reason = problem->message;
-        } else if (p.m_Dx < 1 || p.m_Dy < 1) {
-            reason = FormatPrintf("Domain size %d x %d is not allowed: the probe window must be at least 1 point "
-                                  "along x and along y.", p.m_Dx, p.m_Dy);
-        }
-        if (!reason.empty()) problems.push_back(grid.DescribeSet(set) + ": " + reason);
+        std::optional<ParameterProblem> problem = FindParameterProblem(p);
+        const bool emptyWindow = p.m_Dx < 1 || p.m_Dy < 1;
+        if (!problem && !emptyWindow) continue;
+        if (++refused > static_cast<std::int64_t>(kRefusedSetsListed)) continue;
+        const std::string reason =
+            problem ? problem->message
+                    : FormatPrintf("Domain size %d x %d is not allowed: the probe window must be at least 1 point "
+                                   "along x and along y.", p.m_Dx, p.m_Dy);
+        problems.push_back(grid.DescribeSet(set) + ": " + reason);
+    }
+    if (refused > static_cast<std::int64_t>(kRefusedSetsListed)) {
+        problems.push_back(FormatPrintf("and %lld more sets are refused, %lld of the grid's %lld in all.",
+                                        static_cast<long long>(refused) - static_cast<long long>(kRefusedSetsListed),
+                                        static_cast<long long>(refused), static_cast<long long>(grid.SetCount())));
     }
     return problems;
+}
+
+// How deep tables and lists nest in a TOML text, counted without parsing it: open brackets and
+// braces, plus the parts of the dotted key being read. Strings and comments do not count.
+std::size_t NestingDepth(const std::string& text) {
+    enum class Mode { Key, Value };
+    std::vector<char> open;  // '[' of a list or table header, '{' of an inline table
+    Mode mode = Mode::Key;
+    std::size_t dots = 0, deepest = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            const bool multi = text.compare(i, 3, std::string(3, c)) == 0;
+            const std::string close = multi ? std::string(3, c) : std::string(1, c);
+            std::size_t j = i + close.size();
+            while (j < text.size() && text.compare(j, close.size(), close) != 0) {
+                if (c == '"' && text[j] == '\\') ++j;
+                if (!multi && text[j] == '\n') break;
+                ++j;
+            }
+            i = j + close.size() - 1;
+            continue;
+        }
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        }
+        if (i >= text.size()) break;
+        switch (text[i]) {
+        case '\n':
+            if (open.empty()) mode = Mode::Key, dots = 0;
+            break;
+        case '.':
+            if (mode == Mode::Key) ++dots;
+            break;
+        case '=':
+            mode = Mode::Value;
+            dots = 0;
+            break;
+        case '[':
+            open.push_back('[');
+            break;
+        case '{':
+            open.push_back('{');
+            mode = Mode::Key;
+            dots = 0;
+            break;
+        case ']':
+        case '}':
+            if (!open.empty()) open.pop_back();
+            break;
+        case ',':
+            if (!open.empty() && open.back() == '{') mode = Mode::Key, dots = 0;
+            break;
+        default:
+            break;
+        }
+        deepest = std::max(deepest, open.size() + dots);
+    }
+    return deepest;
 }
 
 }  // namespace
@@ -255,6 +327,15 @@ std::string ScanGrid::DescribeSet(std::int64_t set) const {
 }
 
 ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
+    // Checked before parsing: the parser nests as deep as the text does.
+    if (text.size() > kMaxGridBytes) {
+        throw GridError({FormatPrintf("%s: the grid is larger than %zu bytes, the most a grid may have.", name.c_str(),
+                                      kMaxGridBytes)});
+    }
+    if (NestingDepth(text) > kMaxGridDepth) {
+        throw GridError({FormatPrintf("%s: the grid nests tables, lists or dotted keys more than %zu deep; a grid "
+                                      "needs 2.", name.c_str(), kMaxGridDepth)});
+    }
     toml::table table;
     try {
         table = toml::parse(text, name);
@@ -345,12 +426,31 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     return grid;
 }
 
-ScanGrid ReadScanGrid(const std::string& path) {
+std::string ReadGridText(const std::filesystem::path& path) {
+    // Non-blocking, so that a FIFO given as the grid is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw GridError({"\"" + path.string() + "\" cannot be read: " + std::strerror(errno) + "."});
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     std::string text;
-    try {
-        text = ReadWholeFile(path);
-    } catch (const std::runtime_error& error) {
-        throw GridError({error.what()});
+    bool failed = false;
+    if (regular) {
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                failed = true;
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > kMaxGridBytes) break;
+        }
     }
-    return ParseScanGrid(text, path);
+    const int error = errno;
+    ::close(fd);
+    if (!regular) throw GridError({"\"" + path.string() + "\" is not a regular file; give a grid file (TOML text)."});
+    if (failed) throw GridError({"\"" + path.string() + "\" cannot be read: " + std::strerror(error) + "."});
+    return text;
 }
+
+ScanGrid ReadScanGrid(const std::string& path) { return ParseScanGrid(ReadGridText(path), path); }

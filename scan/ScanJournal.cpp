@@ -1,143 +1,229 @@
 #include "scan/ScanJournal.h"
 
+#include "scan/Checksum.h"
+#include "scan/UnitStore.h"
 #include "core/PrintfFormat.h"
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <unordered_set>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
+namespace scan {
+
 namespace {
 
-constexpr std::string_view kMagic = "raftmere-sim scan journal 1";
+constexpr std::string_view kMagic = "raftmere-sim scan journal 2";
+// Longer lines are no record of ours; they are not read into memory.
+constexpr std::size_t kLongestLine = 200;
 
-[[noreturn]] void Damaged(const fs::path& path, std::size_t line, const std::string& what) {
-    throw std::runtime_error("The scan record \"" + path.string() + "\" is damaged at line " + std::to_string(line) +
-                             ": " + what + ". Start the scan afresh in another directory.");
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-std::string Header(const std::string& fingerprint, Shard shard) {
-    return std::string(kMagic) + "\ngrid " + fingerprint + "\nshard " + std::to_string(shard.index) + "/" +
-           std::to_string(shard.count) + "\n";
+std::string Hex8(std::uint64_t value) { return FormatPrintf("%08llx", static_cast<unsigned long long>(value & 0xffffffffULL)); }
+
+std::string WithChecksum(const std::string& text, bool wide) {
+    Checksum sum;
+    sum.Add(text);
+    return text + " " + (wide ? Hex16(sum.Value()) : Hex8(sum.Value()));
 }
 
-bool ParseShard(std::string_view text, Shard& shard) {
-    const std::size_t slash = text.find('/');
-    if (slash == std::string_view::npos) return false;
-    const auto a = std::from_chars(text.data(), text.data() + slash, shard.index);
-    const auto b = std::from_chars(text.data() + slash + 1, text.data() + text.size(), shard.count);
-    return a.ec == std::errc() && a.ptr == text.data() + slash && b.ec == std::errc() &&
-           b.ptr == text.data() + text.size() && shard.count >= 1 && shard.index >= 1 && shard.index <= shard.count;
+// The text before its checksum, when the line ends in the right one.
+std::optional<std::string_view> Checked(std::string_view line, bool wide) {
+    const std::size_t digits = wide ? 16 : 8;
+    if (line.size() < digits + 1 || line[line.size() - digits - 1] != ' ') return std::nullopt;
+    const std::string_view text = line.substr(0, line.size() - digits - 1);
+    Checksum sum;
+    sum.Add(text);
+    if ((wide ? Hex16(sum.Value()) : Hex8(sum.Value())) != line.substr(line.size() - digits)) return std::nullopt;
+    return text;
 }
 
-// The journal's text and the length of its whole part (header and whole records).
-struct JournalText {
-    JournalContents contents;
-    std::size_t wholeLength = 0;
+template <typename T>
+bool ReadNumber(std::string_view text, T& value, int base = 10) {
+    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<JournalHeader> ParseHeader(std::string_view line) {
+    const auto text = Checked(line, true);
+    if (!text || text->substr(0, kMagic.size()) != kMagic) return std::nullopt;
+    // " grid <16 hex> shard I/N"
+    const std::string_view rest = text->substr(kMagic.size());
+    if (rest.size() < 30 || rest.substr(0, 6) != " grid " || rest.substr(22, 7) != " shard ") return std::nullopt;
+    JournalHeader header;
+    header.fingerprint = std::string(rest.substr(6, 16));
+    const std::string_view shard = rest.substr(29);
+    const std::size_t slash = shard.find('/');
+    if (slash == std::string_view::npos || !ReadNumber(shard.substr(0, slash), header.shard.index) ||
+        !ReadNumber(shard.substr(slash + 1), header.shard.count) || header.shard.count < 1 || header.shard.index < 1 ||
+        header.shard.index > header.shard.count) {
+        return std::nullopt;
+    }
+    return header;
+}
+
+// Reads a file line by line without holding more than a short line.
+class LineReader {
+public:
+    explicit LineReader(const fs::path& path) : m_File(std::fopen(path.c_str(), "rb")) {
+        if (!m_File) throw std::runtime_error("The scan record \"" + path.string() + "\" cannot be read: " +
+                                              std::strerror(errno) + ".");
+    }
+    ~LineReader() { std::fclose(m_File); }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // The next whole line (without its line feed); `tooLong` when it had more than kLongestLine
+    // bytes (only the start is kept). False at the end, where a last line without its line feed
+    // was cut short and does not count.
+    bool Next(std::string& line, bool& tooLong) {
+        line.clear();
+        tooLong = false;
+        for (int c; (c = std::getc(m_File)) != EOF;) {
+            if (c == '\n') return true;
+            if (line.size() < kLongestLine) line += static_cast<char>(c);
+            else tooLong = true;
+        }
+        return false;
+    }
+
+private:
+    std::FILE* m_File;
 };
 
-JournalText Parse(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("The scan record \"" + path.string() + "\" cannot be read: " + std::strerror(errno) + ".");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    JournalText parsed;
-    std::unordered_set<std::int64_t> seen;
-    std::size_t position = 0;
-    for (std::size_t number = 1; position < text.size(); ++number) {
-        const std::size_t newline = text.find('\n', position);
-        if (newline == std::string::npos) break;  // cut short: left out
-        const std::string_view line(text.data() + position, newline - position);
-        if (number == 1) {
-            if (line != kMagic) Damaged(path, number, "it is not a raftmere-sim scan record");
-        } else if (number == 2) {
-            if (line.substr(0, 5) != "grid ") Damaged(path, number, "the grid's fingerprint is missing");
-            parsed.contents.fingerprint = std::string(line.substr(5));
-        } else if (number == 3) {
-            if (line.substr(0, 6) != "shard " || !ParseShard(line.substr(6), parsed.contents.shard)) {
-                Damaged(path, number, "the shard is missing");
-            }
-        } else {
-            auto record = DecodeUnitRecord(line);
-            if (!record) {
-                if (newline + 1 == text.size()) break;  // the last line, cut short
-                Damaged(path, number, "a unit's results cannot be read");
-            }
-            if (seen.insert(record->unit).second) parsed.contents.records.push_back(std::move(*record));
-        }
-        position = newline + 1;
-        parsed.wholeLength = position;
+// Why a record line is not believed, or empty; `unit` and `checksum` are set when it is.
+std::string CheckRecord(std::string_view line, bool tooLong, const ScanGrid& grid, Shard shard, const UnitStore& store,
+                        std::int64_t& unit, std::uint64_t& checksum) {
+    const auto text = tooLong ? std::nullopt : Checked(line, false);
+    const std::size_t space = text ? text->find(' ') : std::string_view::npos;
+    if (!text || space == std::string_view::npos || !ReadNumber(text->substr(0, space), unit) ||
+        text->size() - space - 1 != 16 || !ReadNumber(text->substr(space + 1), checksum, 16)) {
+        return "the line is damaged (it is not a unit with its checksum)";
     }
-    if (parsed.contents.fingerprint.empty() || parsed.wholeLength == 0) Damaged(path, 1, "its header is incomplete");
-    return parsed;
+    const std::int64_t units = UnitCount(grid);
+    if (unit >= units) return "unit " + std::to_string(unit) + " is not one of the scan's " + std::to_string(units) + " units";
+    if (!shard.Holds(unit)) return "unit " + std::to_string(unit) + " is not one of shard " +
+                                   std::to_string(shard.index) + "/" + std::to_string(shard.count) + "'s units";
+    std::string problem = store.Check(unit, checksum);
+    return problem.empty() ? problem : "unit " + std::to_string(unit) + ": " + problem;
 }
 
 }  // namespace
 
-std::string Fingerprint(const std::string& text) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;
-    return FormatPrintf("%016llx", static_cast<unsigned long long>(hash));
+std::string JournalHeaderLine(const JournalHeader& header) {
+    return WithChecksum(std::string(kMagic) + " grid " + header.fingerprint + " shard " +
+                            std::to_string(header.shard.index) + "/" + std::to_string(header.shard.count),
+                        true) + "\n";
 }
 
-bool ScanJournal::Exists(const fs::path& directory) { return fs::exists(directory / kFileName); }
-
-JournalContents ScanJournal::Read(const fs::path& directory) { return Parse(directory / kFileName).contents; }
-
-ScanJournal::ScanJournal(const fs::path& directory, const std::string& fingerprint, Shard shard, bool resume)
-    : m_Path(directory / kFileName) {
-    auto fail = [&] {
-        throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be written: " +
-                                 std::strerror(errno) + ".");
-    };
-    // One scan at a time writes a directory: a second would record units twice.
-    auto lock = [&] {
-        if (::flock(m_Fd, LOCK_EX | LOCK_NB) == 0) return;
-        if (errno != EWOULDBLOCK) fail();
-        throw std::runtime_error("\"" + directory.string() + "\" is in use by another scan that is still running; "
-                                 "wait for it to end, or stop it, before resuming.");
-    };
-    if (resume) {
-        m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (m_Fd < 0) fail();
-        lock();
-        const JournalText existing = Parse(m_Path);
-        // A record cut short by a crash goes, so the next one starts on a line of its own.
-        if (::ftruncate(m_Fd, static_cast<off_t>(existing.wholeLength)) != 0 || ::lseek(m_Fd, 0, SEEK_END) < 0) fail();
-        return;
-    }
-    m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (m_Fd < 0) fail();
-    lock();
-    const std::string header = Header(fingerprint, shard);
-    if (::write(m_Fd, header.data(), header.size()) != static_cast<ssize_t>(header.size()) || ::fsync(m_Fd) != 0) fail();
+std::string JournalRecordLine(std::int64_t unit, std::uint64_t checksum) {
+    return WithChecksum(std::to_string(unit) + " " + Hex16(checksum), false) + "\n";
 }
 
-ScanJournal::~ScanJournal() {
-    if (m_Fd >= 0) ::close(m_Fd);
+bool ScanJournal::Exists(const fs::path& directory) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(directory / kFileName, error));
 }
 
-void ScanJournal::Append(const UnitRecord& record) {
-    const std::string line = EncodeUnitRecord(record) + "\n";
-    for (std::size_t done = 0; done < line.size();) {
-        const ssize_t n = ::write(m_Fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be written: " +
-                                     std::strerror(errno) + ".");
+std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) {
+    const fs::path path = directory / kFileName;
+    LineReader reader(path);
+    std::string line;
+    bool tooLong = false;
+    if (!reader.Next(line, tooLong)) {
+        // Cut short before its line feed: the start of a header of ours, or something else.
+        if (std::string_view(line).substr(0, kMagic.size()) == kMagic.substr(0, std::min(line.size(), kMagic.size())) && !tooLong) {
+            return std::nullopt;
         }
+    } else if (auto header = tooLong ? std::nullopt : ParseHeader(line)) {
+        return header;
+    }
+    throw std::runtime_error("\"" + path.string() + "\" is not the record of a raftmere-sim scan, or its first line "
+                             "is damaged.");
+}
+
+JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, const JournalHeader& header,
+                               const UnitStore& store) {
+    LineReader reader(directory / kFileName);
+    JournalState state{FinishedUnits(header.shard, UnitCount(grid)), {}, 0};
+    std::string line;
+    bool tooLong = false;
+    if (!reader.Next(line, tooLong)) return state;  // the header line, checked by ReadHeader
+    for (std::int64_t number = 2; reader.Next(line, tooLong); ++number) {
+        std::int64_t unit = 0;
+        std::uint64_t checksum = 0;
+        const std::string problem = CheckRecord(line, tooLong, grid, header.shard, store, unit, checksum);
+        if (!problem.empty()) {
+            if (state.problems.size() < kProblemsListed) state.problems.push_back("line " + std::to_string(number) + ": " + problem);
+            ++state.problemCount;
+            continue;
+        }
+        state.finished.Add(unit);
+    }
+    return state;
+}
+
+ScanJournal::ScanJournal(const fs::path& directory, const JournalHeader& header)
+    : m_Path(directory / kFileName), m_LastSync(NowMs()) {
+    m_Fd = FileDescriptor(::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!m_Fd.IsOpen()) Fail("cannot be created");
+    Write(JournalHeaderLine(header));
+    Sync();
+}
+
+ScanJournal::ScanJournal(const fs::path& directory, const JournalHeader& header, std::int64_t units,
+                         const JournalState& state, const UnitStore& store)
+    : m_Path(directory / kFileName), m_LastSync(NowMs()) {
+    // Written beside and renamed over the old one, so that a crash leaves one or the other whole.
+    const fs::path fresh = directory / (std::string(kFileName) + ".new");
+    m_Fd = FileDescriptor(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!m_Fd.IsOpen()) Fail("cannot be written anew");
+    std::string text = JournalHeaderLine(header);
+    for (std::int64_t unit = header.shard.index - 1; unit < units; unit += header.shard.count) {
+        if (!state.finished.Has(unit)) continue;
+        text += JournalRecordLine(unit, store.SealedChecksum(unit));
+        if (text.size() > (1u << 20)) {
+            Write(text);
+            text.clear();
+        }
+    }
+    Write(text);
+    Sync();
+    if (::rename(fresh.c_str(), m_Path.c_str()) != 0) Fail("cannot be put in place");
+}
+
+void ScanJournal::Write(const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(m_Fd.Get(), text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail("cannot be written");
         done += static_cast<std::size_t>(n);
     }
-    if (::fdatasync(m_Fd) != 0) {
-        throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be synced: " + std::strerror(errno) + ".");
-    }
 }
+
+void ScanJournal::Append(std::int64_t unit, std::uint64_t checksum) {
+    Write(JournalRecordLine(unit, checksum));
+}
+
+bool ScanJournal::SyncDue() const { return NowMs() - m_LastSync >= 1000; }
+
+void ScanJournal::Sync() {
+    if (::fdatasync(m_Fd.Get()) != 0) Fail("cannot be written to disk");
+    m_LastSync = NowMs();
+}
+
+void ScanJournal::Fail(const char* what) const {
+    throw std::runtime_error("The scan record \"" + m_Path.string() + "\" " + what + ": " + std::strerror(errno) + ".");
+}
+
+}  // namespace scan

@@ -5,11 +5,13 @@
 #include "scan/ScanFiles.h"
 #include "core/PrintfFormat.h"
 #include "scan/ScanTables.h"
+#include "core/ReplacingFile.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 
 #include <ctime>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -33,17 +35,17 @@ QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
     return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
 }
 
-CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, bool volume) {
+CurvePlot PlotOf(const ScanGrid& grid, const std::vector<scan::SetSummary>& summaries, bool volume) {
     CurvePlot plot;
     plot.title = volume ? "Average molecular volume against composition (mean, 95 % band)"
                         : "Molecules in Lo against composition (mean, 95 % band)";
     plot.xLabel = "Xc (cholesterol mole fraction)";
     plot.yLabel = volume ? "AveMolVol (nm^3/molecule)" : "mXLo (% of molecules in Lo)";
-    for (const SetSummary& summary : summaries) {
+    for (const scan::SetSummary& summary : summaries) {
         PlotCurve curve;
         curve.label = CurveLabel(grid, summary.set);
-        for (const CompositionSummary& c : summary.compositions) {
-            const SampleSummary& s = volume ? c.aveMolVol : c.mXLo;
+        for (const scan::CompositionSummary& c : summary.compositions) {
+            const SampleSummary& s = c.values[volume ? 1 : 0];
             curve.x.push_back(c.xc);
             curve.y.push_back(s.mean);
             curve.low.push_back(s.ciLow);
@@ -84,12 +86,20 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std::vector<UnitRecord>& records) {
-    const std::vector<SetResults> sets = GatherSets(grid, records);
-    std::vector<SetSummary> summaries;
-    for (const SetResults& set : sets) summaries.push_back(SummarizeSet(set));
-    WriteOutputFile(directory / "runs.csv", FormatRunsCsv(grid, sets));
-    WriteOutputFile(directory / "summary.csv", FormatSummaryCsv(grid, summaries));
+void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const scan::UnitRowSource& source) {
+    ReplacingFile runs((directory / "runs.csv").string(), "scan result");
+    ReplacingFile summary((directory / "summary.csv").string(), "scan result");
+    scan::TableWriter writer(grid, [&](const std::string& text) { runs.Write(text); },
+                             [&](const std::string& text) { summary.Write(text); });
+    const bool plotted = grid.SetCount() <= kMostPlottedSets;
+    std::vector<scan::SetSummary> summaries;
+    for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
+        std::optional<scan::SetSummary> written = writer.WriteSet(set, source);
+        if (written && plotted) summaries.push_back(std::move(*written));
+    }
+    runs.Commit();
+    summary.Commit();
+    if (!plotted) return;
     EnsureGuiApplication();
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);

@@ -22,9 +22,17 @@ struct ScanRunInfo {
     std::vector<WorkerLoad> loads;  // per thread, or per rank under MPI
 };
 
+namespace scan {
+class UnitRowSource;
+}
+
+// Sets up to which the plots are drawn; beyond, no plot could show them.
+inline constexpr std::int64_t kMostPlottedSets = 1000;
+
 // runs.csv, summary.csv and plots/ (mXLo and AveMolVol against Xc, SVG and PNG) from the
-// finished units; identical bytes for the same units, whatever order they finished in.
-void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const std::vector<UnitRecord>& records);
+// finished units, read one set at a time; identical bytes for the same units, whatever order
+// they finished in.
+void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const scan::UnitRowSource& source);
 
 // manifest.toml: program version, generator, seed, the grid as read, processes and times.
 void WriteScanManifest(const std::filesystem::path& directory, const ScanGrid& grid, const ScanRunInfo& info);

@@ -5,27 +5,31 @@
 #include <cmath>
 #include <limits>
 
-SampleSummary Summarize(const std::vector<double>& values) {
+SampleSummary TwoPassSummary::Result() const {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     SampleSummary s;
-    s.n = static_cast<int>(values.size());
+    s.n = static_cast<int>(m_N);
     if (s.n == 0) return {0, kNone, kNone, kNone, kNone, kNone};
-    double sum = 0.0;
-    for (double v : values) sum += v;
-    s.mean = sum / s.n;
+    s.mean = m_Mean;
     if (s.n == 1) {
         s.sd = s.se = s.ciLow = s.ciHigh = kNone;
         return s;
     }
-    double squares = 0.0;
-    for (double v : values) squares += (v - s.mean) * (v - s.mean);
-    s.sd = std::sqrt(squares / (s.n - 1));
+    s.sd = std::sqrt(m_Squares / (s.n - 1));
     s.se = s.sd / std::sqrt(static_cast<double>(s.n));
     const boost::math::students_t distribution(s.n - 1);
     const double t = boost::math::quantile(boost::math::complement(distribution, 0.025));
     s.ciLow = s.mean - t * s.se;
     s.ciHigh = s.mean + t * s.se;
     return s;
+}
+
+SampleSummary Summarize(const std::vector<double>& values) {
+    TwoPassSummary summary;
+    for (double v : values) summary.First(v);
+    summary.StartSecond();
+    for (double v : values) summary.Second(v);
+    return summary.Result();
 }
 
 std::optional<double> FirstCrossing(const std::vector<double>& xc, const std::vector<double>& y, double level) {

@@ -2,23 +2,25 @@
 
 #include "core/PrintfFormat.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
+
+namespace scan {
 
 namespace {
 
-// Results exactly, in their shortest form that reads back the same; NaN as an empty field,
-// which pandas and R read as missing.
+// Results exactly, in their shortest form that reads back the same; a value that cannot be
+// computed is NA, which pandas and R read as missing in a numeric column.
 std::string Exact(double value) {
-    if (std::isnan(value)) return "";
+    if (std::isnan(value)) return "NA";
     char buffer[32];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 // Parameters and compositions as they were meant (0.07, not the 0.07000000000000001 of 7 * 0.01).
 std::string Meant(double value) { return FormatPrintf("%.15g", value); }
+
+std::string Count(std::int32_t value) { return std::to_string(value); }
 
 std::string ParameterFields(const ScanGrid& grid, std::int64_t set) {
     std::string text;
@@ -47,82 +49,122 @@ std::string SummaryColumns(const std::string& name) {
     return text;
 }
 
+constexpr std::size_t kFlushBytes = 1 << 20;
+
 }  // namespace
 
-std::vector<SetResults> GatherSets(const ScanGrid& grid, const std::vector<UnitRecord>& records) {
-    std::map<std::int64_t, std::map<int, std::vector<RunResult>>> bySet;
-    for (const UnitRecord& record : records) {
-        const std::int64_t set = UnitAt(grid, record.unit).set;
-        for (const ScanRow& row : record.rows) bySet[set][row.replicate].push_back(row.result);
-    }
-    std::vector<SetResults> sets;
-    for (auto& [set, replicates] : bySet) {
-        SetResults results{set, {}, {}};
-        for (auto& [replicate, rows] : replicates) {
-            results.replicateNumbers.push_back(replicate);
-            results.replicates.push_back(std::move(rows));
-        }
-        sets.push_back(std::move(results));
-    }
-    return sets;
+const std::vector<ResultColumn>& ResultColumns() {
+    static const std::vector<ResultColumn> columns = {
+        {"Xc", [](const RunResult& r) { return Meant(r.Xc); }},
+        {"mDPPC", [](const RunResult& r) { return Count(r.mDPPC); }},
+        {"mChol", [](const RunResult& r) { return Count(r.mChol); }},
+        {"mLdDPPC", [](const RunResult& r) { return Count(r.mLdDPPC); }},
+        {"mLoDPPC", [](const RunResult& r) { return Count(r.mLoDPPC); }},
+        {"mLdChol", [](const RunResult& r) { return Count(r.mLdChol); }},
+        {"mLoChol", [](const RunResult& r) { return Count(r.mLoChol); }},
+        {"nLo", [](const RunResult& r) { return Count(r.nLo); }},
+        {"mXLo", [](const RunResult& r) { return Exact(r.mXLo); }},
+        {"AveMolVol", [](const RunResult& r) { return Exact(r.AveMolVol); }},
+    };
+    return columns;
 }
 
-SetSummary SummarizeSet(const SetResults& results) {
+const std::vector<SummarizedValue>& SummarizedValues() {
+    static const std::vector<SummarizedValue> values = {
+        {"mXLo", [](const RunResult& r) { return r.mXLo; }},
+        {"AveMolVol", [](const RunResult& r) { return r.AveMolVol; }},
+    };
+    return values;
+}
+
+std::pair<std::int64_t, std::int64_t> UnitsOfSet(const ScanGrid& grid, std::int64_t set) {
+    if (grid.generator == PlacementGenerator::Pcg64) {
+        const std::int64_t first = (set - 1) * grid.replicates;
+        return {first, first + grid.replicates - 1};
+    }
+    return {set - 1, set - 1};
+}
+
+TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary)
+    : m_Grid(grid), m_Runs(std::move(runs)), m_Summary(std::move(summary)) {
+    std::string header = "set,replicate" + ParameterColumns();
+    for (const ResultColumn& column : ResultColumns()) header.append(",").append(column.name);
+    m_Runs(header + "\n");
+    header = "set" + ParameterColumns() + ",Xc";
+    for (const SummarizedValue& value : SummarizedValues()) header += SummaryColumns(value.name);
+    m_Summary(header + SummaryColumns("Xc50") + "\n");
+}
+
+std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowSource& source) {
+    const auto [firstUnit, lastUnit] = UnitsOfSet(m_Grid, set);
+    bool any = false;
+    for (std::int64_t unit = firstUnit; unit <= lastUnit; ++unit) any = any || source.Finished(unit);
+    if (!any) return std::nullopt;
+
+    const SimulationParameters p = m_Grid.Set(set);
+    const auto compositions = static_cast<std::size_t>(CompositionCount(p));
+    const std::size_t valueCount = SummarizedValues().size();
+    std::vector<TwoPassSummary> values(compositions * valueCount);
+    TwoPassSummary halfLo;
+    std::vector<double> xc(compositions), lo(compositions);
     SetSummary summary;
-    summary.set = results.set;
-    const std::size_t compositions = results.replicates.front().size();
-    std::vector<double> crossings;
-    // A picture gives one composition: no curve, so nothing to cross.
-    for (std::size_t r = 0; compositions > 1 && r < results.replicates.size(); ++r) {
-        std::vector<double> xc, lo;
-        for (const RunResult& x : results.replicates[r]) {
-            xc.push_back(x.Xc);
-            lo.push_back(x.mXLo);
+    summary.set = set;
+    summary.compositions.resize(compositions);
+
+    const std::string parameters = ParameterFields(m_Grid, set);
+    std::string runs;
+    // Both passes see the rows in the same order: units, then replicates, then compositions.
+    for (const bool first : {true, false}) {
+        std::size_t k = 0;
+        for (std::int64_t unit = firstUnit; unit <= lastUnit; ++unit) {
+            if (!source.Finished(unit)) continue;
+            source.ForEachRow(unit, [&](const UnitRow& row) {
+                const RunResult& r = row.result;
+                for (std::size_t v = 0; v < valueCount; ++v) {
+                    const double value = SummarizedValues()[v].value(r);
+                    first ? values[k * valueCount + v].First(value) : values[k * valueCount + v].Second(value);
+                }
+                xc[k] = r.Xc;
+                lo[k] = r.mXLo;
+                if (first) {
+                    summary.compositions[k].xc = r.Xc;
+                    runs.append(std::to_string(set)).append(",").append(std::to_string(row.replicate)).append(parameters);
+                    for (const ResultColumn& column : ResultColumns()) runs.append(",").append(column.format(r));
+                    runs.append("\n");
+                    if (runs.size() > kFlushBytes) {
+                        m_Runs(runs);
+                        runs.clear();
+                    }
+                }
+                if (++k < compositions) return;
+                k = 0;
+                // A picture gives one composition: no curve, so nothing to cross.
+                if (compositions < 2) return;
+                if (auto crossing = FirstCrossing(xc, lo, kHalfLoLevel)) first ? halfLo.First(*crossing) : halfLo.Second(*crossing);
+            });
         }
-        if (auto crossing = FirstCrossing(xc, lo, kHalfLoLevel)) crossings.push_back(*crossing);
+        if (first) {
+            for (TwoPassSummary& value : values) value.StartSecond();
+            halfLo.StartSecond();
+        }
     }
-    summary.halfLo = Summarize(crossings);
+    m_Runs(runs);
+
+    summary.halfLo = halfLo.Result();
+    const std::string lead = std::to_string(set) + parameters;
+    const std::string halfLoFields = SummaryFields(summary.halfLo);
+    std::string text;
     for (std::size_t k = 0; k < compositions; ++k) {
-        std::vector<double> lo, volume;
-        for (const auto& replicate : results.replicates) {
-            lo.push_back(replicate[k].mXLo);
-            volume.push_back(replicate[k].AveMolVol);
+        CompositionSummary& c = summary.compositions[k];
+        text.append(lead).append(",").append(Meant(c.xc));
+        for (std::size_t v = 0; v < valueCount; ++v) {
+            c.values.push_back(values[k * valueCount + v].Result());
+            text.append(SummaryFields(c.values.back()));
         }
-        summary.compositions.push_back({results.replicates.front()[k].Xc, Summarize(lo), Summarize(volume)});
+        text.append(halfLoFields).append("\n");
     }
+    m_Summary(text);
     return summary;
 }
 
-std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& sets) {
-    std::string text = "set,replicate" + ParameterColumns() +
-                       ",Xc,mDPPC,mChol,mLdDPPC,mLoDPPC,mLdChol,mLoChol,nLo,mXLo,AveMolVol\n";
-    for (const SetResults& set : sets) {
-        const std::string parameters = ParameterFields(grid, set.set);
-        for (std::size_t r = 0; r < set.replicates.size(); ++r) {
-            std::string lead = std::to_string(set.set);
-            lead.append(",").append(std::to_string(set.replicateNumbers[r])).append(parameters);
-            for (const RunResult& x : set.replicates[r]) {
-                text.append(lead).append(",").append(Meant(x.Xc));
-                for (std::int32_t count : {x.mDPPC, x.mChol, x.mLdDPPC, x.mLoDPPC, x.mLdChol, x.mLoChol, x.nLo}) {
-                    text.append(",").append(std::to_string(count));
-                }
-                text.append(",").append(Exact(x.mXLo)).append(",").append(Exact(x.AveMolVol)).append("\n");
-            }
-        }
-    }
-    return text;
-}
-
-std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>& summaries) {
-    std::string text = "set" + ParameterColumns() + ",Xc" + SummaryColumns("mXLo") + SummaryColumns("AveMolVol") +
-                       SummaryColumns("Xc50") + "\n";
-    for (const SetSummary& summary : summaries) {
-        const std::string lead = std::to_string(summary.set) + ParameterFields(grid, summary.set);
-        const std::string halfLo = SummaryFields(summary.halfLo);
-        for (const CompositionSummary& c : summary.compositions) {
-            text.append(lead).append(",").append(Meant(c.xc)).append(SummaryFields(c.mXLo));
-            text.append(SummaryFields(c.aveMolVol)).append(halfLo).append("\n");
-        }
-    }
-    return text;
-}
+}  // namespace scan

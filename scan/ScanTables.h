@@ -6,24 +6,36 @@
 #include "scan/ScanUnits.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-// The results of one set: its finished replicates in order, each with its compositions.
-struct SetResults {
-    std::int64_t set = 1;
-    std::vector<int> replicateNumbers;
-    std::vector<std::vector<RunResult>> replicates;
+namespace scan {
+
+// Where the tables read the finished units from: one scan's store, or the stores of merged shards.
+class UnitRowSource {
+public:
+    virtual ~UnitRowSource() = default;
+    virtual bool Finished(std::int64_t unit) const = 0;
+    // Every row of a finished unit, in order; may be called more than once for a unit.
+    virtual void ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const = 0;
 };
 
-// Gathers finished units by set, sets and replicates in order whatever order the units
-// finished in; sets with no finished replicate are left out.
-std::vector<SetResults> GatherSets(const ScanGrid& grid, const std::vector<UnitRecord>& records);
+// A result column of runs.csv, and a value summarized per set and composition in summary.csv.
+struct ResultColumn {
+    const char* name;
+    std::string (*format)(const RunResult&);
+};
+struct SummarizedValue {
+    const char* name;
+    double (*value)(const RunResult&);
+};
+const std::vector<ResultColumn>& ResultColumns();
+const std::vector<SummarizedValue>& SummarizedValues();
 
 struct CompositionSummary {
     double xc = 0.0;
-    SampleSummary mXLo;
-    SampleSummary aveMolVol;
+    std::vector<SampleSummary> values;  // in SummarizedValues() order
 };
 
 struct SetSummary {
@@ -35,12 +47,26 @@ struct SetSummary {
 
 inline constexpr double kHalfLoLevel = 50.0;
 
-SetSummary SummarizeSet(const SetResults& results);
+// Writes the tables as they are read, one set at a time: runs.csv (set, replicate, the ten
+// parameters, the result columns; one row per set, replicate and composition) and summary.csv
+// (set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of each summarized
+// value, then the same for the 50 % composition of the set, Xc50_...). Sets with no finished
+// unit are left out. Memory grows with the compositions of a set, not with the scan.
+class TableWriter {
+public:
+    using Emit = std::function<void(const std::string& text)>;
+    TableWriter(const ScanGrid& grid, Emit runs, Emit summary);
+    // Reads every unit of `set` from `source` (twice: for the means, then the deviations), emits
+    // its rows, and returns its summary; nothing when none of its units finished.
+    std::optional<SetSummary> WriteSet(std::int64_t set, const UnitRowSource& source);
 
-// runs.csv: set, replicate, the ten parameters, the ten result columns; one row per set,
-// replicate and composition.
-std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& sets);
+private:
+    const ScanGrid& m_Grid;
+    Emit m_Runs;
+    Emit m_Summary;
+};
 
-// summary.csv: set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of
-// mXLo and of AveMolVol, then the same for the 50 % composition of the set (Xc50_...).
-std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>& summaries);
+// The units of a set, first and last.
+std::pair<std::int64_t, std::int64_t> UnitsOfSet(const ScanGrid& grid, std::int64_t set);
+
+}  // namespace scan

@@ -1,6 +1,6 @@
 #include "scan/ScanUnits.h"
 
-#include <charconv>
+#include "core/RunComposition.h"
 
 std::int64_t UnitCount(const ScanGrid& grid) {
     return grid.generator == PlacementGenerator::Pcg64 ? grid.SetCount() * grid.replicates : grid.SetCount();
@@ -13,73 +13,34 @@ ScanUnit UnitAt(const ScanGrid& grid, std::int64_t unit) {
     return {unit + 1, 1, grid.replicates};
 }
 
-namespace {
-
-constexpr std::string_view kStart = "unit";
-constexpr std::string_view kEnd = "end";
-
-template <typename T>
-void Append(std::string& text, T value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    text += ' ';
-    text.append(buffer, end);
+std::int64_t RowsPerUnit(const ScanGrid& grid) {
+    const std::int64_t compositions = grid.pictureMode ? 1 : kSweepCompositionCount;
+    return compositions * (grid.generator == PlacementGenerator::Pcg64 ? 1 : grid.replicates);
 }
 
-class Fields {
-public:
-    explicit Fields(std::string_view line) : m_Rest(line) {}
-    std::string_view Word() {
-        const std::size_t space = m_Rest.find(' ');
-        const std::string_view word = m_Rest.substr(0, space);
-        m_Rest = space == std::string_view::npos ? std::string_view{} : m_Rest.substr(space + 1);
-        return word;
+UnitRowBuilder::UnitRowBuilder(const ScanGrid& grid, std::int64_t unit)
+    : m_Parameters(grid.Set(UnitAt(grid, unit).set)), m_Unit(UnitAt(grid, unit)),
+      m_Points(LatticePointCount(m_Parameters)) {
+    for (int k = 0; k < CompositionCount(m_Parameters); ++k) {
+        RunResult placed;
+        placed.Xc = CompositionOfStep(m_Parameters, k);
+        placed.mChol = CholesterolCount(m_Points, placed.Xc);
+        placed.mDPPC = (m_Points - placed.mChol) / 2;
+        m_Placed.push_back(placed);
     }
-    template <typename T>
-    bool Read(T& value) {
-        const std::string_view word = Word();
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        return error == std::errc() && end == word.data() + word.size() && !word.empty();
-    }
-    bool AtEnd() const { return m_Rest.empty(); }
-
-private:
-    std::string_view m_Rest;
-};
-
-}  // namespace
-
-std::string EncodeUnitRecord(const UnitRecord& record) {
-    std::string text(kStart);
-    Append(text, record.unit);
-    Append(text, record.rows.size());
-    for (const ScanRow& row : record.rows) {
-        const RunResult& r = row.result;
-        Append(text, row.replicate);
-        Append(text, r.Xc);
-        for (std::int32_t count : {r.mDPPC, r.mChol, r.mLdDPPC, r.mLoDPPC, r.mLdChol, r.mLoChol, r.nLo}) Append(text, count);
-        Append(text, r.mXLo);
-        Append(text, r.AveMolVol);
-    }
-    text += ' ';
-    text += kEnd;
-    return text;
 }
 
-std::optional<UnitRecord> DecodeUnitRecord(std::string_view line) {
-    Fields fields(line);
-    UnitRecord record;
-    std::size_t rows = 0;
-    if (fields.Word() != kStart || !fields.Read(record.unit) || !fields.Read(rows) || rows > 100'000'000) return std::nullopt;
-    record.rows.resize(rows);
-    for (ScanRow& row : record.rows) {
-        RunResult& r = row.result;
-        bool ok = fields.Read(row.replicate) && fields.Read(r.Xc);
-        for (std::int32_t* count : {&r.mDPPC, &r.mChol, &r.mLdDPPC, &r.mLoDPPC, &r.mLdChol, &r.mLoChol, &r.nLo}) {
-            ok = ok && fields.Read(*count);
-        }
-        if (!ok || !fields.Read(r.mXLo) || !fields.Read(r.AveMolVol)) return std::nullopt;
+bool UnitRowBuilder::Rebuild(std::int64_t row, StoredCounts counts, UnitRow& out) const {
+    const auto compositions = static_cast<std::int64_t>(m_Placed.size());
+    const RunResult& placed = m_Placed[static_cast<std::size_t>(row % compositions)];
+    // What a scan of the lattice can count: Lo points of the real lattice, and of those the
+    // ones holding cholesterol, no more than the molecules placed.
+    const std::int32_t placedChol = placed.mChol > 0 ? placed.mChol : 0;
+    if (counts.nLo < 0 || counts.nLo > m_Points || counts.mLoChol < 0 || counts.mLoChol > counts.nLo ||
+        counts.mLoChol > placedChol) {
+        return false;
     }
-    if (fields.Word() != kEnd || !fields.AtEnd()) return std::nullopt;
-    return record;
+    out.replicate = m_Unit.firstReplicate + static_cast<int>(row / compositions);
+    out.result = CompleteResult(m_Parameters, placed, {counts.nLo, counts.mLoChol});
+    return true;
 }

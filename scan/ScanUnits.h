@@ -4,9 +4,8 @@
 #include "scan/ScanGrid.h"
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+#include <functional>
+#include <span>
 #include <vector>
 
 // A unit is what one worker runs at a time. With the original generator it is one set with all
@@ -22,28 +21,48 @@ struct ScanUnit {
 std::int64_t UnitCount(const ScanGrid& grid);
 ScanUnit UnitAt(const ScanGrid& grid, std::int64_t unit);
 
+// Rows of every unit (each unit has as many): replicates times compositions, replicate by
+// replicate, compositions in order.
+std::int64_t RowsPerUnit(const ScanGrid& grid);
+
 // Shard i of n (from 1) takes every n-th unit, beginning with unit i - 1, so that costly
 // corners of the grid are shared out.
 struct Shard {
     int index = 1;
     int count = 1;
     bool Holds(std::int64_t unit) const { return unit % count == index - 1; }
+    // Units of the grid this shard holds, and the place of a unit among them.
+    std::int64_t UnitsOf(std::int64_t units) const { return units / count + (units % count > index - 1 ? 1 : 0); }
+    std::int64_t PlaceOf(std::int64_t unit) const { return unit / count; }
 };
 
-// One composition of one replicate.
-struct ScanRow {
+// What one composition of a unit leaves that its parameters do not already say: the core's two
+// counts. Every other value of its RunResult follows from them exactly (CompleteResult).
+struct StoredCounts {
+    std::int32_t nLo = 0;
+    std::int32_t mLoChol = 0;
+};
+
+// A unit's rows as it computes them, a chunk at a time and in order: `firstRow` is the place of
+// the chunk's first row in the unit.
+using UnitRowsFn = std::function<void(std::int64_t firstRow, std::span<const StoredCounts> rows)>;
+
+struct UnitRow {
     int replicate = 1;
     RunResult result;
 };
 
-// What a finished unit leaves: its rows in order of replicate, then composition.
-struct UnitRecord {
-    std::int64_t unit = 0;
-    std::vector<ScanRow> rows;
-};
+// The rows of one unit rebuilt from their counts.
+class UnitRowBuilder {
+public:
+    UnitRowBuilder(const ScanGrid& grid, std::int64_t unit);
+    // Row `row` as the simulation gave it; false when the counts are ones the simulation cannot
+    // give (more Lo points than the lattice has, say).
+    bool Rebuild(std::int64_t row, StoredCounts counts, UnitRow& out) const;
 
-// One line of text, exact (every double in its shortest form that reads back the same), so
-// that results stored and read again give the same files as results never stored.
-std::string EncodeUnitRecord(const UnitRecord& record);
-// Nothing when the line is not a whole record (a write cut short by a crash, say).
-std::optional<UnitRecord> DecodeUnitRecord(std::string_view line);
+private:
+    SimulationParameters m_Parameters;
+    ScanUnit m_Unit;
+    std::int32_t m_Points = 0;
+    std::vector<RunResult> m_Placed;  // per composition: Xc, mChol and mDPPC
+};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan/ScanJournal.h"
 #include "scan/ScanUnits.h"
 
 #include <atomic>
@@ -7,24 +8,32 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-// The units still to run, handed out one at a time to whoever is free next (a local thread or
-// an MPI rank), so that cheap and costly units even out.
+// The units of a shard still to run, in order, handed out one at a time to whoever is free next
+// (a local thread or an MPI rank), so that cheap and costly units even out.
 class UnitQueue {
 public:
-    explicit UnitQueue(std::vector<std::int64_t> units) : m_Units(std::move(units)) {}
+    // `finished` names the units to skip; it must not change while the queue is used.
+    UnitQueue(Shard shard, std::int64_t units, const scan::FinishedUnits& finished)
+        : m_Shard(shard), m_Units(units), m_Finished(finished), m_Next(shard.index - 1) {}
     std::optional<std::int64_t> Take() {
         std::lock_guard lock(m_Mutex);
-        if (m_Next == m_Units.size()) return std::nullopt;
-        return m_Units[m_Next++];
+        while (m_Next < m_Units && m_Finished.Has(m_Next)) m_Next += m_Shard.count;
+        if (m_Next >= m_Units) return std::nullopt;
+        const std::int64_t unit = m_Next;
+        m_Next += m_Shard.count;
+        return unit;
     }
 
 private:
     std::mutex m_Mutex;
-    std::vector<std::int64_t> m_Units;
-    std::size_t m_Next = 0;
+    Shard m_Shard;
+    std::int64_t m_Units;
+    const scan::FinishedUnits& m_Finished;
+    std::int64_t m_Next;
 };
 
 // How busy one worker (a thread, or an MPI rank) was, in seconds since the units began; tells
@@ -43,10 +52,14 @@ private:
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
 };
 
-// Told of each unit as it ends; calls never overlap.
+// Told of each unit's rows as they are computed, and of each unit as it ends.
 class UnitSink {
 public:
     virtual ~UnitSink() = default;
-    virtual void Finished(const UnitRecord& record) = 0;
+    // A chunk of a unit's rows, in order; may be called from several threads at once, for
+    // different units.
+    virtual void Rows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredCounts> rows) = 0;
+    // Calls of these two never overlap.
+    virtual void Finished(std::int64_t unit) = 0;
     virtual void Failed(std::int64_t unit, const std::string& reason) = 0;
 };

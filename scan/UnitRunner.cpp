@@ -8,28 +8,52 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
-void RunReplicate(const SimulationParameters& p, int replicate, CompositionPlacer& placer, UnitWorkspace& workspace,
-                  const std::atomic<bool>& stop, UnitRecord& record) {
-    CompositionSeries series(p, workspace.lattice, placer, workspace.pool);
-    for (int k = 0; k < series.Count(); ++k) {
-        if (stop.load()) throw UnitCancelled();
-        record.rows.push_back({replicate, series.Next()});
+// Rows handed on this many at a time.
+constexpr std::size_t kChunkRows = 4096;
+
+// An exception thrown by the receiver of the rows, kept apart from the unit's own failures.
+struct RowsFailed {
+    std::exception_ptr error;
+};
+
+class RowChunks {
+public:
+    explicit RowChunks(const UnitRowsFn& rows) : m_Rows(rows) { m_Chunk.reserve(kChunkRows); }
+    void Add(const RunResult& r) {
+        m_Chunk.push_back({r.nLo, r.mLoChol});
+        if (m_Chunk.size() == kChunkRows) Flush();
     }
-}
+    void Flush() {
+        if (m_Chunk.empty()) return;
+        try {
+            m_Rows(m_First, m_Chunk);
+        } catch (...) {
+            throw RowsFailed{std::current_exception()};
+        }
+        m_First += static_cast<std::int64_t>(m_Chunk.size());
+        m_Chunk.clear();
+    }
+
+private:
+    const UnitRowsFn& m_Rows;
+    std::vector<StoredCounts> m_Chunk;
+    std::int64_t m_First = 0;
+};
 
 }  // namespace
 
-UnitRecord RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace, const std::atomic<bool>& stop) {
+void RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace, const std::atomic<bool>& stop,
+             const UnitRowsFn& rows) {
     const ScanUnit what = UnitAt(grid, unit);
     const SimulationParameters p = grid.Set(what.set);
-    UnitRecord record{unit, {}};
+    RowChunks chunks(rows);
     try {
         Lattice& lattice = workspace.lattice;
         if (lattice.m_Nx != p.m_Nx || lattice.m_Ny != p.m_Ny || !lattice.IsBuilt()) RebuildLattice(lattice, p.m_Nx, p.m_Ny);
-        record.rows.reserve(static_cast<std::size_t>(CompositionCount(p) * what.replicateCount));
         // Replicate r of the original generator is the r-th run after start: one generator
         // from its first state, continued through the replicates.
         RandomGenerator generator;
@@ -41,21 +65,36 @@ UnitRecord RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& works
             } else {
                 placer = std::make_unique<OriginalPlacer>(generator);
             }
-            RunReplicate(p, r, *placer, workspace, stop, record);
+            CompositionSeries series(p, workspace.lattice, *placer, workspace.pool);
+            for (int k = 0; k < series.Count(); ++k) {
+                if (stop.load()) throw UnitCancelled();
+                chunks.Add(series.Next());
+            }
         }
+        chunks.Flush();
     } catch (const std::bad_alloc&) {
         ReleaseLattice(workspace.lattice);
         throw LatticeError(FormatPrintf("not enough memory for a lattice of %d x %d points.", p.m_Nx, p.m_Ny));
+    } catch (const RowsFailed& failed) {
+        std::rethrow_exception(failed.error);
     }
-    return record;
 }
 
 UnitOutcome RunUnitCaught(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace,
-                          const std::atomic<bool>& stop) {
+                          const std::atomic<bool>& stop, const UnitRowsFn& rows) {
     UnitOutcome outcome;
     outcome.unit = unit;
     try {
-        outcome.record = RunUnit(grid, unit, workspace, stop);
+        RunUnit(grid, unit, workspace, stop, [&](std::int64_t first, std::span<const StoredCounts> chunk) {
+            try {
+                rows(first, chunk);
+            } catch (...) {
+                throw RowsFailed{std::current_exception()};
+            }
+        });
+        outcome.finished = true;
+    } catch (const RowsFailed& failed) {
+        std::rethrow_exception(failed.error);
     } catch (const UnitCancelled&) {
     } catch (const std::exception& error) {
         outcome.failure = error.what();

@@ -24,17 +24,21 @@ struct UnitWorkspace {
     WorkerPool pool{1};
 };
 
-// Runs one unit in `workspace`. Several threads may run units at once, each with a workspace of
-// its own. Throws SimulationError (not enough memory, a placement that cannot finish) with a
-// message for the user, and UnitCancelled when `stop` is set between two compositions.
-UnitRecord RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace, const std::atomic<bool>& stop);
+// Runs one unit in `workspace`, handing its rows to `rows` in chunks as they are computed (a
+// unit never holds more than a chunk). Several threads may run units at once, each with a
+// workspace of its own. Throws SimulationError (not enough memory, a placement that cannot
+// finish) with a message for the user, and UnitCancelled when `stop` is set between two
+// compositions; an exception from `rows` passes through.
+void RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace, const std::atomic<bool>& stop,
+             const UnitRowsFn& rows);
 
-// How a unit ended: its record, or the reason it failed; neither when it was given up.
+// How a unit ended: finished, or the reason it failed; neither when it was given up.
 struct UnitOutcome {
     std::int64_t unit = 0;
-    std::optional<UnitRecord> record;
+    bool finished = false;
     std::string failure;
-    bool Cancelled() const { return !record && failure.empty(); }
+    bool Cancelled() const { return !finished && failure.empty(); }
 };
+// RunUnit with its failures caught, except those of `rows`, which pass through.
 UnitOutcome RunUnitCaught(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace,
-                          const std::atomic<bool>& stop);
+                          const std::atomic<bool>& stop, const UnitRowsFn& rows);

@@ -116,15 +116,75 @@ TEST_F(SameScanTest, ThreeMergedShardsGiveTheSameFiles) {
 TEST_F(SameScanTest, AScanResumedAfterACrashGivesTheSameFiles) {
     // Two units recorded, the third cut short in the middle of its line.
     const std::vector<std::string> journal = SplitLines(ReadFile(Dir() / "whole/finished-units.log"));
-    ASSERT_EQ(journal.size(), 3u + 4);
+    ASSERT_EQ(journal.size(), 1u + 4);
     fs::create_directory(Dir() / "resumed");
-    fs::copy_file(Dir() / "whole/grid.toml", Dir() / "resumed/grid.toml");
+    for (const char* file : {"grid.toml", "unit-results.bin"}) fs::copy_file(Dir() / "whole" / file, Dir() / "resumed" / file);
     WriteFile(Dir() / "resumed/finished-units.log", journal[0] + "\n" + journal[1] + "\n" + journal[2] + "\n" +
-                                                        journal[3] + "\n" + journal[4] + "\n" + journal[5].substr(0, 300));
+                                                        journal[3].substr(0, 10));
     const CliResult resumed = Scan(Dir(), {"--out", "resumed", "--resume"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_EQ(resumed.err, "");
     ExpectSameResults(Dir() / "whole", Dir() / "resumed", "resumed scan");
-    EXPECT_EQ(SplitLines(ReadFile(Dir() / "resumed/finished-units.log")).size(), 3u + 4) << "each unit recorded once";
+    EXPECT_EQ(SplitLines(ReadFile(Dir() / "resumed/finished-units.log")).size(), 1u + 4) << "each unit recorded once";
+}
+
+// A journal or results changed behind the scan's back: --resume believes none of what lies,
+// names it, runs those units again and still gives the same files; merge refuses the shard.
+TEST_F(SameScanTest, ARecordThatLiesIsRunAgainOnResumeAndRefusedByMerge) {
+    const std::string journal = ReadFile(Dir() / "whole/finished-units.log");
+    const std::vector<std::string> lines = SplitLines(journal);
+    struct Case {
+        std::string name;
+        std::string journal;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"negative unit", lines[0] + "\n-1 0000000000000000 00000000\n" + lines[2] + "\n", "line 2: the line is damaged"},
+        {"unit beyond the grid", lines[0] + "\n" + lines[1] + "\n100000" + lines[2].substr(1) + "\n", "line 3: the line is damaged"},
+        {"a short line", lines[0] + "\nunit 6 99999999 1 0 end\n" + lines[1] + "\n", "line 2: the line is damaged"},
+        {"two records swapped for one unit", lines[0] + "\n" + lines[1] + "\n" + lines[1] + "\n" + lines[3] + "\n", ""},
+        {"a record with no line feed between", lines[0] + "\n" + lines[1] + lines[2] + "\n" + lines[3] + "\n", "line 2: the line is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        fs::copy(Dir() / "grid.toml", dir / "grid.toml");
+        fs::create_directory(dir / "out");
+        for (const char* file : {"grid.toml", "unit-results.bin"}) fs::copy_file(Dir() / "whole" / file, dir / "out" / file);
+        WriteFile(dir / "out/finished-units.log", c.journal);
+
+        const CliResult merged = RunCli(dir.Path(), {"merge", "out", "--out", "merged"});
+        EXPECT_EQ(merged.exitCode, 2) << merged.err;
+        EXPECT_NE(merged.err.find("\"out\""), std::string::npos) << merged.err;
+        EXPECT_NE(merged.err.find(c.expected.empty() ? "is unfinished" : c.expected), std::string::npos) << merged.err;
+        EXPECT_FALSE(fs::exists(dir / "merged"));
+
+        const CliResult resumed = Scan(dir, {"--out", "out", "--resume"});
+        ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+        if (!c.expected.empty()) {
+            EXPECT_NE(resumed.err.find("cannot be believed; their units run again"), std::string::npos) << resumed.err;
+            EXPECT_NE(resumed.err.find(c.expected), std::string::npos) << resumed.err;
+        }
+        ExpectSameResults(Dir() / "whole", dir / "out", c.name);
+        EXPECT_EQ(RunCli(dir.Path(), {"merge", "out", "--out", "merged"}).exitCode, 0) << "the journal is whole again";
+    }
+}
+
+// Results changed in the store after the units finished: their units run again.
+TEST_F(SameScanTest, ResultsChangedOnDiskAreRunAgain) {
+    ScratchDirectory dir;
+    fs::copy(Dir() / "grid.toml", dir / "grid.toml");
+    fs::copy(Dir() / "whole", dir / "out");
+    for (const char* file : {"runs.csv", "summary.csv", "manifest.toml"}) fs::remove(dir / "out" / file);
+    fs::remove_all(dir / "out/plots");
+    std::string store = ReadFile(dir / "out/unit-results.bin");
+    store[128 + 24 + 8 * 30] ^= 1;  // unit 0, row 31: one Lo point more or less
+    WriteFile(dir / "out/unit-results.bin", store);
+    const CliResult resumed = Scan(dir, {"--out", "out", "--resume"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("line 2: unit 0: its results in unit-results.bin have changed"), std::string::npos)
+        << resumed.err;
+    ExpectSameResults(Dir() / "whole", dir / "out", "store changed");
 }
 
 TEST_F(SameScanTest, ThreeMpiRanksGiveTheSameFiles) {
@@ -190,7 +250,9 @@ TEST(ScanTest, PictureModeRunsOneCompositionAtXcholPerReplicate) {
     ASSERT_EQ(summary.size(), 1u + 2);
     // One composition per replicate is no curve that could cross 50 %: the Xc50 fields stay
     // empty, even where mXLo is above 50 %.
-    for (const std::string& line : {summary[1], summary[2]}) EXPECT_EQ(line.substr(line.size() - 7), ",0,,,,,") << line;
+    for (const std::string& line : {summary[1], summary[2]}) {
+        EXPECT_EQ(line.substr(line.size() - 17), ",0,NA,NA,NA,NA,NA") << line;
+    }
     EXPECT_GT(std::stod(Fields(summary[2])[13]), 50.0) << summary[2];
     EXPECT_TRUE(fs::exists(dir / "out/plots/mXLo.png"));
 }
@@ -265,10 +327,10 @@ TEST(ScanTest, MergeRefusesMissingRepeatedAndUnfinishedShards) {
         ASSERT_EQ(Scan(dir, {"--shard", shard + "/3", "--out", "s" + shard}).exitCode, 0);
     }
     // Shard 3 as an interrupted run leaves it: its one unit not yet recorded.
-    fs::create_directory(dir / "cut");
-    fs::copy_file(dir / "s3/grid.toml", dir / "cut/grid.toml");
+    fs::copy(dir / "s3", dir / "cut");
     const std::vector<std::string> journal = SplitLines(ReadFile(dir / "s3/finished-units.log"));
-    WriteFile(dir / "cut/finished-units.log", journal[0] + "\n" + journal[1] + "\n" + journal[2] + "\n");
+    ASSERT_EQ(journal.size(), 2u);
+    WriteFile(dir / "cut/finished-units.log", journal[0] + "\n");
     WriteFile(dir / "other.toml", "nx = 60\nny = 40\n");
     ASSERT_EQ(RunCli(dir.Path(), {"scan", "other.toml", "--shard", "2/3", "--out", "alien"}).exitCode, 0);
 
@@ -299,18 +361,17 @@ TEST(ScanTest, CtrlCKeepsFinishedUnitsAndLeavesNoHalfWrittenFile) {
     WriteFile(dir / "grid.toml", "nx = 300\nny = 300\ndx = [3, 4, 5, 6, 7, 8]\nxcrit = [0.3, 0.35, 0.4]\nreplicates = 3\n");
     CliChild scan(dir.Path(), {"scan", "grid.toml", "--out", "out"});
     const fs::path journal = dir / "out/finished-units.log";
-    while (!fs::exists(journal) || SplitLines(ReadFile(journal)).size() < 3 + 2) {
+    while (!fs::exists(journal) || SplitLines(ReadFile(journal)).size() < 1 + 4) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     scan.Signal(SIGINT);
     const CliResult stopped = scan.Wait();
     ASSERT_EQ(stopped.exitCode, 130) << stopped.err;
     EXPECT_NE(stopped.err.find("run the same command with --resume"), std::string::npos) << stopped.err;
-    EXPECT_EQ(SplitLines(ReadFile(journal)).back().substr(0, 5), "unit ");
-    for (const auto& entry : fs::directory_iterator(dir / "out")) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "grid.toml" || name == "finished-units.log") << name << " left behind";
-    }
+    const std::string recorded = ReadFile(journal);
+    EXPECT_EQ(recorded.back(), '\n') << "every record whole";
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"grid.toml", "out"}));
+    EXPECT_EQ(DirectoryEntries(dir / "out"), (std::vector<std::string>{"finished-units.log", "grid.toml", "unit-results.bin"}));
     const CliResult resumed = RunCli(dir.Path(), {"scan", "grid.toml", "--out", "out", "--resume"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
     EXPECT_EQ(SplitLines(ReadFile(dir / "out/runs.csv")).size(), 1u + 18 * 3 * 51);

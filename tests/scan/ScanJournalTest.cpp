@@ -1,91 +1,187 @@
 #include "scan/ScanJournal.h"
+#include "scan/UnitStore.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-UnitRecord Record(std::int64_t unit, double awkward) {
-    UnitRecord record{unit, {}};
-    for (int replicate = 1; replicate <= 2; ++replicate) {
-        RunResult r;
-        r.Xc = 0.07;
-        r.mDPPC = 19899 + replicate;
-        r.mChol = -3;
-        r.nLo = 2147483647;
-        r.mXLo = awkward * replicate;
-        r.AveMolVol = 1.0 / 3.0;
-        record.rows.push_back({replicate, r});
-    }
-    return record;
+using scan::JournalHeader;
+using scan::ScanJournal;
+using scan::UnitStore;
+
+// Six sets of 10 x 10, two replicates each: units 0 to 5 with 102 rows each.
+const ScanGrid& Grid() {
+    static const ScanGrid grid = ParseScanGrid("nx = 10\nny = 10\nxcrit = [0.1, 0.2, 0.3, 0.4, 0.5, 0.6]\nreplicates = 2\n",
+                                               "grid.toml");
+    return grid;
 }
 
-bool SameRecord(const UnitRecord& a, const UnitRecord& b) {
-    if (a.unit != b.unit || a.rows.size() != b.rows.size()) return false;
-    for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        if (a.rows[i].replicate != b.rows[i].replicate || !(a.rows[i].result == b.rows[i].result)) return false;
-    }
-    return true;
+// Counts the simulation can give, different for each unit.
+std::vector<StoredCounts> RowsOf(std::int64_t unit) {
+    std::vector<StoredCounts> rows(static_cast<std::size_t>(RowsPerUnit(Grid())));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {static_cast<std::int32_t>((i + unit) % 7), 0};
+    return rows;
 }
 
-TEST(ScanJournalTest, RecordsReadBackExactly) {
-    for (double awkward : {0.1 + 0.2, 1e-300, 12.345678901234567, std::numeric_limits<double>::denorm_min()}) {
-        const UnitRecord record = Record(7, awkward);
-        const auto back = DecodeUnitRecord(EncodeUnitRecord(record));
-        ASSERT_TRUE(back.has_value());
-        EXPECT_TRUE(SameRecord(*back, record)) << EncodeUnitRecord(record);
+// A journal of shard 1/1 recording `units`, its store beside it.
+void WriteScan(const ScratchDirectory& dir, const std::vector<std::int64_t>& units) {
+    const JournalHeader header{"0123456789abcdef", Shard{1, 1}};
+    UnitStore store(dir.Path(), Grid(), header.fingerprint, header.shard, UnitStore::Mode::Create);
+    ScanJournal journal(dir.Path(), header);
+    for (std::int64_t unit : units) {
+        store.WriteRows(unit, 0, RowsOf(unit));
+        journal.Append(unit, store.Seal(unit));
     }
-    const std::string line = EncodeUnitRecord(Record(7, 0.5));
-    EXPECT_FALSE(DecodeUnitRecord(line.substr(0, line.size() - 1)).has_value()) << "cut short";
-    EXPECT_FALSE(DecodeUnitRecord(line + " 1").has_value()) << "trailing field";
-    EXPECT_FALSE(DecodeUnitRecord("unit 7 2 1 0.07").has_value());
+    journal.Sync();
 }
 
-TEST(ScanJournalTest, ALineCutShortAtTheEndIsLeftOutAndResumeContinuesAfterTheWholeOnes) {
+scan::JournalState ReadBack(const ScratchDirectory& dir) {
+    const auto header = ScanJournal::ReadHeader(dir.Path());
+    EXPECT_TRUE(header.has_value());
+    UnitStore store(dir.Path(), Grid(), header->fingerprint, header->shard, UnitStore::Mode::Read);
+    return ScanJournal::Read(dir.Path(), Grid(), *header, store);
+}
+
+void PatchStore(const ScratchDirectory& dir, std::uint64_t offset, const void* bytes, std::size_t size) {
+    const int fd = ::open((dir / UnitStore::kFileName).c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes, size, static_cast<off_t>(offset)), static_cast<ssize_t>(size));
+    ::close(fd);
+}
+
+TEST(ScanJournalTest, FinishedUnitsReadBackRowByRowAsTheSimulationGaveThem) {
     ScratchDirectory dir;
-    {
-        ScanJournal journal(dir.Path(), "0123456789abcdef", Shard{2, 3}, false);
-        journal.Append(Record(1, 0.25));
-        journal.Append(Record(4, 0.5));
+    WriteScan(dir, {4, 1});
+    const scan::JournalState state = ReadBack(dir);
+    EXPECT_EQ(state.problemCount, 0) << (state.problems.empty() ? "" : state.problems.front());
+    EXPECT_EQ(state.finished.Count(), 2);
+    EXPECT_TRUE(state.finished.Has(1));
+    EXPECT_TRUE(state.finished.Has(4));
+    EXPECT_FALSE(state.finished.Has(0));
+    EXPECT_LT(ReadFile(dir / ScanJournal::kFileName).size(), 100u + 2 * 40) << "a few dozen bytes a unit";
+
+    UnitStore store(dir.Path(), Grid(), "0123456789abcdef", Shard{1, 1}, UnitStore::Mode::Read);
+    std::vector<UnitRow> rows;
+    store.ForEachRow(4, [&](const UnitRow& row) { rows.push_back(row); });
+    ASSERT_EQ(rows.size(), 102u);
+    // Row 53: replicate 2, composition 0.02, 3 Lo points (the counts of RowsOf(4)).
+    const RunResult& r = rows[53].result;
+    EXPECT_EQ(rows[53].replicate, 2);
+    EXPECT_EQ(r.Xc, 2 * 0.01);
+    EXPECT_EQ(r.nLo, (53 + 4) % 7);
+    EXPECT_EQ(r.mChol, 1);
+    EXPECT_EQ(r.mDPPC, 49);
+    EXPECT_EQ(r.mLoDPPC, r.nLo / 2);
+    EXPECT_EQ(r.mLdDPPC, 49 - r.nLo / 2);
+    EXPECT_EQ(r.mXLo, static_cast<double>(r.nLo / 2) / 50.0 * 100.0);
+}
+
+// Every way a record can lie; each is named with its line and the others are believed.
+TEST(ScanJournalTest, ARecordThatLiesIsNotBelievedAndNamedWithItsLine) {
+    const std::uint64_t slot = 24 + 102 * 8;
+    const std::uint64_t header = 128;
+    struct Case {
+        std::string name;
+        std::function<void(const ScratchDirectory&, std::string& journal)> tamper;
+        std::string expected;
+    };
+    const auto replaceLine = [](std::string& journal, int line, const std::string& text) {
+        std::vector<std::string> lines = SplitLines(journal);
+        lines[static_cast<std::size_t>(line - 1)] = text;
+        journal.clear();
+        for (const std::string& l : lines) journal += l + "\n";
+    };
+    // A record line with a right checksum of its own.
+    const auto Line = [](std::int64_t unit) {
+        const std::string line = scan::JournalRecordLine(unit, 5);
+        return line.substr(0, line.size() - 1);
+    };
+    const Case cases[] = {
+        {"negative unit", [&](auto&, std::string& j) { replaceLine(j, 3, Line(-1)); },
+         "line 3: the line is damaged"},
+        {"unit beyond the grid", [&](auto&, std::string& j) { replaceLine(j, 3, Line(100000)); },
+         "line 3: unit 100000 is not one of the scan's 6 units"},
+        {"line edited, its checksum kept", [&](auto&, std::string& j) { j[j.find('\n', j.find('\n') + 1) + 1] = '5'; },
+         "line 3: the line is damaged"},
+        {"a short line", [&](auto&, std::string& j) { replaceLine(j, 3, "unit 6 99999999 1 0 end"); }, "line 3: the line is damaged"},
+        {"a long line", [&](auto&, std::string& j) { replaceLine(j, 3, std::string(100000, '7')); }, "line 3: the line is damaged"},
+        {"rows changed", [&](const ScratchDirectory& d, std::string&) {
+             const StoredCounts changed{1, 0};
+             PatchStore(d, header + 2 * slot + 24 + 8 * 10, &changed, sizeof changed);
+         }, "line 3: unit 2: its results in unit-results.bin have changed since it finished"},
+        {"rows the simulation cannot give", [&](const ScratchDirectory& d, std::string&) {
+             const StoredCounts impossible{101, 0};
+             PatchStore(d, header + 2 * slot + 24 + 8 * 10, &impossible, sizeof impossible);
+         }, "line 3: unit 2: row 11 holds counts the simulation cannot give (101 Lo points"},
+        {"slot of another unit copied in", [&](const ScratchDirectory& d, std::string&) {
+             std::string other = ReadFile(d / UnitStore::kFileName).substr(header + 1 * slot, slot);
+             PatchStore(d, header + 2 * slot, other.data(), other.size());
+         }, "line 3: unit 2: its place in unit-results.bin holds unit 1"},
+        {"results missing", [&](const ScratchDirectory& d, std::string&) {
+             ::truncate((d / UnitStore::kFileName).c_str(), static_cast<off_t>(header + 2 * slot + 30));
+         }, "line 3: unit 2: its results in unit-results.bin are cut short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        WriteScan(dir, {0, 2, 1});
+        std::string journal = ReadFile(dir / ScanJournal::kFileName);
+        c.tamper(dir, journal);
+        WriteFile(dir / ScanJournal::kFileName, journal);
+        const scan::JournalState state = ReadBack(dir);
+        ASSERT_EQ(state.problemCount, 1);
+        EXPECT_NE(state.problems[0].find(c.expected), std::string::npos) << state.problems[0];
+        EXPECT_TRUE(state.finished.Has(0));
+        EXPECT_TRUE(state.finished.Has(1));
+        EXPECT_FALSE(state.finished.Has(2));
     }
+}
+
+TEST(ScanJournalTest, ACutLastLineIsNoRecordAndACutHeaderNoScanYet) {
+    ScratchDirectory dir;
+    WriteScan(dir, {0, 1});
     const std::string whole = ReadFile(dir / ScanJournal::kFileName);
-    WriteFile(dir / ScanJournal::kFileName, whole + EncodeUnitRecord(Record(7, 0.75)).substr(0, 40));
-    JournalContents contents = ScanJournal::Read(dir.Path());
-    EXPECT_EQ(contents.fingerprint, "0123456789abcdef");
-    EXPECT_EQ(contents.shard.index, 2);
-    EXPECT_EQ(contents.shard.count, 3);
-    ASSERT_EQ(contents.records.size(), 2u);
-    EXPECT_TRUE(SameRecord(contents.records[1], Record(4, 0.5)));
-    {
-        ScanJournal journal(dir.Path(), "0123456789abcdef", Shard{2, 3}, true);
-        journal.Append(Record(7, 0.75));
-    }
-    EXPECT_EQ(ReadFile(dir / ScanJournal::kFileName), whole + EncodeUnitRecord(Record(7, 0.75)) + "\n");
-    EXPECT_THROW(ScanJournal(dir.Path(), "0123456789abcdef", Shard{2, 3}, false), std::runtime_error)
-        << "a new journal never replaces one that is there";
-    ScanJournal running(dir.Path(), "0123456789abcdef", Shard{2, 3}, true);
-    try {
-        ScanJournal(dir.Path(), "0123456789abcdef", Shard{2, 3}, true);
-        FAIL() << "two scans wrote one journal";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("is in use by another scan"), std::string::npos) << error.what();
-    }
+    WriteFile(dir / ScanJournal::kFileName, whole.substr(0, whole.size() - 5));
+    scan::JournalState state = ReadBack(dir);
+    EXPECT_EQ(state.problemCount, 0);
+    EXPECT_EQ(state.finished.Count(), 1);
+
+    WriteFile(dir / ScanJournal::kFileName, whole.substr(0, 20));
+    EXPECT_FALSE(ScanJournal::ReadHeader(dir.Path()).has_value());
+    WriteFile(dir / ScanJournal::kFileName, "my own notes\n");
+    EXPECT_THROW(ScanJournal::ReadHeader(dir.Path()), std::runtime_error);
 }
 
-TEST(ScanJournalTest, ADamagedLineBeforeTheEndIsReportedWithItsNumber) {
+TEST(ScanJournalTest, WrittenAnewItHoldsOnlyWhatWasBelievedAndANewOneNeverReplacesAnOldOne) {
     ScratchDirectory dir;
-    WriteFile(dir / ScanJournal::kFileName, "raftmere-sim scan journal 1\ngrid 0123456789abcdef\nshard 1/1\n" +
-                                                EncodeUnitRecord(Record(0, 0.5)) + "\nunit 1 garbage\n" +
-                                                EncodeUnitRecord(Record(2, 0.5)) + "\n");
-    try {
-        ScanJournal::Read(dir.Path());
-        FAIL() << "a damaged journal was read";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("damaged at line 5"), std::string::npos) << error.what();
+    WriteScan(dir, {0, 3});
+    std::string journal = ReadFile(dir / ScanJournal::kFileName);
+    journal += "garbage\n";
+    WriteFile(dir / ScanJournal::kFileName, journal);
+    const JournalHeader header{"0123456789abcdef", Shard{1, 1}};
+    EXPECT_THROW(ScanJournal(dir.Path(), header), std::runtime_error);
+    {
+        UnitStore store(dir.Path(), Grid(), header.fingerprint, header.shard, UnitStore::Mode::Update);
+        const scan::JournalState state = ScanJournal::Read(dir.Path(), Grid(), header, store);
+        EXPECT_EQ(state.problemCount, 1);
+        ScanJournal rewritten(dir.Path(), header, UnitCount(Grid()), state, store);
     }
+    const std::vector<std::string> lines = SplitLines(ReadFile(dir / ScanJournal::kFileName));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(ReadBack(dir).problemCount, 0);
+    EXPECT_EQ(ReadBack(dir).finished.Count(), 2);
+}
+
+TEST(ScanJournalTest, AStoreOfAnotherScanIsRefused) {
+    ScratchDirectory dir;
+    WriteScan(dir, {0});
+    EXPECT_THROW(UnitStore(dir.Path(), Grid(), "fedcba9876543210", Shard{1, 1}, UnitStore::Mode::Read), std::runtime_error);
+    EXPECT_THROW(UnitStore(dir.Path(), Grid(), "0123456789abcdef", Shard{1, 2}, UnitStore::Mode::Update), std::runtime_error);
+    EXPECT_THROW(UnitStore(dir.Path(), Grid(), "0123456789abcdef", Shard{1, 1}, UnitStore::Mode::Create), std::runtime_error);
 }
 
 }  // namespace

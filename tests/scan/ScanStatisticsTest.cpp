@@ -1,5 +1,6 @@
 #include "scan/ScanStatistics.h"
 #include "scan/ScanTables.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -64,39 +65,42 @@ TEST(ScanStatisticsTest, FirstCrossingInterpolatesBetweenTheCompositionsAroundIt
     }
 }
 
-RunResult Composition(double xc, double lo, double volume) {
-    RunResult r;
-    r.Xc = xc;
-    r.mXLo = lo;
-    r.AveMolVol = volume;
-    return r;
-}
+// Three replicates (units 0 to 2 with pcg64) of one set; mXLo given for the first three
+// compositions, then 80 (45 for the third replicate, which never reaches 50 %).
+class ThreeReplicates : public scan::UnitRowSource {
+public:
+    bool Finished(std::int64_t) const override { return true; }
+    void ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const override {
+        static const double lo[3][3] = {{0, 40, 60}, {0, 50, 70}, {0, 20, 45}};
+        for (int k = 0; k < kSweepCompositionCount; ++k) {
+            UnitRow r;
+            r.replicate = static_cast<int>(unit) + 1;
+            r.result.Xc = k * 0.01;
+            r.result.mXLo = k < 3 ? lo[unit][k] : unit == 2 ? 45 : 80;
+            r.result.AveMolVol = k == 0 ? 1.25 : k == 1 ? 1.1 : 1.0;
+            row(r);
+        }
+    }
+};
 
 TEST(ScanStatisticsTest, SummaryCsvHoldsEachCompositionAndTheSetsFiftyPercentPoint) {
-    const ScanGrid grid = ParseScanGrid("mode = \"sweep\"\nnx = 100\nny = 100\n", "grid.toml");
-    SetResults set;
-    set.set = 1;
-    set.replicateNumbers = {1, 2, 3};
-    set.replicates = {{Composition(0.0, 0, 1.25), Composition(0.01, 40, 1.1), Composition(0.02, 60, 1.0)},
-                      {Composition(0.0, 0, 1.25), Composition(0.01, 50, 1.1), Composition(0.02, 70, 1.0)},
-                      {Composition(0.0, 0, 1.25), Composition(0.01, 20, 1.1), Composition(0.02, 45, 1.0)}};
-    const SetSummary summary = SummarizeSet(set);
-    ASSERT_EQ(summary.compositions.size(), 3u);
-    EXPECT_DOUBLE_EQ(summary.compositions[1].mXLo.mean, (40.0 + 50 + 20) / 3);
-    EXPECT_EQ(summary.compositions[2].aveMolVol.sd, 0.0);
+    const ScanGrid grid = ParseScanGrid("nx = 100\nny = 100\nreplicates = 3\ngenerator = \"pcg64\"\nseed = 1\n", "grid.toml");
+    std::string runs, summaryCsv;
+    scan::TableWriter writer(grid, [&](const std::string& t) { runs += t; }, [&](const std::string& t) { summaryCsv += t; });
+    const std::optional<scan::SetSummary> summary = writer.WriteSet(1, ThreeReplicates());
+    ASSERT_TRUE(summary.has_value());
+    ASSERT_EQ(summary->compositions.size(), 51u);
+    EXPECT_DOUBLE_EQ(summary->compositions[1].values[0].mean, (40.0 + 50 + 20) / 3);
+    EXPECT_EQ(summary->compositions[2].values[1].sd, 0.0);
     // Replicate 1 crosses at 0.015, replicate 2 at 0.01; replicate 3 never does.
-    EXPECT_EQ(summary.halfLo.n, 2);
-    EXPECT_DOUBLE_EQ(summary.halfLo.mean, (0.015 + 0.01) / 2);
+    EXPECT_EQ(summary->halfLo.n, 2);
+    EXPECT_DOUBLE_EQ(summary->halfLo.mean, (0.015 + 0.01) / 2);
+    // The same as summarizing the values held in memory.
+    EXPECT_EQ(summary->compositions[1].values[0].sd, Summarize({40, 50, 20}).sd);
 
-    const std::vector<std::string> lines = [&] {
-        std::vector<std::string> out;
-        const std::string text = FormatSummaryCsv(grid, {summary});
-        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-            out.push_back(text.substr(start, end - start));
-        }
-        return out;
-    }();
-    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(SplitLines(runs).size(), 1u + 3 * 51);
+    const std::vector<std::string> lines = SplitLines(summaryCsv);
+    ASSERT_EQ(lines.size(), 1u + 51);
     EXPECT_EQ(lines[0].substr(0, 86),
               "set,nx,ny,dx,dy,xcrit,xchol,vld_dppc,vlo_dppc,vld_chol,vlo_chol,Xc,mXLo_n,mXLo_mean,mX");
     EXPECT_EQ(lines[2].rfind("1,100,100,5,5,0.35,0.12,1.223,1.2,0.63,0.66,0.01,3,36.66666666666666", 0), 0u) << lines[2];

@@ -1,0 +1,193 @@
+#include "scan/UnitStore.h"
+
+#include "scan/Checksum.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace scan {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the store is written little-endian as it lies in memory");
+static_assert(sizeof(StoredCounts) == 8);
+
+constexpr std::uint64_t kHeaderBytes = 128;
+constexpr std::uint32_t kSealMark = 0x3155'4D52;  // "RMU1"
+
+struct SlotSeal {
+    std::uint32_t mark = 0;
+    std::uint32_t reserved = 0;
+    std::int64_t unit = -1;
+    std::uint64_t checksum = 0;
+};
+static_assert(sizeof(SlotSeal) == 24);
+
+constexpr std::int64_t kChunkRows = 8192;
+
+std::string Header(const std::string& fingerprint, Shard shard, std::int64_t rows) {
+    std::string header = "raftmere-sim unit results 1\ngrid " + fingerprint + "\nshard " + std::to_string(shard.index) +
+                         "/" + std::to_string(shard.count) + "\nrows " + std::to_string(rows) + "\n";
+    header.resize(kHeaderBytes, '\n');
+    return header;
+}
+
+bool WriteAll(int fd, const void* bytes, std::size_t size, std::uint64_t offset) {
+    const auto* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// Bytes read; fewer than `size` at the end of the file (a slot never written reads as zeros
+// inside the file, and as missing beyond it).
+std::size_t ReadAll(int fd, void* bytes, std::size_t size, std::uint64_t offset) {
+    auto* p = static_cast<char*>(bytes);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, p + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+}  // namespace
+
+std::uint64_t UnitStoreBytes(const ScanGrid& grid, std::int64_t units) {
+    return kHeaderBytes + static_cast<std::uint64_t>(units) *
+                              (sizeof(SlotSeal) + static_cast<std::uint64_t>(RowsPerUnit(grid)) * sizeof(StoredCounts));
+}
+
+UnitStore::UnitStore(const fs::path& directory, const ScanGrid& grid, const std::string& fingerprint, Shard shard,
+                     Mode mode)
+    : m_Grid(grid), m_Shard(shard), m_Path(directory / kFileName), m_Rows(RowsPerUnit(grid)),
+      m_SlotBytes(sizeof(SlotSeal) + static_cast<std::uint64_t>(m_Rows) * sizeof(StoredCounts)) {
+    const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Create ? O_RDWR | O_CREAT | O_EXCL : O_RDWR | O_CREAT;
+    m_Fd = FileDescriptor(::open(m_Path.c_str(), flags | O_CLOEXEC, 0644));
+    if (!m_Fd.IsOpen()) Fail("cannot be opened");
+    struct stat status {};
+    if (::fstat(m_Fd.Get(), &status) != 0) Fail("cannot be read");
+    if (!S_ISREG(status.st_mode)) throw std::runtime_error("\"" + m_Path.string() + "\" is not a regular file.");
+    const std::string expected = Header(fingerprint, shard, m_Rows);
+    if (status.st_size == 0 && mode != Mode::Read) {
+        if (!WriteAll(m_Fd.Get(), expected.data(), expected.size(), 0)) Fail("cannot be written");
+        return;
+    }
+    std::string header(kHeaderBytes, '\0');
+    if (ReadAll(m_Fd.Get(), header.data(), header.size(), 0) != header.size() || header != expected) {
+        throw std::runtime_error("\"" + m_Path.string() + "\" does not hold the results of this scan (its header "
+                                 "names another grid, shard or size).");
+    }
+}
+
+std::uint64_t UnitStore::Offset(std::int64_t unit) const {
+    return kHeaderBytes + static_cast<std::uint64_t>(m_Shard.PlaceOf(unit)) * m_SlotBytes;
+}
+
+void UnitStore::Fail(const char* what) const {
+    throw std::runtime_error("The scan's results \"" + m_Path.string() + "\" " + what + ": " + std::strerror(errno) + ".");
+}
+
+void UnitStore::WriteRows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredCounts> rows) {
+    if (firstRow < 0 || firstRow + static_cast<std::int64_t>(rows.size()) > m_Rows) {
+        throw std::logic_error("rows beyond their unit's slot");
+    }
+    const std::uint64_t offset = Offset(unit) + sizeof(SlotSeal) + static_cast<std::uint64_t>(firstRow) * sizeof(StoredCounts);
+    if (!WriteAll(m_Fd.Get(), rows.data(), rows.size_bytes(), offset)) Fail("cannot be written");
+}
+
+std::string UnitStore::ReadRows(std::int64_t unit, std::uint64_t& checksum,
+                                const std::function<void(const UnitRow&)>* row) const {
+    Checksum sum;
+    sum.Add(&unit, sizeof unit);
+    const UnitRowBuilder builder(m_Grid, unit);
+    std::vector<StoredCounts> chunk(static_cast<std::size_t>(std::min(m_Rows, kChunkRows)));
+    UnitRow rebuilt;
+    for (std::int64_t first = 0; first < m_Rows; first += kChunkRows) {
+        const auto count = static_cast<std::size_t>(std::min(kChunkRows, m_Rows - first));
+        const std::size_t bytes = count * sizeof(StoredCounts);
+        const std::uint64_t offset = Offset(unit) + sizeof(SlotSeal) + static_cast<std::uint64_t>(first) * sizeof(StoredCounts);
+        if (ReadAll(m_Fd.Get(), chunk.data(), bytes, offset) != bytes) return "its results in " + std::string(kFileName) + " are cut short";
+        sum.Add(chunk.data(), bytes);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!builder.Rebuild(first + static_cast<std::int64_t>(i), chunk[i], rebuilt)) {
+                return "row " + std::to_string(first + static_cast<std::int64_t>(i) + 1) + " holds counts the "
+                       "simulation cannot give (" + std::to_string(chunk[i].nLo) + " Lo points, " +
+                       std::to_string(chunk[i].mLoChol) + " of them cholesterol)";
+            }
+            if (row) (*row)(rebuilt);
+        }
+    }
+    checksum = sum.Value();
+    return {};
+}
+
+std::uint64_t UnitStore::Seal(std::int64_t unit) {
+    std::uint64_t checksum = 0;
+    const std::string problem = ReadRows(unit, checksum, nullptr);
+    if (!problem.empty()) {
+        throw std::runtime_error("The scan's results \"" + m_Path.string() + "\" lost unit " + std::to_string(unit) +
+                                 ": " + problem + ".");
+    }
+    const SlotSeal seal{kSealMark, 0, unit, checksum};
+    if (!WriteAll(m_Fd.Get(), &seal, sizeof seal, Offset(unit))) Fail("cannot be written");
+    return checksum;
+}
+
+std::string UnitStore::Check(std::int64_t unit, std::uint64_t checksum) const {
+    SlotSeal seal;
+    if (ReadAll(m_Fd.Get(), &seal, sizeof seal, Offset(unit)) != sizeof seal || seal.mark != kSealMark) {
+        return "its results are not in " + std::string(kFileName);
+    }
+    if (seal.unit != unit) return "its place in " + std::string(kFileName) + " holds unit " + std::to_string(seal.unit);
+    if (seal.checksum != checksum) return "its results in " + std::string(kFileName) + " are of another run";
+    std::uint64_t actual = 0;
+    std::string problem = ReadRows(unit, actual, nullptr);
+    if (!problem.empty()) return problem;
+    if (actual != checksum) return "its results in " + std::string(kFileName) + " have changed since it finished";
+    return {};
+}
+
+std::uint64_t UnitStore::SealedChecksum(std::int64_t unit) const {
+    SlotSeal seal;
+    if (ReadAll(m_Fd.Get(), &seal, sizeof seal, Offset(unit)) != sizeof seal) Fail("cannot be read");
+    return seal.checksum;
+}
+
+void UnitStore::ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const {
+    SlotSeal seal;
+    std::uint64_t checksum = 0;
+    std::string problem;
+    if (ReadAll(m_Fd.Get(), &seal, sizeof seal, Offset(unit)) != sizeof seal || seal.mark != kSealMark || seal.unit != unit) {
+        problem = "it is not sealed";
+    } else {
+        problem = ReadRows(unit, checksum, &row);
+        if (problem.empty() && checksum != seal.checksum) problem = "its rows do not match their checksum";
+    }
+    // Thrown before the tables are put in place, so a table never holds rows that changed.
+    if (!problem.empty()) {
+        throw std::runtime_error("The scan's results \"" + m_Path.string() + "\" changed while being read: unit " +
+                                 std::to_string(unit) + ": " + problem + ". Run the same command with --resume.");
+    }
+}
+
+void UnitStore::Sync() {
+    if (::fdatasync(m_Fd.Get()) != 0) Fail("cannot be written to disk");
+}
+
+}  // namespace scan
