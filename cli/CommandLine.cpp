@@ -1,8 +1,10 @@
 #include "cli/CommandLine.h"
 
 #include "cli/OutputFiles.h"
-#include "core/ParameterLimits.h"
 #include "cli/PictureSize.h"
+#include "core/ParameterLimits.h"
+#include "core/ParameterTable.h"
+#include "core/SeedRule.h"
 #include "core/SimulationDataFile.h"
 
 #include <charconv>
@@ -66,27 +68,8 @@ struct OptionEntry {
     ApplyValue apply;
 };
 
-// Sets one parameter of the record from the option's value.
-template <std::int32_t SimulationParameters::*Field>
-void SetInteger(CommandLineOptions& o, std::string_view name, std::string_view value) {
-    o.parameters.*Field = ParseInteger(name, value);
-}
-template <double SimulationParameters::*Field>
-void SetNumber(CommandLineOptions& o, std::string_view name, std::string_view value) {
-    o.parameters.*Field = ParseNumber(name, value);
-}
-
+// The options of the run itself; the parameters' options come from the parameter table.
 constexpr OptionEntry kOptions[] = {
-    {"--nx", "a whole number", SetInteger<&SimulationParameters::m_Nx>},
-    {"--ny", "a whole number", SetInteger<&SimulationParameters::m_Ny>},
-    {"--dx", "a whole number", SetInteger<&SimulationParameters::m_Dx>},
-    {"--dy", "a whole number", SetInteger<&SimulationParameters::m_Dy>},
-    {"--xchol", "a number", SetNumber<&SimulationParameters::m_Xchol>},
-    {"--xcrit", "a number", SetNumber<&SimulationParameters::m_Xcrit>},
-    {"--vld-dppc", "a number", SetNumber<&SimulationParameters::m_VLdDPPC>},
-    {"--vlo-dppc", "a number", SetNumber<&SimulationParameters::m_VLoDPPC>},
-    {"--vld-chol", "a number", SetNumber<&SimulationParameters::m_VLdChol>},
-    {"--vlo-chol", "a number", SetNumber<&SimulationParameters::m_VLoChol>},
     {"--runs", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.runs = ParseInteger(n, v);
          if (o.runs < 1) {
@@ -99,9 +82,6 @@ constexpr OptionEntry kOptions[] = {
      }},
     {"--png", "a file name", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.pngPath = ParsePath(n, v);
-     }},
-    {"--picture", "", [](CommandLineOptions& o, std::string_view, std::string_view) {
-         o.parameters.m_bDisplayImage = 1;
      }},
     {"--generator", "original or pcg64", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          if (v == "original") {
@@ -124,29 +104,42 @@ constexpr OptionEntry kOptions[] = {
     {"--keep-runs", "", [](CommandLineOptions& o, std::string_view, std::string_view) { o.keepRuns = true; }},
 };
 
-const OptionEntry* FindOption(std::string_view name) {
-    for (const OptionEntry& option : kOptions) {
-        if (option.name == name) return &option;
+// A parameter's option: its value parsed as its kind says.
+void ApplyParameter(const ParameterDescriptor& parameter, CommandLineOptions& o, std::string_view name,
+                    std::string_view value) {
+    switch (parameter.kind) {
+    case ParameterKind::Int: parameter.Set(o.parameters, ParseInteger(name, value)); break;
+    case ParameterKind::Double: parameter.Set(o.parameters, ParseNumber(name, value)); break;
+    case ParameterKind::Bool: parameter.Set(o.parameters, 1); break;
     }
-    return nullptr;
 }
 
-const char* OptionOfField(ParameterField field) {
-    switch (field) {
-    case ParameterField::Nx: return "--nx";
-    case ParameterField::Ny: return "--ny";
-    case ParameterField::Dx: return "--dx";
-    case ParameterField::Dy: return "--dy";
-    case ParameterField::Xchol: return "--xchol";
+std::string_view ValueKind(ParameterKind kind) {
+    switch (kind) {
+    case ParameterKind::Int: return "a whole number";
+    case ParameterKind::Double: return "a number";
+    case ParameterKind::Bool: break;
     }
     return "";
 }
 
-// The core runs an empty window (it marks nothing), but a window of no points measures nothing.
-void CheckWindowNotEmpty(const char* option, const char* name, std::int32_t value, const char* axis) {
-    if (value >= 1) return;
-    throw UsageError(std::string(option) + " " + std::to_string(value) + " is not allowed: Domain " + name +
-                     " must be at least 1 point along " + axis + ".");
+// Looks the option up among the parameters first, then the run's own options.
+bool FindOption(std::string_view name, OptionEntry& found, const ParameterDescriptor*& parameter) {
+    for (const ParameterDescriptor& candidate : kParameters) {
+        if (candidate.cliOption == name) {
+            found = {candidate.cliOption, ValueKind(candidate.kind), nullptr};
+            parameter = &candidate;
+            return true;
+        }
+    }
+    for (const OptionEntry& option : kOptions) {
+        if (option.name == name) {
+            found = option;
+            parameter = nullptr;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CheckPicture(const CommandLineOptions& o) {
@@ -164,16 +157,13 @@ void CheckPicture(const CommandLineOptions& o) {
 
 void CheckCombination(const CommandLineOptions& o) {
     if (auto problem = FindParameterProblem(o.parameters)) {
-        throw UsageError(std::string(OptionOfField(problem->field)) + ": " + problem->message);
+        throw UsageError(std::string(Parameter(problem->field).cliOption) + ": " + problem->message);
     }
-    CheckWindowNotEmpty("--dx", "Dx", o.parameters.m_Dx, "x");
-    CheckWindowNotEmpty("--dy", "Dy", o.parameters.m_Dy, "y");
     if (o.pngPath) CheckPicture(o);
-    if (o.generator == PlacementGenerator::Pcg64 && !o.seed) {
-        throw UsageError("--generator pcg64 needs --seed N: the seed makes the run reproducible.");
-    }
-    if (o.generator == PlacementGenerator::Original && o.seed) {
-        throw UsageError("--seed needs --generator pcg64: the original generator always starts from the same state.");
+    if (const auto problem = FindSeedProblem(o.generator, o.seed.has_value())) {
+        const std::string reason = SeedRuleReason(*problem);
+        throw UsageError(*problem == SeedProblem::Missing ? "--generator pcg64 needs --seed N: " + reason + "."
+                                                          : "--seed needs --generator pcg64: " + reason + ".");
     }
     CheckOutputFiles(o);
 }
@@ -199,13 +189,21 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const OptionEntry* option = FindOption(name);
-        if (!option) throw UsageError("unknown option " + Quoted(name) + ".");
-        if (option->valueKind.empty()) {
+        OptionEntry option;
+        const ParameterDescriptor* parameter = nullptr;
+        if (!FindOption(name, option, parameter)) throw UsageError("unknown option " + Quoted(name) + ".");
+        const auto apply = [&](std::string_view value) {
+            if (parameter) {
+                ApplyParameter(*parameter, options, name, value);
+            } else {
+                option.apply(options, name, value);
+            }
+        };
+        if (option.valueKind.empty()) {
             if (equals != std::string_view::npos) {
                 throw UsageError(std::string(name) + " takes no value, but got " + Quoted(argument) + ".");
             }
-            option->apply(options, name, {});
+            apply({});
             continue;
         }
         std::string_view value;
@@ -214,9 +212,9 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
             value = arguments[++i];
         } else {
-            throw UsageError(std::string(name) + " needs a value: " + std::string(option->valueKind) + ".");
+            throw UsageError(std::string(name) + " needs a value: " + std::string(option.valueKind) + ".");
         }
-        option->apply(options, name, value);
+        apply(value);
     }
     CheckCombination(options);
     return options;
