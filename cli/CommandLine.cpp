@@ -14,46 +14,12 @@
 #include <string_view>
 #include <system_error>
 
+using cli::ParseInteger;
+using cli::ParseNumber;
+using cli::Quoted;
+using cli::UsageError;
+
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// Digits with an optional leading minus, nothing else; locale plays no part.
-std::int32_t ParseInteger(std::string_view option, std::string_view text) {
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        throw UsageError(std::string(option) + " " + Quoted(text) +
-                         " is out of range: a whole number here must lie between " +
-                         std::to_string(std::numeric_limits<std::int32_t>::min()) + " and " +
-                         std::to_string(std::numeric_limits<std::int32_t>::max()) + ".");
-    }
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw UsageError(std::string(option) + " " + Quoted(text) +
-                         " is not a whole number: give digits only, such as 500.");
-    }
-    return value;
-}
-
-// A decimal number with a full stop ("0.35", "1e-3"); never the locale's comma.
-double ParseNumber(std::string_view option, std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        throw UsageError(std::string(option) + " " + Quoted(text) +
-                         " is out of range: give a finite number such as 0.35.");
-    }
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw UsageError(std::string(option) + " " + Quoted(text) +
-                         " is not a number: give a decimal number with a full stop, such as 0.35.");
-    }
-    if (!std::isfinite(value)) {
-        throw UsageError(std::string(option) + " " + Quoted(text) +
-                         " is not allowed: give a finite number such as 0.35.");
-    }
-    return value;
-}
 
 std::string ParsePath(std::string_view option, std::string_view text) {
     if (text.empty()) throw UsageError(std::string(option) + " needs a file name, not an empty text.");
@@ -63,27 +29,26 @@ std::string ParsePath(std::string_view option, std::string_view text) {
 using ApplyValue = void (*)(CommandLineOptions&, std::string_view option, std::string_view value);
 
 struct OptionEntry {
-    std::string_view name;
-    std::string_view valueKind;  // what the value is, for "needs a value"; empty for a switch
+    cli::OptionSpec spec;
     ApplyValue apply;
 };
 
 // The options of the run itself; the parameters' options come from the parameter table.
 constexpr OptionEntry kOptions[] = {
-    {"--runs", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+    {{"--runs", "a whole number"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.runs = ParseInteger(n, v);
          if (o.runs < 1) {
              throw UsageError(std::string(n) + " " + std::string(v) +
                               " is not allowed: the number of runs must be at least 1.");
          }
      }},
-    {"--output", "a file name", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+    {{"--output", "a file name"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.outputPath = ParsePath(n, v);
      }},
-    {"--png", "a file name", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+    {{"--png", "a file name"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.pngPath = ParsePath(n, v);
      }},
-    {"--generator", "original or pcg64", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+    {{"--generator", "original or pcg64"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          if (v == "original") {
              o.generator = PlacementGenerator::Original;
          } else if (v == "pcg64") {
@@ -92,7 +57,7 @@ constexpr OptionEntry kOptions[] = {
              throw UsageError(std::string(n) + " " + Quoted(v) + " is not a generator: give original or pcg64.");
          }
      }},
-    {"--seed", "a whole number", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+    {{"--seed", "a whole number"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          std::uint64_t seed = 0;
          const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seed);
          if (error != std::errc() || end != v.data() + v.size()) {
@@ -101,7 +66,7 @@ constexpr OptionEntry kOptions[] = {
          }
          o.seed = seed;
      }},
-    {"--keep-runs", "", [](CommandLineOptions& o, std::string_view, std::string_view) { o.keepRuns = true; }},
+    {{"--keep-runs", ""}, [](CommandLineOptions& o, std::string_view, std::string_view) { o.keepRuns = true; }},
 };
 
 // A parameter's option: its value parsed as its kind says.
@@ -123,23 +88,21 @@ std::string_view ValueKind(ParameterKind kind) {
     return "";
 }
 
-// Looks the option up among the parameters first, then the run's own options.
-bool FindOption(std::string_view name, OptionEntry& found, const ParameterDescriptor*& parameter) {
-    for (const ParameterDescriptor& candidate : kParameters) {
-        if (candidate.cliOption == name) {
-            found = {candidate.cliOption, ValueKind(candidate.kind), nullptr};
-            parameter = &candidate;
-            return true;
-        }
+// The options: the parameters' first, in the order of their table, then the run's own.
+std::vector<cli::OptionSpec> OptionSpecs() {
+    std::vector<cli::OptionSpec> specs;
+    for (const ParameterDescriptor& parameter : kParameters) specs.push_back({parameter.cliOption, ValueKind(parameter.kind)});
+    for (const OptionEntry& option : kOptions) specs.push_back(option.spec);
+    return specs;
+}
+
+void ApplyOption(CommandLineOptions& o, std::string_view name, std::string_view value) {
+    for (const ParameterDescriptor& parameter : kParameters) {
+        if (parameter.cliOption == name) return ApplyParameter(parameter, o, name, value);
     }
     for (const OptionEntry& option : kOptions) {
-        if (option.name == name) {
-            found = option;
-            parameter = nullptr;
-            return true;
-        }
+        if (option.spec.name == name) return option.apply(o, name, value);
     }
-    return false;
 }
 
 void CheckPicture(const CommandLineOptions& o) {
@@ -168,54 +131,22 @@ void CheckCombination(const CommandLineOptions& o) {
     CheckOutputFiles(o);
 }
 
-bool LooksLikeOption(std::string_view text) { return text.size() > 2 && text.substr(0, 2) == "--"; }
-
 }  // namespace
 
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineOptions options;
     options.outputPath = SimulationDataFile::kDefaultName;
-    for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            options.showHelp = true;
-            return options;
-        }
+    if (cli::AsksForHelp(arguments)) {
+        options.showHelp = true;
+        return options;
     }
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (!LooksLikeOption(argument)) {
-            throw UsageError("unexpected argument " + Quoted(argument) +
-                             ": every setting is an option such as --nx 500.");
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        OptionEntry option;
-        const ParameterDescriptor* parameter = nullptr;
-        if (!FindOption(name, option, parameter)) throw UsageError("unknown option " + Quoted(name) + ".");
-        const auto apply = [&](std::string_view value) {
-            if (parameter) {
-                ApplyParameter(*parameter, options, name, value);
-            } else {
-                option.apply(options, name, value);
-            }
-        };
-        if (option.valueKind.empty()) {
-            if (equals != std::string_view::npos) {
-                throw UsageError(std::string(name) + " takes no value, but got " + Quoted(argument) + ".");
-            }
-            apply({});
-            continue;
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
-            value = arguments[++i];
-        } else {
-            throw UsageError(std::string(name) + " needs a value: " + std::string(option.valueKind) + ".");
-        }
-        apply(value);
-    }
+    const std::vector<cli::OptionSpec> specs = OptionSpecs();
+    cli::WalkArguments(
+        arguments, specs,
+        [&](const cli::OptionSpec& option, std::string_view value) { ApplyOption(options, option.name, value); },
+        [](std::string_view argument) {
+            throw UsageError("unexpected argument " + Quoted(argument) + ": every setting is an option such as --nx 500.");
+        });
     CheckCombination(options);
     return options;
 }
