@@ -3,8 +3,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/HelpText.h"
-#include "cli/InterruptWatch.h"
 #include "cli/RunSeries.h"
+#include "cli/StopSignals.h"
 #include "scan/ScanCommand.h"
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +26,14 @@ void KeepStandardStreamsOpen() {
             std::_Exit(cli::kExitFailed);
         }
     }
+}
+
+// Each composition frees scratch buffers of several megabytes and the next allocates them again.
+// The C library would hand the freed top of the heap back to the system each time and fault the
+// pages in anew, which triples the cost of small lattices; keep them for reuse instead.
+void KeepFreedMemoryForReuse() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 void PrintError(const char* message) { std::fprintf(stderr, "raftmere-sim: %s\n", message); }
@@ -42,14 +51,14 @@ int FinishStandardOutput(int status) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
-    ReportFailedWritesInsteadOfSignals();
-    // Scans watch for Ctrl-C in their own way: they keep the units that finished.
+    cli::WatchForStopSignals();
+    cli::ReportFailedWritesInsteadOfSignals();
+    KeepFreedMemoryForReuse();
     if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
         const std::vector<std::string> rest(argv + 2, argv + argc);
         const int status = std::string(argv[1]) == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
         return FinishStandardOutput(status);
     }
-    WatchForInterrupts();
     CommandLineOptions options;
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

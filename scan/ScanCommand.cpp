@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/ExitStatus.h"
+#include "cli/StopSignals.h"
 #include "scan/LocalScan.h"
 #include "scan/MpiScan.h"
 #include "scan/ScanArguments.h"
@@ -13,8 +14,6 @@
 #include "scan/UnitQueue.h"
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -24,27 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Set by Ctrl-C (or a polite kill): units under way are given up, finished ones are kept.
-std::atomic<bool> g_Stop = false;
-extern "C" void RequestStop(int) { g_Stop.store(true); }
-
-class StopOnSignals {
-public:
-    StopOnSignals() {
-        struct sigaction action {};
-        action.sa_handler = RequestStop;
-        sigemptyset(&action.sa_mask);
-        for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, &m_Previous[signal == SIGINT ? 0 : 1]);
-    }
-    ~StopOnSignals() {
-        sigaction(SIGINT, &m_Previous[0], nullptr);
-        sigaction(SIGTERM, &m_Previous[1], nullptr);
-    }
-
-private:
-    struct sigaction m_Previous[2] {};
-};
 
 struct ScanOptions {
     std::string gridPath;
@@ -181,9 +159,9 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     ScanCollector collector(grid, journal, std::move(done), info.unitsTotal, isatty(STDERR_FILENO) == 1);
     UnitQueue queue(std::move(pending));
     if (session.Distributed()) {
-        info.loads = RunUnitsAcrossRanks(grid, queue, collector, g_Stop, session);
+        info.loads = RunUnitsAcrossRanks(grid, queue, collector, cli::StopFlag(), session);
     } else {
-        info.loads = RunUnitsLocally(grid, queue, options.threads, collector, g_Stop);
+        info.loads = RunUnitsLocally(grid, queue, options.threads, collector, cli::StopFlag());
     }
     collector.Finish();
     info.unitsFinished = static_cast<std::int64_t>(collector.Records().size());
@@ -191,11 +169,11 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     // A unit given up on another rank ends the scan like Ctrl-C here: results are only ever
     // written with every unit either finished or failed.
     const auto ended = info.unitsFinished + static_cast<std::int64_t>(info.failures.size());
-    if (g_Stop.load() || ended < info.unitsTotal) {
+    if (cli::StopFlag().load() || ended < info.unitsTotal) {
         PrintScanError("stopped: " + std::to_string(info.unitsFinished) + " of " + std::to_string(info.unitsTotal) +
                        " units are finished and kept in \"" + options.out.string() +
                        "\"; run the same command with --resume to do the rest.");
-        return cli::kExitStopped;
+        return cli::StopSignal() != 0 ? cli::ExitStatusOfSignal(cli::StopSignal()) : cli::kExitStopped;
     }
     if (options.shard.count == 1) WriteScanResults(options.out, grid, collector.Records());
     info.finished = UtcNow();
@@ -241,14 +219,14 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
         }
     }
     if (!AgreeToGo(status == cli::kExitDone, session)) return leader ? status : cli::kExitBadUsage;
+    // From here on Ctrl-C lets the units under way go, keeps the finished ones, and lets a
+    // result file being written be completed.
+    const cli::WorkStopsItself stopBetweenUnits;
     if (!leader) {
-        ServeUnits(ParseScanGrid(ShareText({}, session), "grid"), g_Stop);
+        ServeUnits(ParseScanGrid(ShareText({}, session), "grid"), cli::StopFlag());
         return cli::kExitDone;
     }
     ShareText(grid->text, session);
-    // From here on Ctrl-C lets the units under way go, keeps the finished ones, and lets a
-    // result file being written be completed.
-    StopOnSignals signals;
     try {
         return Scan(*options, *grid, std::move(done), session);
     } catch (const std::exception& error) {
@@ -297,6 +275,6 @@ each running one at a time (so start one rank per core); rank 0 writes the files
 
 Exit status: 0 done; 1 some units failed (named on standard error and in the manifest; the
 files hold the others) or a file could not be written; 2 bad usage or a refused grid
-(nothing written); 130 stopped by Ctrl-C (finished units kept; use --resume).
+(nothing written); 130 or 143 stopped by Ctrl-C or SIGTERM (finished units kept; use --resume).
 )";
 }
