@@ -1,5 +1,7 @@
 #include "scan/ScanCommand.h"
 
+#include "cli/Arguments.h"
+#include "cli/ExitStatus.h"
 #include "scan/Checksum.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanDirectory.h"
@@ -10,10 +12,12 @@
 #include "scan/ScanTables.h"
 #include "scan/UnitStore.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <cstdio>
 
 namespace fs = std::filesystem;
 
@@ -42,7 +46,7 @@ std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 ShardInput ReadShardHeader(const fs::path& directory) {
     if (!scan::ScanJournal::Exists(directory)) {
-        throw ScanUsageError(Quoted(directory) + " holds no scan: it has no " + scan::ScanJournal::kFileName + ".");
+        throw cli::UsageError(Quoted(directory) + " holds no scan: it has no " + scan::ScanJournal::kFileName + ".");
     }
     ShardInput input;
     input.directory = directory;
@@ -51,12 +55,12 @@ ShardInput ReadShardHeader(const fs::path& directory) {
         header = scan::ScanJournal::ReadHeader(directory);
         input.gridText = ReadGridText(directory / kGridCopy);
     } catch (const std::runtime_error& error) {
-        throw ScanUsageError(error.what());
+        throw cli::UsageError(error.what());
     }
-    if (!header) throw ScanUsageError(Quoted(directory) + " holds a scan that stopped before it began: run it again.");
+    if (!header) throw cli::UsageError(Quoted(directory) + " holds a scan that stopped before it began: run it again.");
     input.header = *header;
     if (Fingerprint(input.gridText) != input.header.fingerprint) {
-        throw ScanUsageError(Quoted(directory / kGridCopy) + " is not the grid its scan ran.");
+        throw cli::UsageError(Quoted(directory / kGridCopy) + " is not the grid its scan ran.");
     }
     return input;
 }
@@ -140,7 +144,7 @@ void CheckMergeOut(const fs::path& out, const std::string& gridText) {
     const scan::OutDirectory found = scan::InspectOutDirectory(out);
     if (found.entries.empty()) return;
     if (found.holdsJournal) {
-        throw ScanUsageError("--out " + Quoted(out) + " holds a scan (" + scan::ScanJournal::kFileName +
+        throw cli::UsageError("--out " + Quoted(out) + " holds a scan (" + scan::ScanJournal::kFileName +
                              "); merge into a new or empty directory.");
     }
     bool sameMerge = false;
@@ -151,7 +155,7 @@ void CheckMergeOut(const fs::path& out, const std::string& gridText) {
     const std::vector<std::string> ours = {"grid.toml", "manifest.toml", "plots", "runs.csv", "summary.csv"};
     for (const std::string& entry : found.entries) {
         if (!sameMerge || std::find(ours.begin(), ours.end(), entry) == ours.end()) {
-            throw ScanUsageError("--out " + Quoted(out) + " holds files that are not of a merge of these shards (" +
+            throw cli::UsageError("--out " + Quoted(out) + " holds files that are not of a merge of these shards (" +
                                  scan::ListNames(found.entries) + "); give a new or empty directory.");
         }
     }
@@ -160,21 +164,22 @@ void CheckMergeOut(const fs::path& out, const std::string& gridText) {
 }  // namespace
 
 int RunMergeCommand(const std::vector<std::string>& arguments) {
-    if (ShowHelpIfAsked(arguments)) return kScanDone;
+    if (cli::AsksForHelp(arguments)) {
+        std::fputs(ScanHelpText().c_str(), stdout);
+        return cli::kExitDone;
+    }
     const std::string started = UtcNow();
     std::vector<ShardInput> inputs;
     fs::path out;
     std::optional<ScanGrid> grid;
     try {
         std::vector<std::string> directories;
-        WalkArguments(arguments, {"--out"},
-            [&](const std::string& name, const std::string& value) {
-                if (name != "--out") throw ScanUsageError("unknown option \"" + name + "\" for merge; it takes --out only.");
-                out = value;
-            },
-            [&](const std::string& argument) { directories.push_back(argument); });
-        if (directories.empty()) throw ScanUsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
-        if (out.empty()) throw ScanUsageError("merge needs --out DIR: the directory for the results.");
+        constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"}};
+        cli::WalkArguments(
+            arguments, kOptions, [&](const cli::OptionSpec&, std::string_view value) { out = value; },
+            [&](std::string_view argument) { directories.emplace_back(argument); }, "merge");
+        if (directories.empty()) throw cli::UsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
+        if (out.empty()) throw cli::UsageError("merge needs --out DIR: the directory for the results.");
         for (const std::string& directory : directories) inputs.push_back(ReadShardHeader(directory));
         grid = ParseScanGrid(inputs.front().gridText, (inputs.front().directory / kGridCopy).string());
         const std::vector<std::string> problems = CheckShards(inputs, *grid);
@@ -183,17 +188,17 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     } catch (const MergeRefused& refused) {
         PrintScanError("the shards cannot be merged, nothing was written:");
         for (const std::string& problem : refused.Problems()) PrintScanDetail(problem);
-        return kScanBadUsage;
-    } catch (const ScanUsageError& error) {
+        return cli::kExitBadUsage;
+    } catch (const cli::UsageError& error) {
         PrintScanError(error.what());
-        return kScanBadUsage;
+        return cli::kExitBadUsage;
     } catch (const GridError& error) {
         PrintScanError("the shards' grid is refused:");
         for (const std::string& problem : error.Problems()) PrintScanDetail(problem);
-        return kScanBadUsage;
+        return cli::kExitBadUsage;
     } catch (const std::exception& error) {
         PrintScanError(error.what());
-        return kScanBadUsage;
+        return cli::kExitBadUsage;
     }
     try {
         const scan::DirectoryClaim claim(out);
@@ -209,12 +214,12 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
         info.started = started;
         info.finished = UtcNow();
         WriteScanManifest(out, *grid, info);
-    } catch (const ScanUsageError& error) {
+    } catch (const cli::UsageError& error) {
         PrintScanError(error.what());
-        return kScanBadUsage;
+        return cli::kExitBadUsage;
     } catch (const std::exception& error) {
         PrintScanError(error.what());
-        return kScanUnitsFailed;
+        return cli::kExitFailed;
     }
-    return kScanDone;
+    return cli::kExitDone;
 }

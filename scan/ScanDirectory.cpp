@@ -1,5 +1,6 @@
 #include "scan/ScanDirectory.h"
 
+#include "cli/Arguments.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanJournal.h"
 
@@ -25,7 +26,7 @@ DirectoryClaim::DirectoryClaim(const fs::path& directory) {
         throw std::runtime_error("\"" + directory.string() + "\" cannot be opened: " + std::strerror(errno) + ".");
     }
     if (::flock(m_Fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-        throw ScanUsageError("\"" + directory.string() + "\" is in use by another scan or merge that is still running; "
+        throw cli::UsageError("\"" + directory.string() + "\" is in use by another scan or merge that is still running; "
                              "wait for it to end, or stop it, or choose another directory.");
     }
 }
@@ -35,12 +36,12 @@ OutDirectory InspectOutDirectory(const fs::path& directory) {
     std::error_code error;
     const fs::file_status status = fs::status(directory, error);
     if (!fs::exists(status)) return out;
-    if (!fs::is_directory(status)) throw ScanUsageError("--out \"" + directory.string() + "\" is a file; give a directory.");
+    if (!fs::is_directory(status)) throw cli::UsageError("--out \"" + directory.string() + "\" is a file; give a directory.");
     out.exists = true;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
         out.entries.push_back(entry.path().filename().string());
     }
-    if (error) throw ScanUsageError("--out \"" + directory.string() + "\" cannot be read: " + error.message() + ".");
+    if (error) throw cli::UsageError("--out \"" + directory.string() + "\" cannot be read: " + error.message() + ".");
     std::sort(out.entries.begin(), out.entries.end());
     out.holdsJournal = std::binary_search(out.entries.begin(), out.entries.end(), std::string(ScanJournal::kFileName));
     return out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/FileDescriptor.h"
+#include "core/FileDescriptor.h"
 
 #include <filesystem>
 #include <string>
@@ -10,7 +10,7 @@ namespace scan {
 
 // The output directory of a scan or merge, held for as long as one writes it: made when missing
 // and locked, so that a second scan or merge of the same directory is refused instead of mixing
-// its files in. Throws ScanUsageError when another holds it, std::runtime_error when it cannot be
+// its files in. Throws cli::UsageError when another holds it, std::runtime_error when it cannot be
 // made.
 class DirectoryClaim {
 public:
@@ -26,7 +26,7 @@ struct OutDirectory {
     bool holdsJournal = false;
     std::vector<std::string> entries;  // sorted names
 };
-// Throws ScanUsageError when `directory` is there but is not a directory.
+// Throws cli::UsageError when `directory` is there but is not a directory.
 OutDirectory InspectOutDirectory(const std::filesystem::path& directory);
 
 // "a, b, c and 4 more"

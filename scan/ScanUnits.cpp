@@ -14,7 +14,7 @@ ScanUnit UnitAt(const ScanGrid& grid, std::int64_t unit) {
 }
 
 std::int64_t RowsPerUnit(const ScanGrid& grid) {
-    const std::int64_t compositions = grid.pictureMode ? 1 : kSweepCompositionCount;
+    const std::int64_t compositions = grid.PictureMode() ? 1 : kSweepCompositionCount;
     return compositions * (grid.generator == PlacementGenerator::Pcg64 ? 1 : grid.replicates);
 }
 

@@ -27,6 +27,8 @@ public:
         m_Next += m_Shard.count;
         return unit;
     }
+    // Nothing once `stop` is set: the work is ending.
+    std::optional<std::int64_t> Take(const std::atomic<bool>& stop) { return stop.load() ? std::nullopt : Take(); }
 
 private:
     std::mutex m_Mutex;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/FileDescriptor.h"
+#include "core/FileDescriptor.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanUnits.h"
 

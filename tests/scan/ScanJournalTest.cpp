@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -154,6 +155,26 @@ TEST(ScanJournalTest, ACutLastLineIsNoRecordAndACutHeaderNoScanYet) {
     EXPECT_FALSE(ScanJournal::ReadHeader(dir.Path()).has_value());
     WriteFile(dir / ScanJournal::kFileName, "my own notes\n");
     EXPECT_THROW(ScanJournal::ReadHeader(dir.Path()), std::runtime_error);
+}
+
+std::size_t OpenDescriptorCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// A journal or store refused after its file was opened (one is there already, another scan's)
+// leaves no descriptor open: a long-lived process (the notebook) would otherwise run out of them.
+TEST(ScanJournalTest, ARefusedJournalOrStoreLeavesNoDescriptorOpen) {
+    ScratchDirectory dir;
+    WriteScan(dir, {0});
+    const std::size_t before = OpenDescriptorCount();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_THROW(ScanJournal(dir.Path(), JournalHeader{"0123456789abcdef", Shard{1, 1}}), std::runtime_error);
+        EXPECT_THROW(UnitStore(dir.Path(), Grid(), "fedcba9876543210", Shard{1, 1}, UnitStore::Mode::Update),
+                     std::runtime_error);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
 TEST(ScanJournalTest, WrittenAnewItHoldsOnlyWhatWasBelievedAndANewOneNeverReplacesAnOldOne) {
