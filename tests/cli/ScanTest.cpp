@@ -7,6 +7,7 @@
 #include <charconv>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -452,6 +453,166 @@ TEST(ScanTest, ATerminalSeesUnitsDoneRateAndTimeLeft) {
     EXPECT_NE(result.err.find("scan: 0 of 3 units done"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("scan: 3 of 3 units done, "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(" left"), std::string::npos) << result.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Grids that cost more than they look are refused before they are parsed or run, and a refused
+// grid writes nothing.
+TEST(ScanFaultTest, GridsBeyondTheLimitsAreRefusedBeforeParsing) {
+    std::string deep = "a";
+    for (int i = 0; i < 50000; ++i) deep += ".b";
+    deep += " = 1\n";
+    struct Case {
+        std::string name;
+        std::string grid;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"50000 nested dotted keys", deep, "nests tables, lists or dotted keys more than 16 deep"},
+        {"nested lists", "nx = " + std::string(5000, '[') + std::string(5000, ']') + "\n", "more than 16 deep"},
+        {"two megabytes", "# " + std::string(2 << 20, 'x') + "\nnx = 100\n", "larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        WriteFile(dir / "grid.toml", c.grid);
+        const CliResult result = Scan(dir, {"--out", "out"});
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err.substr(0, 500);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"grid.toml"});
+        // A shard directory whose grid copy is such a grid is refused by merge alike.
+        fs::create_directory(dir / "shard");
+        fs::copy_file(dir / "grid.toml", dir / "shard/grid.toml");
+        WriteFile(dir / "shard/finished-units.log", "raftmere-sim scan journal 2 grid 0000000000000000 shard 1/1 0000000000000000\n");
+        const CliResult merged = RunCli(dir.Path(), {"merge", "shard", "--out", "merged"});
+        EXPECT_EQ(merged.exitCode, 2) << merged.err;
+        EXPECT_FALSE(fs::exists(dir / "merged"));
+    }
+}
+
+TEST(ScanFaultTest, OnlyARegularFileIsAGrid) {
+    ScratchDirectory dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.toml").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.toml");
+    for (const std::string grid : {"fifo.toml", "/dev/zero", "folder.toml"}) {
+        SCOPED_TRACE(grid);
+        const CliResult result = RunCli(dir.Path(), {"scan", grid, "--out", "out"});
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+}
+
+TEST(ScanFaultTest, AMillionRefusedSetsAreCountedNotEachListed) {
+    ScratchDirectory dir;
+    // Every set has a window wider than a 10-point lattice's halo allows.
+    WriteFile(dir / "grid.toml", "nx = 10\nny = { from = 10, to = 1009, step = 1 }\ndx = { from = 7, to = 1006, step = 1 }\n");
+    const CliResult result = Scan(dir, {"--out", "out"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("set 1 (ny = 10, dx = 7): "), std::string::npos) << result.err.substr(0, 400);
+    EXPECT_NE(result.err.find("and 999990 more sets are refused, 1000000 of the grid's 1000000 in all."), std::string::npos)
+        << result.err.substr(result.err.size() > 400 ? result.err.size() - 400 : 0);
+    EXPECT_LT(result.err.size(), 5000u);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"grid.toml"});
+}
+
+TEST(ScanFaultTest, TextFromTheGridIsShownWithItsControlCharactersEscaped) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "\"evil\\u001b]0;owned\\u0007\\u009b31m\" = 1\n");
+    const CliResult result = Scan(dir, {"--out", "out"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\x07'), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("\xc2\x9b"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("unknown key \"evil\\x1b]0;owned\\x07\\xc2\\x9b31m\""), std::string::npos) << result.err;
+}
+
+// --out is claimed before anything is written into it, and only a new or empty directory, or
+// one holding this scan, is taken.
+TEST(ScanFaultTest, AnOutDirectoryWithTheUsersFilesIsRefusedAndLeftAlone) {
+    for (const std::string own : {"runs.csv", "manifest.toml", "notes.txt"}) {
+        SCOPED_TRACE(own);
+        ScratchDirectory dir;
+        WriteFile(dir / "grid.toml", "nx = 60\nny = 40\n");
+        fs::create_directory(dir / "out");
+        WriteFile(dir / "out" / own, "mine\n");
+        for (const bool resume : {false, true}) {
+            std::vector<std::string> options = {"--out", "out"};
+            if (resume) options.push_back("--resume");
+            const CliResult result = Scan(dir, options);
+            EXPECT_EQ(result.exitCode, 2) << result.err;
+            EXPECT_NE(result.err.find("holds files that are not of this scan (\"" + own + "\")"), std::string::npos)
+                << result.err;
+            EXPECT_EQ(DirectoryEntries(dir / "out"), std::vector<std::string>{own});
+            EXPECT_EQ(ReadFile(dir / "out" / own), "mine\n");
+        }
+    }
+}
+
+TEST(ScanFaultTest, TwoScansStartedOnOneNewDirectoryLeaveOneWholeScan) {
+    for (int round = 0; round < 4; ++round) {
+        ScratchDirectory dir;
+        WriteFile(dir / "a.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.4]\n");
+        WriteFile(dir / "b.toml", "nx = 60\nny = 41\nxcrit = [0.3, 0.4]\n");
+        CliChild a(dir.Path(), {"scan", "a.toml", "--out", "out"});
+        CliChild b(dir.Path(), {"scan", "b.toml", "--out", "out"});
+        const CliResult ra = a.Wait(), rb = b.Wait();
+        ASSERT_EQ((ra.exitCode == 0) + (rb.exitCode == 0), 1) << ra.err << rb.err;
+        const CliResult& loser = ra.exitCode == 0 ? rb : ra;
+        EXPECT_EQ(loser.exitCode, 2) << loser.err;
+        const std::string winner = ra.exitCode == 0 ? "a.toml" : "b.toml";
+        EXPECT_EQ(ReadFile(dir / "out/grid.toml"), ReadFile(dir / winner));
+        EXPECT_EQ(RunCli(dir.Path(), {"scan", winner, "--out", "out", "--resume"}).exitCode, 0);
+    }
+}
+
+TEST(ScanFaultTest, AJournalCutAfterItsHeaderOrWithinItIsKeptWholeAcrossResumes) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.4]\n");
+    ASSERT_EQ(Scan(dir, {"--out", "whole"}).exitCode, 0);
+    const std::string journal = ReadFile(dir / "whole/finished-units.log");
+    for (const std::size_t cut : {journal.find('\n') + 1, journal.find('\n') / 2, std::size_t{0}}) {
+        SCOPED_TRACE(cut);
+        const std::string out = "cut" + std::to_string(cut);
+        fs::create_directory(dir / out);
+        fs::copy_file(dir / "whole/grid.toml", dir / out / "grid.toml");
+        WriteFile(dir / out / "finished-units.log", journal.substr(0, cut));
+        for (int resume = 0; resume < 2; ++resume) {
+            const CliResult result = Scan(dir, {"--out", out, "--resume"});
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+        }
+        EXPECT_EQ(ReadFile(dir / out / "finished-units.log"), journal.substr(0, journal.find('\n') + 1) +
+                                                                   journal.substr(journal.find('\n') + 1));
+        EXPECT_EQ(ReadFile(dir / out / "runs.csv"), ReadFile(dir / "whole/runs.csv"));
+    }
+}
+
+// A full disk stops the scan with what finished kept; --resume completes it once there is room.
+TEST(ScanFaultTest, AFullDiskIsReportedAndResumeCompletesTheScan) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = { from = 0.2, to = 0.5, step = 0.01 }\nreplicates = 4\n");
+    ASSERT_EQ(Scan(dir, {"--out", "whole"}).exitCode, 0);
+    for (const long limit : {1000L, 12000L, 60000L}) {
+        SCOPED_TRACE(limit);
+        const std::string out = "full" + std::to_string(limit);
+        ChildControl fullDisk;
+        fullDisk.beforeStart = [limit] {
+            const rlimit files{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &files);
+        };
+        const CliResult full = RunCli(dir.Path(), {"scan", "grid.toml", "--out", out}, StandardOutput::Captured, {}, fullDisk);
+        EXPECT_EQ(full.exitCode, 1) << full.err;
+        EXPECT_NE(full.err.find("File too large"), std::string::npos) << full.err;
+        EXPECT_NE(full.err.find("run the same command with --resume"), std::string::npos) << full.err;
+        EXPECT_FALSE(fs::exists(dir / out / "runs.csv"));
+        const CliResult resumed = Scan(dir, {"--out", out, "--resume"});
+        ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+        EXPECT_EQ(ReadFile(dir / out / "runs.csv"), ReadFile(dir / "whole/runs.csv"));
+        EXPECT_EQ(ReadFile(dir / out / "summary.csv"), ReadFile(dir / "whole/summary.csv"));
+    }
 }
 
 }  // namespace
