@@ -14,10 +14,13 @@
 #include "scan/ScanGrid.h"
 #include "scan/ScanJournal.h"
 #include "scan/ScanOutputs.h"
+#include "scan/ScanPlan.h"
 #include "scan/ScanProgress.h"
 #include "scan/UnitQueue.h"
 
 #include <algorithm>
+#include <chrono>
+#include <sys/resource.h>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -33,7 +36,11 @@ struct ScanOptions {
     fs::path out;
     Shard shard;
     bool resume = false;
+    bool dryRun = false;
+    bool list = false;
+    bool allowLarge = false;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 Shard ParseShard(const std::string& text) {
@@ -57,22 +64,45 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> grids;
     constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"},
                                             {"--shard", "I/N, such as 2/8"},
+                                            {"--shard-index", "I, from 0"},
+                                            {"--shard-count", "N"},
                                             {"--resume", ""},
-                                            {"--threads", "a whole number"}};
+                                            {"--threads", "a whole number"},
+                                            {"--dry-run", ""},
+                                            {"--list", ""},
+                                            {"--allow-large", ""}};
+    std::optional<int> shardIndex, shardCount;
+    bool shardGiven = false;
     cli::WalkArguments(
         arguments, kOptions,
         [&](const cli::OptionSpec& option, std::string_view value) {
             if (option.name == "--out") options.out = value;
-            else if (option.name == "--shard") options.shard = ParseShard(std::string(value));
+            else if (option.name == "--shard") options.shard = ParseShard(std::string(value)), shardGiven = true;
+            else if (option.name == "--shard-index") shardIndex = cli::ParseCount(option.name, value, 0, 999'999);
+            else if (option.name == "--shard-count") shardCount = cli::ParseCount(option.name, value, 1, 1'000'000);
             else if (option.name == "--resume") options.resume = true;
+            else if (option.name == "--dry-run") options.dryRun = true;
+            else if (option.name == "--list") options.list = true;
+            else if (option.name == "--allow-large") options.allowLarge = true;
             else options.threads = cli::ParseCount(option.name, value, 1, 1024);
         },
         [&](std::string_view argument) { grids.emplace_back(argument); }, "scan");
+    // The 0-based form of --shard, as job arrays number their tasks.
+    if (shardIndex || shardCount) {
+        if (shardGiven) throw cli::UsageError("give either --shard I/N or --shard-index I --shard-count N, not both.");
+        if (!shardIndex || !shardCount) throw cli::UsageError("--shard-index I and --shard-count N go together.");
+        if (*shardIndex >= *shardCount) {
+            throw cli::UsageError("--shard-index " + std::to_string(*shardIndex) + " is not allowed with --shard-count " +
+                                  std::to_string(*shardCount) + ": give I from 0 to " + std::to_string(*shardCount - 1) + ".");
+        }
+        options.shard = Shard{*shardIndex + 1, *shardCount};
+    }
+    if (options.list && !options.dryRun) throw cli::UsageError("--list goes with --dry-run: it lists the sets instead of running them.");
     if (grids.size() != 1) {
         throw cli::UsageError(grids.empty() ? "scan needs a grid file: raftmere-sim scan GRID --out DIR."
                                            : "scan takes one grid file, but got " + std::to_string(grids.size()) + ".");
     }
-    if (options.out.empty()) throw cli::UsageError("scan needs --out DIR: the directory for the results.");
+    if (options.out.empty() && !options.dryRun) throw cli::UsageError("scan needs --out DIR: the directory for the results.");
     options.gridPath = grids.front();
     return options;
 }
@@ -175,6 +205,21 @@ void CheckOutDirectory(const ScanOptions& options, const ScanGrid& grid) {
     }
 }
 
+// "done: ..." what was written where, the units, wall and processor time.
+std::string ClosingLine(const ScanOptions& options, const ScanRunInfo& info) {
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const double processor = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - options.started).count();
+    const std::string written = options.shard.count == 1
+                                    ? "runs.csv, summary.csv, plots/ and manifest.toml"
+                                    : "shard " + ShardText(options.shard) + " (merge the shards for the tables)";
+    return "done: " + written + " in \"" + options.out.string() + "\"; " + std::to_string(info.unitsFinished) + " of " +
+           std::to_string(info.unitsTotal) + " units, " + scan::DurationText(wall) + " wall, " +
+           scan::DurationText(processor) + " processor time" + (info.processes > 1 ? " on rank 0" : "") + ".";
+}
+
 int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& session) {
     ScanRunInfo info;
     info.command = "scan";
@@ -254,6 +299,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& ses
                        "\"; once the cause is mended, run the same command with --resume to write them.");
         return cli::kExitFailed;
     }
+    PrintScanError(ClosingLine(options, info));
     if (!info.failures.empty()) {
         PrintScanError(std::to_string(info.failures.size()) + " of " + std::to_string(info.unitsTotal) +
                    " units failed (listed above and in manifest.toml); the results hold the others. "
@@ -261,6 +307,24 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& ses
         return cli::kExitFailed;
     }
     return cli::kExitDone;
+}
+
+// Plans the scan on rank 0: prints the plan, and the sets with --list. Returns the exit status
+// when the scan ends here (a dry run, a refused plan), nothing when it goes on.
+std::optional<int> PlanScan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& session) {
+    const int parallel = session.Distributed() ? session.Size() : options.threads;
+    const scan::ScanPlan plan = scan::MakePlan(grid, options.shard, parallel, scan::MeasureCoreCost(), options.out);
+    const std::vector<std::string> lines = scan::DescribePlan(plan, grid, options.shard, options.out);
+    PrintScanError(lines.front());
+    for (std::size_t i = 1; i < lines.size(); ++i) PrintScanDetail(lines[i]);
+    if (options.list) std::fputs(scan::SetTable(grid).c_str(), stdout);
+    if (options.dryRun) return cli::kExitDone;
+    if (const auto refusal = scan::PlanRefusal(plan); refusal && !options.allowLarge) {
+        PrintScanError(*refusal + "; nothing was run. Give --allow-large to run it all the same, or split the grid "
+                       "(or run it as shards with --shard I/N).");
+        return cli::kExitBadUsage;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -276,11 +340,16 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
     std::optional<ScanOptions> options;
     std::optional<ScanGrid> grid;
     int status = cli::kExitDone;
+    bool done = false;  // a dry run, or a refusal
     if (leader) {
         try {
             options = ParseScanOptions(arguments);
             grid = ReadScanGrid(options->gridPath);
-            CheckOutDirectory(*options, *grid);
+            if (!options->out.empty()) CheckOutDirectory(*options, *grid);
+            if (const std::optional<int> ended = PlanScan(*options, *grid, session)) {
+                status = *ended;
+                done = true;
+            }
         } catch (const cli::UsageError& error) {
             PrintScanError(error.what());
             status = cli::kExitBadUsage;
@@ -293,7 +362,7 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
             status = cli::kExitFailed;
         }
     }
-    if (!AgreeToGo(status == cli::kExitDone, session)) return leader ? status : cli::kExitBadUsage;
+    if (!AgreeToGo(status == cli::kExitDone && !done, session)) return leader ? status : cli::kExitBadUsage;
     // From here on Ctrl-C lets the units under way go, keeps the finished ones, and lets a
     // result file being written be completed.
     const cli::WorkStopsItself stopBetweenUnits;

@@ -71,6 +71,18 @@ std::vector<std::string> DataLinesOfReplicate(const std::string& runsCsv, int re
     return lines;
 }
 
+// Standard error without the plan a scan prints first and the line it ends with.
+std::string Remarks(const std::string& err) {
+    std::string rest;
+    for (const std::string& line : SplitLines(err)) {
+        const bool plan = line.rfind("raftmere-sim: plan: ", 0) == 0 || line.rfind("  time: ", 0) == 0 ||
+                          line.rfind("  disk: ", 0) == 0 || line.rfind("  plots: ", 0) == 0 ||
+                          line.rfind("raftmere-sim: done: ", 0) == 0;
+        if (!plan) rest += line + "\n";
+    }
+    return rest;
+}
+
 void ExpectSameResults(const fs::path& expected, const fs::path& actual, const std::string& how) {
     for (const std::string& file : kResultFiles) {
         ASSERT_TRUE(fs::exists(actual / file)) << how << ": " << file << " missing";
@@ -87,7 +99,7 @@ protected:
         WriteFile(*s_Dir / "grid.toml", kGrid);
         const CliResult whole = Scan(*s_Dir, {"--out", "whole"});
         ASSERT_EQ(whole.exitCode, 0) << whole.err;
-        EXPECT_EQ(whole.err, "");
+        EXPECT_EQ(Remarks(whole.err), "");
         EXPECT_EQ(SplitLines(ReadFile(*s_Dir / "whole/runs.csv")).size(), 1u + 4 * 3 * 51);
         EXPECT_EQ(SplitLines(ReadFile(*s_Dir / "whole/summary.csv")).size(), 1u + 4 * 51);
     }
@@ -124,7 +136,7 @@ TEST_F(SameScanTest, AScanResumedAfterACrashGivesTheSameFiles) {
                                                         journal[3].substr(0, 10));
     const CliResult resumed = Scan(Dir(), {"--out", "resumed", "--resume"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
-    EXPECT_EQ(resumed.err, "");
+    EXPECT_EQ(Remarks(resumed.err), "");
     ExpectSameResults(Dir() / "whole", Dir() / "resumed", "resumed scan");
     EXPECT_EQ(SplitLines(ReadFile(Dir() / "resumed/finished-units.log")).size(), 1u + 4) << "each unit recorded once";
 }
@@ -612,6 +624,92 @@ TEST(ScanFaultTest, AFullDiskIsReportedAndResumeCompletesTheScan) {
         ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
         EXPECT_EQ(ReadFile(dir / out / "runs.csv"), ReadFile(dir / "whole/runs.csv"));
         EXPECT_EQ(ReadFile(dir / out / "summary.csv"), ReadFile(dir / "whole/summary.csv"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every scan tells its plan first and ends with one line; --dry-run tells the plan and writes
+// nothing; a plan above the limits is refused unless --allow-large is given.
+TEST(ScanPlanTest, APlanComesFirstAndTheScanEndsWithOneLine) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\ndx = [3, 5]\nxcrit = [0.3, 0.4]\nreplicates = 3\n");
+    const CliResult dry = Scan(dir, {"--out", "out", "--dry-run", "--list"});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"grid.toml"}) << "a dry run writes nothing";
+    EXPECT_NE(dry.err.find("raftmere-sim: plan: 4 sets x 3 replicates = 4 units (a set with its replicates each), "
+                           "612 compositions, 1.47e+06 lattice points in all\n  time: about "),
+              std::string::npos) << dry.err;
+    EXPECT_NE(dry.err.find("\n  disk: about "), std::string::npos) << dry.err;
+    EXPECT_EQ(dry.out, "set        dx     xcrit\n  1         3       0.3\n  2         3       0.4\n"
+                       "  3         5       0.3\n  4         5       0.4\n");
+
+    const CliResult run = Scan(dir, {"--out", "out"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = SplitLines(run.err);
+    ASSERT_EQ(lines.size(), 4u) << run.err;
+    EXPECT_EQ(lines[0].rfind("raftmere-sim: plan: 4 sets", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("raftmere-sim: done: runs.csv, summary.csv, plots/ and manifest.toml in \"out\"; "
+                             "4 of 4 units, ", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find(" wall, "), std::string::npos);
+    EXPECT_NE(lines[3].find(" processor time."), std::string::npos);
+}
+
+TEST(ScanPlanTest, AScanAboveTheLimitsIsRefusedWithItsPlanAndTheOverride) {
+    struct Case {
+        std::string grid;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nx = { from = 10, to = 2000, step = 1 }\nny = { from = 10, to = 2000, step = 1 }\n",
+         "plan: 3964081 sets x 1 replicate = 3964081 units"},
+        {"replicates = 1000000\n", "plan: 1 set x 1000000 replicates = 1 unit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        ScratchDirectory dir;
+        WriteFile(dir / "grid.toml", c.grid);
+        const CliResult result = Scan(dir, {"--out", "out"});
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("nothing was run. Give --allow-large to run it all the same"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"grid.toml"});
+    }
+}
+
+// --shard-index I --shard-count N (I from 0, as job arrays number their tasks) is --shard I+1/N.
+TEST(ScanPlanTest, ZeroBasedShardIndicesNameTheSameShards) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.35, 0.4]\n");
+    for (const std::string i : {"0", "1"}) {
+        const CliResult result = Scan(dir, {"--shard-index", i, "--shard-count", "2", "--out", "s" + i});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    ASSERT_EQ(Scan(dir, {"--shard", "2/2", "--out", "second", }).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir / "s1/finished-units.log"), ReadFile(dir / "second/finished-units.log"));
+    ASSERT_EQ(RunCli(dir.Path(), {"merge", "s0", "s1", "--out", "merged"}).exitCode, 0);
+    ASSERT_EQ(Scan(dir, {"--out", "whole"}).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir / "merged/runs.csv"), ReadFile(dir / "whole/runs.csv"));
+
+    struct Bad {
+        std::vector<std::string> options;
+        std::string expected;
+    };
+    const Bad bad[] = {
+        {{"--shard-index", "2", "--shard-count", "2"}, "--shard-index 2 is not allowed with --shard-count 2: give I from 0 to 1"},
+        {{"--shard-index", "0"}, "--shard-index I and --shard-count N go together"},
+        {{"--shard-index", "0", "--shard-count", "2", "--shard", "1/2"}, "not both"},
+    };
+    for (const Bad& b : bad) {
+        std::vector<std::string> options = b.options;
+        options.insert(options.end(), {"--out", "bad"});
+        const CliResult result = Scan(dir, options);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(b.expected), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(dir / "bad"));
     }
 }
 

@@ -1,0 +1,181 @@
+#include "scan/ScanPlan.h"
+
+#include "core/PrintfFormat.h"
+#include "scan/ScanOutputs.h"
+#include "scan/UnitRunner.h"
+#include "scan/UnitStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sys/statvfs.h>
+
+namespace fs = std::filesystem;
+
+namespace scan {
+
+namespace {
+
+// The fastest of three runs of one unit of `text`'s grid, in seconds.
+double TimeOneUnit(const std::string& text) {
+    const ScanGrid grid = ParseScanGrid(text, "calibration");
+    UnitWorkspace workspace;
+    const std::atomic<bool> never = false;
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        RunUnit(grid, 0, workspace, never, [](std::int64_t, std::span<const StoredCounts>) {});
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Bytes of a row of runs.csv and of summary.csv, on average over the sets: the parameters'
+// values as written, and the results.
+double RowBytes(const ScanGrid& grid, bool summary) {
+    double parameters = 0;
+    for (std::size_t i = 0; i < kParameters.size(); ++i) {
+        if (kParameters[i].gridKey.empty()) continue;
+        double length = 0;
+        for (double value : grid.values[i]) length += static_cast<double>(FormatParameterValue(value).size());
+        parameters += 1 + length / static_cast<double>(grid.values[i].size());
+    }
+    return parameters + (summary ? 20 + 18 * 19.0 : 16 + 60.0);
+}
+
+// The mean of a parameter's values over the sets (each value is taken by as many sets).
+double MeanValue(const ScanGrid& grid, ParameterField field) {
+    const std::vector<double>& values = grid.values[ParameterIndex(field)];
+    double sum = 0;
+    for (double value : values) sum += value;
+    return sum / static_cast<double>(values.size());
+}
+
+std::string Count(double value) { return FormatPrintf("%.0f", value); }
+
+}  // namespace
+
+std::string DurationText(double seconds) {
+    if (seconds < 10) return FormatPrintf("%.1f s", seconds);
+    const double s = seconds + 0.5;
+    if (s < 60) return FormatPrintf("%d s", static_cast<int>(s));
+    if (s < 3600) return FormatPrintf("%d min %02d s", static_cast<int>(s / 60), static_cast<int>(s) % 60);
+    if (s < 48 * 3600) return FormatPrintf("%d h %02d min", static_cast<int>(s / 3600), static_cast<int>(s / 60) % 60);
+    return FormatPrintf("%.0f days", seconds / 86400);
+}
+
+std::string BytesText(double bytes) {
+    const char* units[] = {"bytes", "kB", "MB", "GB", "TB", "PB"};
+    int unit = 0;
+    while (bytes >= 1000 && unit < 5) bytes /= 1000, ++unit;
+    return unit == 0 ? FormatPrintf("%.0f bytes", bytes) : FormatPrintf(bytes < 10 ? "%.1f %s" : "%.0f %s", bytes, units[unit]);
+}
+
+CoreCost MeasureCoreCost() {
+    const double small = TimeOneUnit("nx = 20\nny = 20\n");
+    const double large = TimeOneUnit("nx = 300\nny = 300\n");
+    CoreCost cost;
+    const double compositions = kSweepCompositionCount;
+    cost.perPoint = std::max(0.0, (large - small) / compositions / (300.0 * 300 - 20 * 20));
+    cost.perComposition = std::max(0.0, small / compositions - cost.perPoint * 400);
+    return cost;
+}
+
+ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCost& cost, const fs::path& out) {
+    ScanPlan plan;
+    plan.sets = grid.SetCount();
+    const std::int64_t units = UnitCount(grid);
+    plan.units = shard.UnitsOf(units);
+    plan.secondsPerComposition = cost.perComposition;
+    plan.secondsPerPoint = cost.perPoint;
+    plan.parallel = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(parallel, plan.units)));
+    // Every unit has as many compositions. Nx and Ny vary
+    // independently over the sets, so the mean of their product is the product of their means.
+    plan.compositions = plan.units * RowsPerUnit(grid);
+    plan.latticePoints = static_cast<double>(plan.compositions) * MeanValue(grid, ParameterField::Nx) *
+                         MeanValue(grid, ParameterField::Ny);
+    plan.seconds = (static_cast<double>(plan.compositions) * cost.perComposition + plan.latticePoints * cost.perPoint) /
+                   plan.parallel;
+    if (shard.count == 1) {
+        const double compositionsPerSet = grid.PictureMode() ? 1 : kSweepCompositionCount;
+        double tableBytes = static_cast<double>(plan.compositions) * RowBytes(grid, false) +
+                            static_cast<double>(plan.sets) * compositionsPerSet * RowBytes(grid, true);
+        if (plan.sets <= kMostPlottedSets) tableBytes += 2'000'000;
+        plan.tableBytes = static_cast<std::uint64_t>(tableBytes);
+    }
+    plan.storeBytes = UnitStoreBytes(grid, plan.units);
+    plan.journalBytes = 100 + static_cast<std::uint64_t>(plan.units) * (static_cast<std::uint64_t>(std::to_string(units).size()) + 27);
+    // The nearest existing folder of --out tells the file system.
+    std::error_code error;
+    fs::path where = fs::absolute(out.empty() ? fs::path(".") : out, error);
+    while (!error && !fs::exists(where, error) && where.has_parent_path() && where.parent_path() != where) {
+        where = where.parent_path();
+    }
+    struct statvfs space {};
+    if (!error && ::statvfs(where.c_str(), &space) == 0) {
+        plan.freeBytes = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+    }
+    return plan;
+}
+
+std::vector<std::string> DescribePlan(const ScanPlan& plan, const ScanGrid& grid, Shard shard, const fs::path& out) {
+    std::vector<std::string> lines;
+    const bool pcg = grid.generator == PlacementGenerator::Pcg64;
+    lines.push_back("plan: " + Count(static_cast<double>(plan.sets)) + " set" + (plan.sets == 1 ? "" : "s") + " x " +
+                    std::to_string(grid.replicates) + " replicate" + (grid.replicates == 1 ? "" : "s") + " = " +
+                    Count(static_cast<double>(plan.units)) + " unit" + (plan.units == 1 ? "" : "s") +
+                    (shard.count > 1 ? " in shard " + std::to_string(shard.index) + "/" + std::to_string(shard.count) : "") +
+                    " (" + (pcg ? "a set's replicate each" : "a set with its replicates each") + "), " +
+                    Count(static_cast<double>(plan.compositions)) + " compositions, " +
+                    FormatPrintf("%.3g", plan.latticePoints) + " lattice points in all");
+    lines.push_back("time: about " + DurationText(plan.seconds) + " with " + std::to_string(plan.parallel) +
+                    " unit" + (plan.parallel == 1 ? "" : "s") + " at once (measured here: " +
+                    FormatPrintf("%.2g", plan.secondsPerComposition * 1e6) + " us a composition and " +
+                    FormatPrintf("%.2g", plan.secondsPerPoint * 1e9) + " ns a lattice point)");
+    std::string disk = "disk: about " + BytesText(static_cast<double>(plan.DiskBytes())) + " in \"" + out.string() + "\" (";
+    if (plan.tableBytes > 0) disk += "tables and plots " + BytesText(static_cast<double>(plan.tableBytes)) + ", ";
+    disk += "unit results " + BytesText(static_cast<double>(plan.storeBytes)) + ", journal " +
+            BytesText(static_cast<double>(plan.journalBytes)) + ")";
+    if (plan.freeBytes) disk += "; " + BytesText(static_cast<double>(*plan.freeBytes)) + " free";
+    lines.push_back(disk);
+    if (plan.sets > kMostPlottedSets && shard.count == 1) {
+        lines.push_back("plots: none, as more than " + std::to_string(kMostPlottedSets) + " sets cannot be shown readably");
+    }
+    return lines;
+}
+
+std::optional<std::string> PlanRefusal(const ScanPlan& plan) {
+    if (plan.freeBytes && plan.DiskBytes() > *plan.freeBytes) {
+        return "the scan would take about " + BytesText(static_cast<double>(plan.DiskBytes())) + ", more than the " +
+               BytesText(static_cast<double>(*plan.freeBytes)) + " free there";
+    }
+    if (plan.seconds > kLargeScanSeconds) {
+        return "the scan would take about " + DurationText(plan.seconds) + ", more than " + DurationText(kLargeScanSeconds);
+    }
+    if (plan.DiskBytes() > kLargeScanBytes) {
+        return "the scan would take about " + BytesText(static_cast<double>(plan.DiskBytes())) + " of disk, more than " +
+               BytesText(static_cast<double>(kLargeScanBytes));
+    }
+    return std::nullopt;
+}
+
+std::string SetTable(const ScanGrid& grid) {
+    const std::vector<std::size_t> varying = grid.VaryingParameters();
+    std::vector<std::size_t> widths = {std::max<std::size_t>(3, std::to_string(grid.SetCount()).size())};
+    for (std::size_t i : varying) widths.push_back(std::max<std::size_t>(kParameters[i].gridKey.size(), 8));
+    const auto cell = [](const std::string& text, std::size_t width) {
+        return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+    };
+    std::string table = cell("set", widths[0]);
+    for (std::size_t c = 0; c < varying.size(); ++c) table += "  " + cell(std::string(kParameters[varying[c]].gridKey), widths[c + 1]);
+    table += "\n";
+    for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
+        table += cell(std::to_string(set), widths[0]);
+        for (std::size_t c = 0; c < varying.size(); ++c) {
+            table += "  " + cell(FormatParameterValue(grid.ValueOf(set, varying[c])), widths[c + 1]);
+        }
+        table += "\n";
+    }
+    return table;
+}
+
+}  // namespace scan
