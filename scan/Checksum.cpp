@@ -1,6 +1,6 @@
 #include "scan/Checksum.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 namespace scan {
 

@@ -1,7 +1,7 @@
 #include "scan/ScanGrid.h"
 
 #include "core/ParameterLimits.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/SeedRule.h"
 #include "scan/ScanFiles.h"
 
@@ -196,7 +196,7 @@ std::vector<std::string> RefusedSets(const ScanGrid& grid) {
     std::int64_t refused = 0;
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
         const SimulationParameters p = grid.Set(set);
-        std::optional<ParameterProblem> problem = FindParameterProblem(p);
+        std::optional<ParameterProblem> problem = FindGivenParameterProblem(p);
         if (!problem) continue;
         if (++refused <= static_cast<std::int64_t>(kRefusedSetsListed)) {
             problems.push_back(grid.DescribeSet(set) + ": " + problem->message);

@@ -2,7 +2,7 @@
 
 #include "scan/Checksum.h"
 #include "scan/UnitStore.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <cerrno>
 #include <charconv>

@@ -31,7 +31,8 @@ inline constexpr std::int64_t kMostPlottedSets = 1000;
 
 // runs.csv, summary.csv and plots/ (mXLo and AveMolVol against Xc, SVG and PNG) from the
 // finished units, read one set at a time; identical bytes for the same units, whatever order
-// they finished in.
+// they finished in. The plots' text needs a Qt application (plot::OffscreenApplication where
+// there is no display).
 void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const scan::UnitRowSource& source);
 
 // manifest.toml: program version, generator, seed, the grid as read, processes and times.

@@ -1,6 +1,6 @@
 #include "scan/ScanPlan.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "scan/ScanOutputs.h"
 #include "scan/UnitRunner.h"
 #include "scan/UnitStore.h"
