@@ -5,7 +5,7 @@
 #include <vector>
 
 // Statistics of a sample; a value that the sample cannot give (the standard deviation of one
-// value, say) is NaN and is written as NA.
+// value, say) is NaN, and is written so.
 struct SampleSummary {
     int n = 0;
     double mean = 0.0;

@@ -10,9 +10,11 @@ namespace scan {
 namespace {
 
 // Results exactly, in their shortest form that reads back the same; a value that cannot be
-// computed is NA, which pandas and R read as missing in a numeric column.
+// computed is NaN: pandas reads it as missing, and R as a number that is.na, so a column
+// where no value can be computed (the sd of one replicate) is numeric in both; R would read
+// a column of NA alone as logical.
 std::string Exact(double value) {
-    if (std::isnan(value)) return "NA";
+    if (std::isnan(value)) return "NaN";
     char buffer[32];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }

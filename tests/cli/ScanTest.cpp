@@ -264,31 +264,54 @@ TEST(ScanTest, PictureModeRunsOneCompositionAtXcholPerReplicate) {
     // One composition per replicate is no curve that could cross 50 %: the Xc50 fields stay
     // empty, even where mXLo is above 50 %.
     for (const std::string& line : {summary[1], summary[2]}) {
-        EXPECT_EQ(line.substr(line.size() - 17), ",0,NA,NA,NA,NA,NA") << line;
+        EXPECT_EQ(line.substr(line.size() - 22), ",0,NaN,NaN,NaN,NaN,NaN") << line;
     }
     EXPECT_GT(std::stod(Fields(summary[2])[13]), 50.0) << summary[2];
     EXPECT_TRUE(fs::exists(dir / "out/plots/mXLo.png"));
 }
 
-TEST(ScanTest, CsvFilesLoadInPandasWithoutOptions) {
+// Both tables load as they are, every column numeric, also where a whole column cannot be
+// computed (the sd of one replicate, the 50 % point of a picture): those values are NA.
+TEST(ScanTest, CsvFilesLoadInPandasAndRWithEveryColumnNumeric) {
     ScratchDirectory dir;
     WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.4]\nreplicates = 2\n");
+    WriteFile(dir / "single.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.4]\n");
+    WriteFile(dir / "picture.toml", "mode = \"picture\"\nnx = 60\nny = 40\nxchol = [0.1, 0.3]\nreplicates = 2\n");
     ASSERT_EQ(Scan(dir, {"--out", "out"}).exitCode, 0);
+    ASSERT_EQ(RunCli(dir.Path(), {"scan", "single.toml", "--out", "single"}).exitCode, 0);
+    ASSERT_EQ(RunCli(dir.Path(), {"scan", "picture.toml", "--out", "picture"}).exitCode, 0);
+    EXPECT_NE(ReadFile(dir / "single/summary.csv").find(",NaN,NaN,NaN,NaN,1,"), std::string::npos);
     WriteFile(dir / "load.py", R"(import pandas
+for out in ("out", "single", "picture"):
+    for table in ("runs", "summary"):
+        frame = pandas.read_csv(out + "/" + table + ".csv")
+        assert all(str(t) in ("int64", "float64") for t in frame.dtypes), (out, table, frame.dtypes)
 runs = pandas.read_csv("out/runs.csv")
 summary = pandas.read_csv("out/summary.csv")
 assert runs.shape == (2 * 2 * 51, 22), runs.shape
 assert summary.shape == (2 * 51, 30), summary.shape
-assert all(str(t) in ("int64", "float64") for t in runs.dtypes), runs.dtypes
-assert all(str(t) in ("int64", "float64") for t in summary.dtypes), summary.dtypes
 assert list(runs["Xc"].unique()[:3]) == [0.0, 0.01, 0.02]
 assert (summary["mXLo_n"] == 2).all()
 assert summary["mXLo_ci95_low"].le(summary["mXLo_mean"]).all()
+assert pandas.read_csv("single/summary.csv")["mXLo_sd"].isna().all()
 print("loaded")
 )");
-    const std::string command = "cd '" + dir.Path().string() + "' && /usr/bin/python3 load.py > load.out 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << ReadFile(dir / "load.out");
+    const std::string python = "cd '" + dir.Path().string() + "' && /usr/bin/python3 load.py > load.out 2>&1";
+    EXPECT_EQ(std::system(python.c_str()), 0) << ReadFile(dir / "load.out");
+    EXPECT_EQ(ReadFile(dir / "load.out"), "loaded\n");
+    if (!fs::exists("/usr/bin/Rscript")) GTEST_SKIP() << "R is not installed (scripts/install-deps.sh installs it)";
+    WriteFile(dir / "load.R", R"(for (out in c("out", "single", "picture")) {
+  for (table in c("runs", "summary")) {
+    frame <- read.csv(file.path(out, paste0(table, ".csv")))
+    numeric <- sapply(frame, is.numeric)
+    if (!all(numeric)) stop(paste(out, table, "not numeric:", paste(names(frame)[!numeric], collapse = " ")))
+  }
+}
+if (!all(is.na(read.csv("single/summary.csv")$mXLo_sd))) stop("sd of one replicate is not NA")
+cat("loaded\n")
+)");
+    const std::string r = "cd '" + dir.Path().string() + "' && /usr/bin/Rscript load.R > load.out 2>&1";
+    EXPECT_EQ(std::system(r.c_str()), 0) << ReadFile(dir / "load.out");
     EXPECT_EQ(ReadFile(dir / "load.out"), "loaded\n");
 }
 
