@@ -83,6 +83,7 @@ std::string HelpText() {
         "  --seed S           pcg64 only: a whole number from 0 to 2^64-1; run r of --runs uses the\n"
         "                     stream of set 1, replicate r, as a scan does.\n"
         "  -h, --help         print this text and exit.\n"
+        "  --version          print the version and the build (the commit it was built from) and exit.\n"
         "\n"
         "Parameter scans:\n"
         "  raftmere-sim scan GRID --out DIR [--shard I/N] [--resume] [--threads N]\n"

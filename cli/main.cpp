@@ -1,5 +1,6 @@
 // raftmere-sim: the simulation of the Raftmere desktop program, run from the command line.
 
+#include "RaftmereVersion.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/HelpText.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     cli::WatchForStopSignals();
     cli::ReportFailedWritesInsteadOfSignals();
     KeepFreedMemoryForReuse();
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::fputs("raftmere-sim " RAFTMERE_VERSION " (build " RAFTMERE_BUILD_ID ")\n", stdout);
+        return FinishStandardOutput(cli::kExitDone);
+    }
     if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
         const std::vector<std::string> rest(argv + 2, argv + argc);
         const plot::OffscreenApplication plots("raftmere-sim");  // the scans' plots draw text

@@ -42,7 +42,7 @@ struct ShardInput {
     std::optional<scan::JournalState> state;
 };
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) { return cli::Quoted(path.string()); }
 
 ShardInput ReadShardHeader(const fs::path& directory) {
     if (!scan::ScanJournal::Exists(directory)) {
@@ -120,13 +120,17 @@ std::vector<std::string> CheckShards(std::vector<ShardInput>& inputs, const Scan
     return problems;
 }
 
+// Checked shards (each once) in the order of their index.
+std::vector<const ShardInput*> ShardsInOrder(const std::vector<ShardInput>& inputs) {
+    std::vector<const ShardInput*> ordered(inputs.size());
+    for (const ShardInput& input : inputs) ordered[static_cast<std::size_t>(input.header.shard.index - 1)] = &input;
+    return ordered;
+}
+
 // The finished units of all shards: unit u from shard u mod N.
 class ShardsSource : public scan::UnitRowSource {
 public:
-    explicit ShardsSource(const std::vector<ShardInput>& inputs) {
-        m_ByIndex.resize(inputs.size());
-        for (const ShardInput& input : inputs) m_ByIndex[static_cast<std::size_t>(input.header.shard.index - 1)] = &input;
-    }
+    explicit ShardsSource(const std::vector<ShardInput>& inputs) : m_ByIndex(ShardsInOrder(inputs)) {}
     bool Finished(std::int64_t unit) const override { return Of(unit).state->finished.Has(unit); }
     void ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const override {
         Of(unit).store->ForEachRow(unit, row);
@@ -207,8 +211,12 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
         WriteOutputFile(out / kGridCopy, grid->text);
         ScanRunInfo info;
         info.command = "merge";
+        info.commandLine = CommandLineText("merge", arguments);
         info.shard = "1/1";
         info.processes = inputs.front().header.shard.count;
+        for (const ShardInput* input : ShardsInOrder(inputs)) {
+            info.shards.push_back(ReadShardManifest(input->directory, ShardText(input->header.shard)));
+        }
         info.unitsTotal = UnitCount(*grid);
         info.unitsFinished = info.unitsTotal;
         info.started = started;

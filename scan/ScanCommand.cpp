@@ -41,6 +41,7 @@ struct ScanOptions {
     bool allowLarge = false;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::string commandLine;
 };
 
 Shard ParseShard(const std::string& text) {
@@ -104,6 +105,7 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     }
     if (options.out.empty() && !options.dryRun) throw cli::UsageError("scan needs --out DIR: the directory for the results.");
     options.gridPath = grids.front();
+    options.commandLine = CommandLineText("scan", arguments);
     return options;
 }
 
@@ -223,6 +225,7 @@ std::string ClosingLine(const ScanOptions& options, const ScanRunInfo& info) {
 int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& session) {
     ScanRunInfo info;
     info.command = "scan";
+    info.commandLine = options.commandLine;
     info.shard = ShardText(options.shard);
     info.processes = session.Size();
     info.threads = session.Distributed() ? 1 : options.threads;
@@ -235,6 +238,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& ses
     CheckOutDirectory(options, grid);
     const scan::JournalHeader header{Fingerprint(grid.text), options.shard};
     const bool fresh = !scan::ScanJournal::Exists(options.out);
+    info.resumed = !fresh;
     std::optional<scan::ScanJournal> journal;
     if (fresh) journal.emplace(options.out, header);  // first: it marks the directory as this scan's
     if (fresh || !fs::exists(options.out / kGridCopy)) WriteOutputFile(options.out / kGridCopy, grid.text);

@@ -7,10 +7,13 @@
 #include "scan/ScanTables.h"
 #include "core/ReplacingFile.h"
 
+#include <toml++/toml.h>
+
 #include <QBuffer>
 #include <QGuiApplication>
 
 #include <ctime>
+#include <unistd.h>
 #include <optional>
 #include <stdexcept>
 
@@ -100,7 +103,12 @@ void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const sca
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
     std::string text = "# What produced the results in this directory.\n";
     text += "program = \"raftmere-sim " RAFTMERE_VERSION "\"\n";
+    text += "build = \"" RAFTMERE_BUILD_ID "\"\n";
     text += "command = " + Quoted(info.command) + "\n";
+    text += "command_line = " + Quoted(info.commandLine) + "\n";
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    text += "host = " + Quoted(host) + "\n";
     text += std::string("generator = \"") + (grid.generator == PlacementGenerator::Pcg64 ? "pcg64" : "original") + "\"\n";
     if (grid.generator == PlacementGenerator::Pcg64) text += "seed = " + std::to_string(grid.seed) + "\n";
     text += std::string("mode = \"") + (grid.PictureMode() ? "picture" : "sweep") + "\"\n";
@@ -109,8 +117,13 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
     text += "shard = " + Quoted(info.shard) + "\n";
     text += "units = " + std::to_string(info.unitsTotal) + "\n";
     text += "units_finished = " + std::to_string(info.unitsFinished) + "\n";
-    text += "processes = " + std::to_string(info.processes) + "\n";
-    text += "threads_per_process = " + std::to_string(info.threads) + "\n";
+    if (info.command == "scan") {
+        text += std::string("resumed = ") + (info.resumed ? "true" : "false") + "\n";
+        text += "processes = " + std::to_string(info.processes) + "\n";
+        text += "threads_per_process = " + std::to_string(info.threads) + "\n";
+    } else {
+        text += "shards = " + std::to_string(info.shards.size()) + "\n";
+    }
     text += "started = " + Quoted(info.started) + "\n";
     text += "finished = " + Quoted(info.finished) + "\n";
     text += "failed_units = [";
@@ -123,7 +136,43 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
                              info.processes > 1 ? "rank" : "thread", w, static_cast<long long>(load.units),
                              load.busySeconds, load.lastEndSeconds);
     }
+    for (const MergedShard& shard : info.shards) {
+        text += "\n[[shard]]\nshard = " + Quoted(shard.shard) + "\ndirectory = " + Quoted(shard.directory) + "\n";
+        if (!shard.host.empty()) text += "host = " + Quoted(shard.host) + "\n";
+        if (shard.processes > 0) text += "processes = " + std::to_string(shard.processes) + "\n";
+        if (shard.threads > 0) text += "threads_per_process = " + std::to_string(shard.threads) + "\n";
+    }
     WriteOutputFile(directory / "manifest.toml", text);
+}
+
+MergedShard ReadShardManifest(const fs::path& directory, const std::string& shard) {
+    MergedShard merged{shard, directory.string(), {}, 0, 0};
+    try {
+        const std::string text = ReadGridText(directory / "manifest.toml");
+        const toml::table manifest = toml::parse(std::string_view(text), std::string_view("manifest.toml"));
+        merged.host = manifest["host"].value_or(std::string());
+        merged.processes = static_cast<int>(manifest["processes"].value_or(std::int64_t{0}));
+        merged.threads = static_cast<int>(manifest["threads_per_process"].value_or(std::int64_t{0}));
+    } catch (const std::exception&) {
+        // A shard without a readable manifest is merged all the same; what ran it is not known.
+    }
+    return merged;
+}
+
+std::string CommandLineText(const std::string& command, const std::vector<std::string>& arguments) {
+    std::string text = "raftmere-sim " + command;
+    for (const std::string& argument : arguments) {
+        const bool plain = !argument.empty() && argument.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,+@%") == std::string::npos;
+        if (plain) {
+            text += " " + argument;
+            continue;
+        }
+        text += " '";
+        for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        text += "'";
+    }
+    return text;
 }
 
 std::string UtcNow() {

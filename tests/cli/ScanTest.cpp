@@ -737,3 +737,67 @@ TEST(ScanPlanTest, ZeroBasedShardIndicesNameTheSameShards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScanRecordTest, VersionAndManifestTellWhatRanWhereAndHow) {
+    const CliResult version = RunCli(fs::current_path(), {"--version"});
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("raftmere-sim ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find(" (build "), std::string::npos) << version.out;
+
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.35, 0.4]\n");
+    ASSERT_EQ(Scan(dir, {"--out", "my results", "--threads", "2"}).exitCode, 0);
+    std::string manifest = ReadFile(dir / "my results/manifest.toml");
+    const std::string build = version.out.substr(version.out.find("(build ") + 7);
+    EXPECT_NE(manifest.find("build = \"" + build.substr(0, build.size() - 2) + "\"\n"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("command_line = \"raftmere-sim scan grid.toml --out 'my results' --threads 2\"\n"),
+              std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("\nhost = \""), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("\nresumed = false\n"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("\nthreads_per_process = 2\n"), std::string::npos) << manifest;
+    ASSERT_EQ(Scan(dir, {"--out", "my results", "--resume"}).exitCode, 0);
+    EXPECT_NE(ReadFile(dir / "my results/manifest.toml").find("\nresumed = true\n"), std::string::npos);
+
+    for (const std::string shard : {"1", "2"}) {
+        ASSERT_EQ(Scan(dir, {"--shard", shard + "/2", "--threads", shard, "--out", "s" + shard}).exitCode, 0);
+    }
+    ASSERT_EQ(RunCli(dir.Path(), {"merge", "s2", "s1", "--out", "merged"}).exitCode, 0);
+    manifest = ReadFile(dir / "merged/manifest.toml");
+    EXPECT_EQ(manifest.find("threads_per_process = 1\nstarted"), std::string::npos) << "a merge ran no threads itself";
+    EXPECT_NE(manifest.find("[[shard]]\nshard = \"1/2\"\ndirectory = \"s1\"\nhost = \""), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("processes = 1\nthreads_per_process = 2\n"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("command_line = \"raftmere-sim merge s2 s1 --out merged\""), std::string::npos) << manifest;
+}
+
+// merge takes a new or empty --out, or one holding its own earlier result; never a scan or the
+// user's files.
+TEST(ScanRecordTest, MergeIsAsCarefulWithItsOutDirectoryAsScan) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.4]\n");
+    for (const std::string shard : {"1", "2"}) ASSERT_EQ(Scan(dir, {"--shard", shard + "/2", "--out", "s" + shard}).exitCode, 0);
+    WriteFile(dir / "other.toml", "nx = 60\nny = 41\n");
+    ASSERT_EQ(RunCli(dir.Path(), {"scan", "other.toml", "--out", "other"}).exitCode, 0);
+    fs::create_directory(dir / "mine");
+    WriteFile(dir / "mine/runs.csv", "my own\n");
+
+    struct Case {
+        std::string out;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"other", "--out \"other\" holds a scan"}, Case{"s1", "--out \"s1\" holds a scan"},
+                          Case{"mine", "holds files that are not of a merge of these shards (\"runs.csv\")"}}) {
+        const std::vector<std::string> before = DirectoryEntries(dir / c.out);
+        const CliResult result = RunCli(dir.Path(), {"merge", "s1", "s2", "--out", c.out});
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
+        EXPECT_EQ(DirectoryEntries(dir / c.out), before);
+    }
+    EXPECT_EQ(ReadFile(dir / "mine/runs.csv"), "my own\n");
+    ASSERT_EQ(RunCli(dir.Path(), {"merge", "s1", "s2", "--out", "merged"}).exitCode, 0);
+    const CliResult again = RunCli(dir.Path(), {"merge", "s1", "s2", "--out", "merged"});
+    EXPECT_EQ(again.exitCode, 0) << "its own earlier result is replaced: " << again.err;
+}
+
+}  // namespace
