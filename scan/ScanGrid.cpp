@@ -269,6 +269,128 @@ std::size_t NestingDepth(const std::string& text) {
     return deepest;
 }
 
+// `dy = "dx"`: a parameter that takes another's value in every set.
+struct Tie {
+    std::size_t parameter;
+    std::string source;
+    const toml::node* node;
+};
+// `zip = ["dx", "dy"]` (or a list of such lists): parameters whose lists advance together.
+struct Zip {
+    std::vector<std::string> keys;
+    const toml::node* node;
+};
+
+std::optional<std::size_t> GridParameter(std::string_view key) {
+    for (std::size_t i = 0; i < kParameters.size(); ++i) {
+        if (!kParameters[i].gridKey.empty() && kParameters[i].gridKey == key) return i;
+    }
+    return std::nullopt;
+}
+
+std::string GridKeys() {
+    std::string keys;
+    for (const ParameterDescriptor& parameter : kParameters) {
+        if (!parameter.gridKey.empty()) keys += (keys.empty() ? "" : ", ") + std::string(parameter.gridKey);
+    }
+    return keys;
+}
+
+void ReadZip(GridReader& reader, const toml::node& node, std::vector<Zip>& zips) {
+    const toml::array* list = node.as_array();
+    const auto names = [](const toml::array& group) {
+        std::optional<std::vector<std::string>> keys(std::in_place);
+        for (const toml::node& item : group) {
+            if (!item.is_string()) return std::optional<std::vector<std::string>>();
+            keys->push_back(*item.value<std::string>());
+        }
+        return keys;
+    };
+    if (list && !list->empty() && list->front().is_array()) {
+        for (const toml::node& group : *list) {
+            const auto keys = group.is_array() ? names(*group.as_array()) : std::nullopt;
+            if (keys) zips.push_back({*keys, &group});
+            else reader.Problem(group.source(), "zip must list parameters' names: zip = [\"dx\", \"dy\"], or a list of such lists.");
+        }
+        return;
+    }
+    const auto keys = list ? names(*list) : std::nullopt;
+    if (keys) zips.push_back({*keys, &node});
+    else reader.Problem(node.source(), "zip must list parameters' names: zip = [\"dx\", \"dy\"], or a list of such lists.");
+}
+
+// Ties and zips checked and applied to the grid; every problem recorded.
+void TieParameters(GridReader& reader, ScanGrid& grid, const std::vector<Tie>& ties, const std::vector<Zip>& zips) {
+    const auto key = [](std::size_t i) { return std::string(kParameters[i].gridKey); };
+    std::array<const toml::node*, kParameters.size()> tiedAt{};
+    for (const Tie& tie : ties) {
+        const auto source = GridParameter(tie.source);
+        const std::string shown = key(tie.parameter) + " = \"" + tie.source + "\"";
+        if (!source) {
+            reader.Problem(tie.node->source(), shown + ": no parameter is called \"" + tie.source + "\"; a parameter can take "
+                                               "the values of one of " + GridKeys() + ".");
+        } else if (*source == tie.parameter) {
+            reader.Problem(tie.node->source(), shown + ": a parameter cannot take its own values; give it values.");
+        } else if (kParameters[*source].kind != kParameters[tie.parameter].kind) {
+            reader.Problem(tie.node->source(), shown + ": " + key(tie.parameter) + " is " +
+                                               (kParameters[tie.parameter].kind == ParameterKind::Int ? "a whole number" : "a number") +
+                                               " and " + tie.source + " is not; tie parameters of one kind.");
+        } else {
+            grid.follows[tie.parameter] = *source;
+            tiedAt[tie.parameter] = tie.node;
+        }
+    }
+    // Each tie leads to a parameter with values of its own, never round in a circle.
+    for (std::size_t i = 0; i < kParameters.size(); ++i) {
+        std::size_t root = i;
+        for (std::size_t steps = 0; steps <= kParameters.size() && grid.follows[root] != root; ++steps) root = grid.follows[root];
+        if (grid.follows[root] != root) {
+            if (tiedAt[i]) {
+                reader.Problem(tiedAt[i]->source(), key(i) + " = \"" + key(grid.follows[i]) + "\": the ties go round in a "
+                                                    "circle; one of its parameters needs values of its own.");
+            }
+            continue;
+        }
+        grid.follows[i] = root;
+    }
+    std::array<bool, kParameters.size()> zipped{};
+    for (const Zip& zip : zips) {
+        std::vector<std::size_t> members;
+        bool good = zip.keys.size() >= 2;
+        if (!good) reader.Problem(zip.node->source(), "zip needs two parameters or more: zip = [\"dx\", \"dy\"].");
+        for (const std::string& name : zip.keys) {
+            const auto i = GridParameter(name);
+            if (!i) {
+                reader.Problem(zip.node->source(), "zip: no parameter is called \"" + name + "\"; a grid knows " + GridKeys() + ".");
+                good = false;
+            } else if (tiedAt[*i]) {
+                reader.Problem(zip.node->source(), "zip: " + name + " takes the values of another parameter, so it cannot "
+                                                   "be zipped; zip that one.");
+                good = false;
+            } else if (zipped[*i]) {
+                reader.Problem(zip.node->source(), "zip: " + name + " is zipped twice.");
+                good = false;
+            } else {
+                zipped[*i] = true;
+                members.push_back(*i);
+            }
+        }
+        if (!good) continue;
+        std::string lengths;
+        bool equal = true;
+        for (std::size_t i : members) {
+            lengths += (lengths.empty() ? "" : ", ") + key(i) + " has " + std::to_string(grid.values[i].size());
+            equal = equal && grid.values[i].size() == grid.values[members.front()].size();
+        }
+        if (!equal) {
+            reader.Problem(zip.node->source(), "zip: " + lengths + " values; zipped parameters need lists of equal length.");
+            continue;
+        }
+        const std::size_t first = *std::min_element(members.begin(), members.end());
+        for (std::size_t i : members) grid.axis[i] = first;
+    }
+}
+
 }  // namespace
 
 GridError::GridError(std::vector<std::string> problems)
@@ -276,16 +398,22 @@ GridError::GridError(std::vector<std::string> problems)
 
 std::int64_t ScanGrid::SetCount() const {
     std::int64_t count = 1;
-    for (const auto& v : values) count *= static_cast<std::int64_t>(v.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (IsAxis(i)) count *= static_cast<std::int64_t>(values[i].size());
+    }
     return count;
 }
 
 bool ScanGrid::PictureMode() const { return values[ParameterIndex(ParameterField::DisplayImage)].front() != 0.0; }
 
 double ScanGrid::ValueOf(std::int64_t set, std::size_t index) const {
+    const std::size_t source = follows[index];
+    const std::size_t loop = axis[source];
     std::int64_t rest = set - 1;
-    for (std::size_t i = values.size(); i-- > index + 1;) rest /= static_cast<std::int64_t>(values[i].size());
-    return values[index][static_cast<std::size_t>(rest % static_cast<std::int64_t>(values[index].size()))];
+    for (std::size_t i = values.size(); i-- > loop + 1;) {
+        if (IsAxis(i)) rest /= static_cast<std::int64_t>(values[i].size());
+    }
+    return values[source][static_cast<std::size_t>(rest % static_cast<std::int64_t>(values[source].size()))];
 }
 
 SimulationParameters ScanGrid::Set(std::int64_t set) const {
@@ -297,7 +425,7 @@ SimulationParameters ScanGrid::Set(std::int64_t set) const {
 std::vector<std::size_t> ScanGrid::VaryingParameters() const {
     std::vector<std::size_t> varying;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i].size() > 1) varying.push_back(i);
+        if (values[follows[i]].size() > 1) varying.push_back(i);
     }
     return varying;
 }
@@ -341,18 +469,26 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
 
     const toml::node* seedNode = nullptr;
     const toml::node* xcholNode = nullptr;
+    std::vector<Tie> ties;
+    std::vector<Zip> zips;
     for (auto&& [key, node] : table) {
         const std::string_view k = key.str();
         const auto parameter = std::find_if(kParameters.begin(), kParameters.end(),
                                             [&](const ParameterDescriptor& d) { return !d.gridKey.empty() && d.gridKey == k; });
         if (parameter != kParameters.end()) {
             const std::size_t i = static_cast<std::size_t>(parameter - kParameters.begin());
+            if (const auto source = node.value<std::string>()) {
+                ties.push_back({i, *source, &node});
+                continue;
+            }
             std::vector<double> values = reader.Values(*parameter, node);
             if (!values.empty()) grid.values[i] = std::move(values);
             if (i == xchol) xcholNode = &node;
             continue;
         }
-        if (k == "mode") {
+        if (k == "zip") {
+            ReadZip(reader, node, zips);
+        } else if (k == "mode") {
             const auto text = node.value<std::string>();
             if (text == "sweep" || text == "picture") {
                 mode = {*text == "picture" ? 1.0 : 0.0};
@@ -383,7 +519,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
                 grid.seed = static_cast<std::uint64_t>(node.as_integer()->get());
             }
         } else {
-            std::string keys = "mode, replicates, generator, seed";
+            std::string keys = "mode, replicates, generator, seed, zip";
             for (const ParameterDescriptor& parameter : kParameters) {
                 if (!parameter.gridKey.empty()) keys += ", " + std::string(parameter.gridKey);
             }
@@ -398,6 +534,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
             reader.Problem(seedNode->source(), "seed needs generator = \"pcg64\": " + reason + ".");
         }
     }
+    TieParameters(reader, grid, ties, zips);
     if (!grid.PictureMode() && xcholNode && grid.values[xchol].size() > 1) {
         reader.Problem(xcholNode->source(), "xchol has several values, but a sweep does not use it: give mode = "
                                             "\"picture\" or one value.");
@@ -405,7 +542,9 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     if (reader.Failed()) throw GridError(reader.Problems());
 
     long double sets = 1;
-    for (const auto& v : grid.values) sets *= static_cast<long double>(v.size());
+    for (std::size_t i = 0; i < grid.values.size(); ++i) {
+        if (grid.IsAxis(i)) sets *= static_cast<long double>(grid.values[i].size());
+    }
     if (sets > kMaxScanSets) {
         throw GridError({FormatPrintf("%s: the grid has %.0Lf parameter sets; a scan may have at most %lld. Split it "
                                       "into several grids.", name.c_str(), sets, static_cast<long long>(kMaxScanSets))});

@@ -23,6 +23,20 @@ struct ScanGrid {
     // default, for each that the grid leaves out. Sets are numbered as nested loops over them in
     // this order, the last (vlo_chol) varying fastest.
     std::array<std::vector<double>, kParameters.size()> values;
+    // Parameters that vary together. follows[i]: the parameter whose value i takes in every set
+    // (`dy = "dx"`), i itself when it has values of its own. axis[i]: the first parameter of the
+    // group i is zipped with (`zip = ["dx", "dy"]`: the lists advance together), i itself when it
+    // is zipped with none. Sets are the nested loops over the axes (the parameters that are
+    // their own axis and follow none).
+    std::array<std::size_t, kParameters.size()> follows = Identity();
+    std::array<std::size_t, kParameters.size()> axis = Identity();
+
+    static constexpr std::array<std::size_t, kParameters.size()> Identity() {
+        std::array<std::size_t, kParameters.size()> identity{};
+        for (std::size_t i = 0; i < identity.size(); ++i) identity[i] = i;
+        return identity;
+    }
+    bool IsAxis(std::size_t i) const { return follows[i] == i && axis[i] == i; }
 
     bool PictureMode() const;
 

@@ -36,18 +36,30 @@ double RowBytes(const ScanGrid& grid, bool summary) {
     for (std::size_t i = 0; i < kParameters.size(); ++i) {
         if (kParameters[i].gridKey.empty()) continue;
         double length = 0;
-        for (double value : grid.values[i]) length += static_cast<double>(FormatParameterValue(value).size());
-        parameters += 1 + length / static_cast<double>(grid.values[i].size());
+        const std::vector<double>& values = grid.values[grid.follows[i]];
+        for (double value : values) length += static_cast<double>(FormatParameterValue(value).size());
+        parameters += 1 + length / static_cast<double>(values.size());
     }
     return parameters + (summary ? 20 + 18 * 19.0 : 16 + 60.0);
 }
 
-// The mean of a parameter's values over the sets (each value is taken by as many sets).
-double MeanValue(const ScanGrid& grid, ParameterField field) {
-    const std::vector<double>& values = grid.values[ParameterIndex(field)];
+// The mean lattice points of a set: Nx times Ny over the sets. Each value of a parameter is
+// taken by as many sets, so the mean of the product is the product of the means, unless Nx and
+// Ny advance together (tied or zipped), when it is the mean of their products.
+double MeanPoints(const ScanGrid& grid) {
+    const std::size_t nx = grid.follows[ParameterIndex(ParameterField::Nx)];
+    const std::size_t ny = grid.follows[ParameterIndex(ParameterField::Ny)];
+    const std::vector<double>& x = grid.values[nx];
+    const std::vector<double>& y = grid.values[ny];
+    const auto mean = [](const std::vector<double>& values) {
+        double sum = 0;
+        for (double value : values) sum += value;
+        return sum / static_cast<double>(values.size());
+    };
+    if (grid.axis[nx] != grid.axis[ny]) return mean(x) * mean(y);
     double sum = 0;
-    for (double value : values) sum += value;
-    return sum / static_cast<double>(values.size());
+    for (std::size_t k = 0; k < x.size(); ++k) sum += x[k] * y[k];
+    return sum / static_cast<double>(x.size());
 }
 
 std::string Count(double value) { return FormatPrintf("%.0f", value); }
@@ -88,11 +100,9 @@ ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCos
     plan.secondsPerComposition = cost.perComposition;
     plan.secondsPerPoint = cost.perPoint;
     plan.parallel = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(parallel, plan.units)));
-    // Every unit has as many compositions. Nx and Ny vary
-    // independently over the sets, so the mean of their product is the product of their means.
+    // Every unit has as many compositions.
     plan.compositions = plan.units * RowsPerUnit(grid);
-    plan.latticePoints = static_cast<double>(plan.compositions) * MeanValue(grid, ParameterField::Nx) *
-                         MeanValue(grid, ParameterField::Ny);
+    plan.latticePoints = static_cast<double>(plan.compositions) * MeanPoints(grid);
     plan.seconds = (static_cast<double>(plan.compositions) * cost.perComposition + plan.latticePoints * cost.perPoint) /
                    plan.parallel;
     if (shard.count == 1) {

@@ -72,3 +72,46 @@ TEST(ScanGridTest, EveryProblemIsListedInTheOrderOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A square window (dy = "dx") and zipped lists run only the sets they name, numbered as nested
+// loops over what varies on its own.
+TEST(ScanGridTest, TiedAndZippedParametersVaryTogether) {
+    const ScanGrid square = ParseScanGrid("dx = [3, 5, 7]\ndy = \"dx\"\nxcrit = [0.3, 0.4]\n", "grid.toml");
+    ASSERT_EQ(square.SetCount(), 6);
+    for (std::int64_t set = 1; set <= 6; ++set) EXPECT_EQ(square.Set(set).m_Dy, square.Set(set).m_Dx);
+    EXPECT_EQ(square.Set(3).m_Dx, 5);
+    EXPECT_EQ(square.Set(3).m_Xcrit, 0.3);
+    EXPECT_EQ(square.DescribeSet(6), "set 6 (dx = 7, dy = 7, xcrit = 0.4)");
+
+    const ScanGrid zipped = ParseScanGrid("nx = [100, 200]\nny = [50, 80]\ndx = [3, 4, 5]\ndy = [6, 7, 8]\n"
+                                          "zip = [[\"nx\", \"ny\"], [\"dx\", \"dy\"]]\n", "grid.toml");
+    ASSERT_EQ(zipped.SetCount(), 2 * 3);
+    EXPECT_EQ(zipped.Set(4).m_Nx, 200);
+    EXPECT_EQ(zipped.Set(4).m_Ny, 80);
+    EXPECT_EQ(zipped.Set(4).m_Dx, 3);
+    EXPECT_EQ(zipped.Set(4).m_Dy, 6);
+    EXPECT_EQ(zipped.Set(6).m_Dy, 8);
+}
+
+TEST(ScanGridTest, TiesThatCannotHoldAreListedWithTheOtherProblems) {
+    try {
+        ParseScanGrid("colour = 1\ndx = \"dz\"\ndy = \"dy\"\nnx = \"xcrit\"\nvld_dppc = \"vlo_dppc\"\nvlo_dppc = \"vld_dppc\"\n"
+                      "xcrit = [0.3, 0.4]\nxchol = [0.1]\nzip = [\"xcrit\", \"xchol\"]\n", "g.toml");
+        FAIL() << "the grid was accepted";
+    } catch (const GridError& error) {
+        const std::string all = error.what();
+        for (const char* expected : {"g.toml:1:1: unknown key \"colour\"", "g.toml:2:6: dx = \"dz\": no parameter is called \"dz\"",
+                                     "g.toml:3:6: dy = \"dy\": a parameter cannot take its own values",
+                                     "g.toml:4:6: nx = \"xcrit\": nx is a whole number and xcrit is not",
+                                     "g.toml:5:12: vld_dppc = \"vlo_dppc\": the ties go round in a circle",
+                                     "g.toml:6:12: vlo_dppc = \"vld_dppc\": the ties go round in a circle",
+                                     "g.toml:9:7: zip: xcrit has 2, xchol has 1 values; zipped parameters need lists of equal length."}) {
+            EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+        }
+        EXPECT_EQ(error.Problems().size(), 7u) << all;
+    }
+}
+
+}  // namespace
