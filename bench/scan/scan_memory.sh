@@ -9,12 +9,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# pcg64: one unit per set and replicate, 100 replicates; 10 and 1000 sets.
+# pcg64: one unit per set and replicate; 1001 sets (more than are plotted, so that neither scan
+# draws plots) with 1 and with 100 replicates.
 grid() {
-  printf 'nx = 20\nny = 20\nxcrit = { from = 0.001, to = %s, step = 0.001 }\nreplicates = 100\ngenerator = "pcg64"\nseed = 1\n' "$1"
+  printf 'nx = 20\nny = 20\nxcrit = { from = 0.001, to = 1.001, step = 0.001 }\nreplicates = %s\ngenerator = "pcg64"\nseed = 1\n' "$1"
 }
-grid 0.010 > small.toml
-grid 1.000 > large.toml
+grid 1 > small.toml
+grid 100 > large.toml
 
 run() {
   /usr/bin/time -o "$1.time" -f '%M %e' "$sim" scan "$1.toml" --out "$1" --threads 2 2> "$1.err" || { cat "$1.err"; exit 1; }
