@@ -323,7 +323,7 @@ TEST(ScanTest, RefusedGridsNameEveryProblemAndWriteNothing) {
     const Case cases[] = {
         {"nx = [10, \n", {"grid.toml:1:", "must be TOML"}},
         {"nx = 100\ncolour = 3\n", {"grid.toml:2:1: unknown key \"colour\""}},
-        {"nx = \"big\"\n", {"grid.toml:1:6: nx must be a whole number", "not a text"}},
+        {"nx = \"big\"\n", {"grid.toml:1:6: nx = \"big\": no parameter is called \"big\"", "take the values of one of nx"}},
         {"nx = 100.5\n", {"grid.toml:1:6: nx must be a whole number", "not a decimal number"}},
         {"dx = []\n", {"dx is an empty list"}},
         {"xcrit = { from = 0.3, to = 0.4, step = 0 }\n", {"the step must not be 0"}},
