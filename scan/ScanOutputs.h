@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // What the manifest records of the processes that produced a scan's results.
 struct ScanRunInfo {
     std::string command;       // "scan" or "merge"
@@ -36,3 +38,5 @@ std::string UtcNow();
 // "set 3 (dx = 7, xcrit = 0.35)", the parameters that vary across the grid; with pcg64 the
 // replicate too.
 std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit);
+
+}  // namespace scan

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 
+namespace scan {
+
 namespace {
 
 // Results exactly, in their shortest form that reads back the same; NaN as an empty field,
@@ -130,3 +132,5 @@ std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>
     }
     return text;
 }
+
+}  // namespace scan

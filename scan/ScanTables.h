@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // The results of one set: its finished replicates in order, each with its compositions.
 struct SetResults {
     std::int64_t set = 1;
@@ -44,3 +46,5 @@ std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& s
 // summary.csv: set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of
 // mXLo and of AveMolVol, then the same for the 50 % composition of the set (Xc50_...).
 std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>& summaries);
+
+}  // namespace scan

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace scan {
+
 std::int64_t UnitCount(const ScanGrid& grid) {
     return grid.generator == PlacementGenerator::Pcg64 ? grid.SetCount() * grid.replicates : grid.SetCount();
 }
@@ -83,3 +85,5 @@ std::optional<UnitRecord> DecodeUnitRecord(std::string_view line) {
     if (fields.Word() != kEnd || !fields.AtEnd()) return std::nullopt;
     return record;
 }
+
+}  // namespace scan
