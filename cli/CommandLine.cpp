@@ -8,7 +8,6 @@
 #include "core/SimulationDataFile.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
