@@ -223,7 +223,7 @@ QWidget* CMFCToolBarsCustomizeDialog::CreateToolbarsPage() {
     connect(m_pNew, &QPushButton::clicked, this, [this] {
         int number = 1;
         while (number <= m_pFrame->GetUserToolbarLimit() &&
-               std::any_of(m_pFrame->GetToolBars().begin(), m_pFrame->GetToolBars().end(), [&](CMFCToolBar* bar) {
+               std::ranges::any_of(m_pFrame->GetToolBars(), [&](CMFCToolBar* bar) {
                    return bar->windowTitle() == Text(kDefaultToolbarName).arg(number);
                })) {
             ++number;

@@ -191,22 +191,52 @@ void CustomizationTest::userToolbarsUpToLimitSurviveRestart() {
 
 void CustomizationTest::newToolbarAsksForName() {
     QVERIFY(m_Session->Start());
-    CMFCToolBarsCustomizeDialog* dialog = OpenDialog(m_Session->Frame());
-    QTimer::singleShot(0, [] {
-        auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!input) return;
-        QCOMPARE(input->textValue(), QStringLiteral("ユーザー定義 1"));
-        input->setTextValue(QStringLiteral("  測定  "));
-        input->accept();
-    });
-    dialog->findChild<QPushButton*>(QStringLiteral("newToolbar"))->click();
-    const std::vector<CMFCToolBar*> bars = UserToolbars(m_Session->Frame());
+    CMainFrame* frame = m_Session->Frame();
+    CMFCToolBarsCustomizeDialog* dialog = OpenDialog(frame);
+    // Clicks 新規作成 and answers the name question with name (an empty one: the proposal as it
+    // stands); the proposal is kept.
+    QString proposed;
+    const auto clickNew = [&](const QString& name) {
+        proposed.clear();
+        QTimer::singleShot(0, [&proposed, name] {
+            auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!input) return;
+            proposed = input->textValue();
+            if (!name.isEmpty()) input->setTextValue(name);
+            input->accept();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("newToolbar"))->click();
+    };
+
+    clickNew(QStringLiteral("  測定  "));
+    QCOMPARE(proposed, QStringLiteral("ユーザー定義 1"));
+    std::vector<CMFCToolBar*> bars = UserToolbars(frame);
     QCOMPARE(bars.size(), size_t(1));
     QCOMPARE(bars[0]->windowTitle(), QStringLiteral("測定"));
     QVERIFY(bars[0]->isVisible());
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("toolbarList"));
     QCOMPARE(list->currentItem()->text(), QStringLiteral("測定"));
     QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("deleteToolbar"))->isEnabled());
+
+    // Each proposal is the first number that no bar's title has, up to the limit of ten bars.
+    for (int n = 1; n <= 9; ++n) {
+        clickNew(QString());
+        QCOMPARE(proposed, QStringLiteral("ユーザー定義 %1").arg(n));
+    }
+    bars = UserToolbars(frame);
+    QCOMPARE(bars.size(), size_t(10));
+    QCOMPARE(bars[9]->windowTitle(), QStringLiteral("ユーザー定義 9"));
+    QVERIFY(dialog->DeleteUserToolbar(bars[4]));
+    clickNew(QString());
+    QCOMPARE(proposed, QStringLiteral("ユーザー定義 4"));
+    QCOMPARE(UserToolbars(frame).size(), size_t(10));
+    {
+        MessageBoxAnswerer answerer;
+        clickNew(QString());
+        QCOMPARE(proposed, QStringLiteral("ユーザー定義 10"));
+        QCOMPARE(answerer.Seen().size(), size_t(1));
+    }
+    QCOMPARE(UserToolbars(frame).size(), size_t(10));
 }
 
 void CustomizationTest::buttonsMoveWithinAndBetweenBars() {
