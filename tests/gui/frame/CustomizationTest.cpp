@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QInputDialog>
@@ -122,8 +123,12 @@ void CustomizationTest::dialogPages() {
 void CustomizationTest::dialogIsModelessAndDeletesItself() {
     QVERIFY(m_Session->Start());
     CMainFrame* frame = m_Session->Frame();
+    // Another dialog of the frame's is not taken for an open customization dialog.
+    auto* other = new QDialog(frame);
+    other->show();
     QPointer<CMFCToolBarsCustomizeDialog> dialog = OpenDialog(frame);
     QVERIFY(dialog);
+    QVERIFY(dialog.data() != other);
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
     QVERIFY(CMFCToolBar::IsCustomizeMode());
