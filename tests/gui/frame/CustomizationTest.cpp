@@ -1,12 +1,13 @@
 // Customization: the dialog's pages, toolbars of the user's own up to the limit, buttons moved
-// and removed, shortcuts changed, all of it kept between runs; and a stored workspace that
-// cannot be read.
+// and removed, shortcuts changed, all of it kept between runs; a stored workspace that cannot
+// be read, and one of absurd size.
 #include "app/CMainFrame.h"
 #include "platform/CommandRouter.h"
 #include "tests/gui/frame/FrameTestSupport.h"
 #include "res/Resource.h"
 #include "platform/StandardIds.h"
 #include "platform/bars/ToolBarsCustomizeDialog.h"
+#include "platform/bars/Workspace.h"
 #include "tests/gui/view/ViewTestSupport.h"
 
 #include <QAction>
@@ -81,6 +82,7 @@ private slots:
     void shortcutBelongsToOneCommand();
     void unreadableWorkspaceGivesDefaults_data();
     void unreadableWorkspaceGivesDefaults();
+    void oversizedWorkspaceHoldsEachCommandOnce();
 
 private:
     std::unique_ptr<FrameSession> m_Session;
@@ -379,6 +381,32 @@ void CustomizationTest::unreadableWorkspaceGivesDefaults() {
         QVERIFY(frame->m_toolBar.isVisible());
         QCOMPARE(frame->toolBarArea(&frame->m_toolBar), Qt::TopToolBarArea);
     }
+}
+
+void CustomizationTest::oversizedWorkspaceHoldsEachCommandOnce() {
+    // Ten user toolbars and the standard one of 10,000 entries each, as a settings file of some
+    // 700 KB holds them: the same commands over and over, separators, a number that is no command.
+    const std::vector<int> cycle{ID_FILE_NEW, 0, ID_EDIT_CUT, 0, 0, 40000, ID_APP_ABOUT, ID_FILE_NEW};
+    QStringList entries;
+    for (int i = 0; i < 10000; ++i) entries << QString::number(cycle[static_cast<size_t>(i) % cycle.size()]);
+    const QString buttons = entries.join(u',');
+    {
+        QSettings settings = FrameSession::Settings();
+        for (int n = 0; n < 10; ++n) {
+            const QString group = QStringLiteral("Workspace/UserToolbars/%1/").arg(kFirstUserToolbar + n);
+            settings.setValue(group + QStringLiteral("Title"), QStringLiteral("バー %1").arg(n + 1));
+            settings.setValue(group + QStringLiteral("Buttons"), buttons);
+        }
+        settings.setValue(QStringLiteral("Workspace/Bars/%1").arg(AFX_IDW_TOOLBAR), buttons);
+    }
+    QVERIFY(m_Session->Start());
+    // Each command once, where it first stood; separators up to the bound.
+    std::vector<int> expected{ID_FILE_NEW, 0, ID_EDIT_CUT, 0, 0, ID_APP_ABOUT};
+    expected.resize(expected.size() + kMaxStoredSeparators - 3, 0);
+    const std::vector<CMFCToolBar*> bars = UserToolbars(m_Session->Frame());
+    QCOMPARE(bars.size(), size_t(10));
+    for (CMFCToolBar* bar : bars) QCOMPARE(bar->GetButtons(), expected);
+    QCOMPARE(m_Session->Frame()->m_toolBar.GetButtons(), expected);
 }
 
 QTEST_MAIN(CustomizationTest)
