@@ -181,7 +181,7 @@ void CRaftmereView::OnKeyUp(int key) {
 
 void CRaftmereView::OnContextMenu(QWidget*, QPoint point) {
     CWinAppEx* app = CWinAppEx::Get();
-    auto* frame = dynamic_cast<CFrameWndEx*>(window());
+    auto* frame = qobject_cast<CFrameWndEx*>(window());
     if (!app || !app->GetContextMenuManager() || !frame) return;
     // The frame's actions route the menu's commands to this view first.
     app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, frame->Actions());

@@ -1,6 +1,7 @@
 #include "tests/cli/CliProcess.h"
 #include "core/DataLines.h"
 #include "core/RunResult.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,7 @@ TEST(ScanTest, CtrlCKeepsFinishedUnitsAndLeavesNoHalfWrittenFile) {
 }
 
 TEST(ScanTest, AFailedUnitIsNamedTheOthersAreKeptAndTheStatusSaysSo) {
+    if (kSanitizerReservesAddressSpace) GTEST_SKIP() << kAddressSpaceLimitSkip;
     ScratchDirectory dir;
     // The second set needs a lattice of some 3.6 GB, more than the limit below allows.
     WriteFile(dir / "grid.toml", "nx = [100, 60000]\nny = 30000\n");

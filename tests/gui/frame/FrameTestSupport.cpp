@@ -42,7 +42,7 @@ void FrameSession::Stop() {
     m_bRunning = false;
 }
 
-CMainFrame* FrameSession::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }
+CMainFrame* FrameSession::Frame() const { return qobject_cast<CMainFrame*>(theApp.GetMainWnd()); }
 
 QSettings FrameSession::Settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
