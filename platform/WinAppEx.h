@@ -3,6 +3,7 @@
 #include "platform/CmdTarget.h"
 #include "platform/ContextMenuManager.h"
 #include "platform/RecentFileList.h"
+#include "platform/SettingsStore.h"
 #include "platform/StartupServices.h"
 #include "platform/TooltipManager.h"
 
@@ -48,6 +49,8 @@ public:
     // missing or no 32-bit number reads as the default.
     int GetInt(const QString& entry, int defaultValue) const;
     bool WriteInt(const QString& entry, int value);
+    // The per-user settings (null before SetRegistryKey).
+    SettingsStore* GetSettingsStore() const { return m_pSettings.get(); }
 
     CContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager.get(); }
     CTooltipManager* GetTooltipManager() const { return m_pTooltipManager.get(); }
@@ -83,7 +86,7 @@ public:
     QString m_strAppID;
 
 protected:
-    // The per-user settings live under this organisation name.
+    // The per-user settings live under this organisation name; opens their store.
     void SetRegistryKey(const QString& key);
     // Reads the recent-file list (maxRecentFiles entries) and the print preview's page count.
     void LoadStdProfileSettings(int maxRecentFiles);
@@ -93,6 +96,7 @@ protected:
 
 private:
     std::unique_ptr<StartupServices> m_pServices;
+    std::unique_ptr<SettingsStore> m_pSettings;
     std::unique_ptr<CContextMenuManager> m_pContextMenuManager;
     std::unique_ptr<CTooltipManager> m_pTooltipManager;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;

@@ -70,6 +70,8 @@ void CMFCToolBar::CreatePane(CFrameWndEx* parent, unsigned style, QMargins borde
     setObjectName(QString::number(id));
     setContentsMargins(borders);
     parent->Actions().RefreshOnShow(this);
+    // Where the bar is, its size, visibility and title belong to the frame's stored workspace.
+    installEventFilter(parent);
     SetPaneStyle(style);
     setVisible((style & WS_VISIBLE) != 0);
 }
@@ -218,7 +220,9 @@ void CMFCToolBar::Rebuild() {
     for (int i = 0; i < static_cast<int>(m_Buttons.size()); ++i) {
         if (QWidget* widget = ButtonWidget(i)) widget->installEventFilter(this);
     }
+    if (m_pFrame) m_pFrame->ScheduleSaveState();
 }
+
 
 QWidget* CMFCToolBar::ButtonWidget(int index) const {
     const QList<QAction*> list = actions();
