@@ -14,7 +14,9 @@
 #include "platform/StandardIds.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -73,6 +75,7 @@ private slots:
     void statusBarShowsLockIndicators();
     void viewMenuShowsHidesAndMarksBars();
     void barListInContextMenuAndViewMenu();
+    void rightClickOnAnyBarShowsBarList();
     void barsDockOnEverySideAndFloat();
     void closingDuringPreviewKeepsBars();
     void userImages_data();
@@ -226,6 +229,22 @@ void MainFrameCreationTest::barListInContextMenuAndViewMenu() {
     QVERIFY(!toolbars->actions()[1]->isChecked());
     toolbars->actions()[1]->trigger();
     QVERIFY(frame->m_toolBar.isVisible());
+}
+
+void MainFrameCreationTest::rightClickOnAnyBarShowsBarList() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    // The empty right end of each bar's row.
+    for (QWidget* bar : {static_cast<QWidget*>(frame->m_menuBar.GetMenu()), static_cast<QWidget*>(&frame->m_toolBar)}) {
+        const QPoint at(bar->width() - 5, bar->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &click);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(Texts(list->actions()), (QStringList{"標準", "-", "カスタマイズ..."}));
+        list->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
 }
 
 void MainFrameCreationTest::barsDockOnEverySideAndFloat() {
