@@ -142,8 +142,10 @@ bool CWinAppEx::ProcessShellCommand(const CCommandLineInfo& info) {
         if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
             GetPrinterSettings().setPrinterName(info.m_strPrinterName);
         }
-        m_pMainWnd->Router().Execute(ID_FILE_PRINT_DIRECT);
-        m_nStartupExitCode = 0;
+        // A script learns from the exit status whether the file was printed.
+        if (m_pMainWnd->Router().Execute(ID_FILE_PRINT_DIRECT) && !m_pMainWnd->GetActiveView()->LastPrintFailed()) {
+            m_nStartupExitCode = 0;
+        }
         return false;
     case CCommandLineInfo::AppRegister:
     case CCommandLineInfo::AppUnregister:

@@ -42,7 +42,7 @@ public:
     // Called while the main frame loads, before it reads any stored state.
     virtual void PreLoadState() {}
     // The exit code when InitInstance returned false: 0 when the command line asked only for
-    // printing or registration and that is done, 1 for a failure.
+    // printing or registration and that is done, 1 for a failure (a print that failed too).
     int StartupExitCode() const { return m_nStartupExitCode; }
 
     // Per-user values under the section "Workspace" of the settings store. A value that is
