@@ -12,6 +12,7 @@
 #include "res/Resource.h"
 #include "platform/ResourceLookup.h"
 #include "platform/StandardIds.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +81,7 @@ private slots:
     void closingDuringPreviewKeepsBars();
     void userImages_data();
     void userImages();
+    void userImagesThatAreNoFile();
 
 private:
     std::unique_ptr<FrameSession> m_Session;
@@ -305,6 +307,14 @@ void MainFrameCreationTest::userImages() {
         QCOMPARE(images->GetImage(0).pixelColor(3, 3), QColor(Qt::darkCyan));
     }
     m_Session->Stop();
+    QCOMPARE(CMFCToolBar::GetUserImages(), nullptr);
+}
+
+void MainFrameCreationTest::userImagesThatAreNoFile() {
+    // Whatever is not a regular file is not read: no wait for a FIFO's writer.
+    FifoWithoutWriter fifo(QFile::encodeName(m_Session->Path(QStringLiteral("UserImages.bmp"))).toStdString());
+    QVERIFY(m_Session->Start());
+    QVERIFY(!fifo.HadToRelease());
     QCOMPARE(CMFCToolBar::GetUserImages(), nullptr);
 }
 
