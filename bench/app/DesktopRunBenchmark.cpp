@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,8 +52,7 @@ void DesktopSweep(benchmark::State& state) {
     const QString previousDir = QDir::currentPath();
     QDir::setCurrent(workDir.path());
     // The program's settings go to the scratch folder, not to the user's own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, workDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, workDir.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(workDir.path()));
     if (!theApp.InitInstance()) {
         state.SkipWithError("the program did not start");
         return;

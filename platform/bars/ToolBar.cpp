@@ -70,6 +70,8 @@ void CMFCToolBar::CreatePane(CFrameWndEx* parent, unsigned style, QMargins borde
     setObjectName(QString::number(id));
     setContentsMargins(borders);
     parent->Actions().RefreshOnShow(this);
+    // Where the bar is, its size, visibility and title belong to the frame's stored workspace.
+    installEventFilter(parent);
     SetPaneStyle(style);
     setVisible((style & WS_VISIBLE) != 0);
 }
@@ -131,17 +133,17 @@ void CMFCToolBar::FillCustomizeMenu() {
     m_pCustomizeMenu->clear();
     if (m_bQuickCustomize && m_pFrame) {
         QMenu* buttons = m_pCustomizeMenu->addMenu(QString::fromUtf8(kAddRemoveButtonsLabel));
-        // The bar's own buttons first, then those of its resource that are gone.
+        // The buttons of the bar's resource in their order, shown or not, then those added to it.
         std::vector<int> listed;
-        for (int id : m_Buttons) {
-            if (id != 0) listed.push_back(id);
-        }
-        for (int id : m_DefaultButtons) {
-            if (id != 0 && std::find(listed.begin(), listed.end(), id) == listed.end()) listed.push_back(id);
+        for (const std::vector<int>* source : {&m_DefaultButtons, &m_Buttons}) {
+            for (int id : *source) {
+                if (id != 0 && std::find(listed.begin(), listed.end(), id) == listed.end()) listed.push_back(id);
+            }
         }
         for (int id : listed) {
             QAction* command = m_pFrame->GetCommandAction(id);
-            QAction* item = buttons->addAction(command->icon(), command->text().section(u'\t', 0, 0));
+            // No image: where a menu item has one, the image takes the place of the check mark.
+            QAction* item = buttons->addAction(command->text().section(u'\t', 0, 0));
             item->setCheckable(true);
             item->setChecked(std::find(m_Buttons.begin(), m_Buttons.end(), id) != m_Buttons.end());
             connect(item, &QAction::toggled, this, [this, id](bool on) {
@@ -218,7 +220,9 @@ void CMFCToolBar::Rebuild() {
     for (int i = 0; i < static_cast<int>(m_Buttons.size()); ++i) {
         if (QWidget* widget = ButtonWidget(i)) widget->installEventFilter(this);
     }
+    if (m_pFrame) m_pFrame->ScheduleSaveState();
 }
+
 
 QWidget* CMFCToolBar::ButtonWidget(int index) const {
     const QList<QAction*> list = actions();

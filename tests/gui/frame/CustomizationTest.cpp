@@ -292,15 +292,39 @@ void CustomizationTest::quickCustomization() {
     QVERIFY(m_Session->Start());
     CMFCToolBar& bar = m_Session->Frame()->m_toolBar;
     QMenu* menu = bar.GetCustomizeButton()->menu();
-    emit menu->aboutToShow();
-    QMenu* buttons = menu->actions().front()->menu();
-    QAction* cut = nullptr;
-    for (QAction* item : buttons->actions()) {
-        if (item->text().startsWith(QStringLiteral("切り取り"))) cut = item;
-    }
-    QVERIFY(cut);
+    // The list as the user opens it: each button of the bar in its place, with its state.
+    const auto openList = [menu] {
+        emit menu->aboutToShow();
+        return menu->actions().front()->menu();
+    };
+    const QStringList order{"新規作成", "開く", "上書き保存", "切り取り", "コピー", "貼り付け", "印刷", "バージョン情報"};
+    const auto labels = [](QMenu* list) {
+        QStringList texts;
+        for (QAction* item : list->actions()) {
+            if (!item->isSeparator()) texts << item->text().section(u'(', 0, 0).section(u' ', 0, 0);
+        }
+        return texts.mid(0, texts.size() - 1);  // the reset item last
+    };
+    const auto shownAs = [](QMenu* list, QAction* item) {
+        list->popup(QPoint(0, 0));
+        if (!QTest::qWaitForWindowExposed(list)) return QImage();
+        const QImage image = list->grab(list->actionGeometry(item)).toImage();
+        list->close();
+        return image;
+    };
+    QMenu* buttons = openList();
+    QCOMPARE(labels(buttons), order);
+    QAction* cut = buttons->actions()[3];
+    QVERIFY(cut->isChecked());
+    const QImage shown = shownAs(buttons, cut);
     cut->setChecked(false);
     QCOMPARE(std::count(bar.GetButtons().begin(), bar.GetButtons().end(), ID_EDIT_CUT), 0);
+
+    buttons = openList();
+    QCOMPARE(labels(buttons), order);
+    cut = buttons->actions()[3];
+    QVERIFY(!cut->isChecked());
+    QVERIFY2(shownAs(buttons, cut) != shown, "a hidden button looks like a shown one");
     cut->setChecked(true);
     QCOMPARE(bar.GetButtons(), kStandardButtons);
 

@@ -12,9 +12,12 @@
 #include "res/Resource.h"
 #include "platform/ResourceLookup.h"
 #include "platform/StandardIds.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -73,10 +76,12 @@ private slots:
     void statusBarShowsLockIndicators();
     void viewMenuShowsHidesAndMarksBars();
     void barListInContextMenuAndViewMenu();
+    void rightClickOnAnyBarShowsBarList();
     void barsDockOnEverySideAndFloat();
     void closingDuringPreviewKeepsBars();
     void userImages_data();
     void userImages();
+    void userImagesThatAreNoFile();
 
 private:
     std::unique_ptr<FrameSession> m_Session;
@@ -228,6 +233,22 @@ void MainFrameCreationTest::barListInContextMenuAndViewMenu() {
     QVERIFY(frame->m_toolBar.isVisible());
 }
 
+void MainFrameCreationTest::rightClickOnAnyBarShowsBarList() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    // The empty right end of each bar's row.
+    for (QWidget* bar : {static_cast<QWidget*>(frame->m_menuBar.GetMenu()), static_cast<QWidget*>(&frame->m_toolBar)}) {
+        const QPoint at(bar->width() - 5, bar->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &click);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(Texts(list->actions()), (QStringList{"標準", "-", "カスタマイズ..."}));
+        list->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+}
+
 void MainFrameCreationTest::barsDockOnEverySideAndFloat() {
     QVERIFY(m_Session->Start());
     CMainFrame* frame = m_Session->Frame();
@@ -286,6 +307,14 @@ void MainFrameCreationTest::userImages() {
         QCOMPARE(images->GetImage(0).pixelColor(3, 3), QColor(Qt::darkCyan));
     }
     m_Session->Stop();
+    QCOMPARE(CMFCToolBar::GetUserImages(), nullptr);
+}
+
+void MainFrameCreationTest::userImagesThatAreNoFile() {
+    // Whatever is not a regular file is not read: no wait for a FIFO's writer.
+    FifoWithoutWriter fifo(QFile::encodeName(m_Session->Path(QStringLiteral("UserImages.bmp"))).toStdString());
+    QVERIFY(m_Session->Start());
+    QVERIFY(!fifo.HadToRelease());
     QCOMPARE(CMFCToolBar::GetUserImages(), nullptr);
 }
 

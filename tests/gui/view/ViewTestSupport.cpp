@@ -54,6 +54,9 @@ ProgramUnderTest::~ProgramUnderTest() {
 }
 
 void RedirectSettings(const QString& directory) {
+    // The program's store lives in the user's configuration folder; the tests' own QSettings
+    // read the same file.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(directory));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, directory);
 }
