@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The cholesterol grid and the Lo grid: Nx + H rows (one per x) of Ny + H bytes (one per y),
 // H being the halo width. Both tables are null until the first rebuild.
@@ -28,3 +29,6 @@ void RebuildLattice(Lattice& lattice, std::int32_t nx, std::int32_t ny);
 
 // Frees both grids and leaves both tables null; a released lattice is left as it is.
 void ReleaseLattice(Lattice& lattice);
+
+// What a run says when the lattice of nx by ny does not fit in memory.
+std::string LatticeMemoryMessage(std::int32_t nx, std::int32_t ny);

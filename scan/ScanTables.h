@@ -44,3 +44,11 @@ std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& s
 // summary.csv: set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of
 // mXLo and of AveMolVol, then the same for the 50 % composition of the set (Xc50_...).
 std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>& summaries);
+
+// Both tables of a scan from its finished units, and the summaries they come from.
+struct ScanTableTexts {
+    std::string runsCsv;
+    std::string summaryCsv;
+    std::vector<SetSummary> summaries;
+};
+ScanTableTexts FormatScanTables(const ScanGrid& grid, const std::vector<UnitRecord>& records);
