@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 
 #include <sstream>
+#include <variant>
 
 namespace py = pybind11;
 
@@ -12,49 +13,51 @@ namespace python {
 
 namespace {
 
+using GridNode = std::variant<bool, std::int64_t, double, std::string, toml::array, toml::table>;
+
 toml::table TableOf(const py::dict& dict, const std::string& where);
 
-// A value of key `where` (or an item of its list) as a TOML node.
-template <typename Insert>
-void InsertValue(const py::handle& value, const std::string& where, Insert insert) {
-    if (py::isinstance<py::bool_>(value)) {
-        insert(value.cast<bool>());
-    } else if (PyIndex_Check(value.ptr())) {
+// The TOML node of the value of key `where` (or of an item of its list).
+GridNode NodeOf(const py::handle& value, const std::string& where) {
+    if (py::isinstance<py::bool_>(value)) return value.cast<bool>();
+    if (PyIndex_Check(value.ptr())) {
         const py::int_ whole = WholeNumber(value, where);
         int overflow = 0;
         const long long v = PyLong_AsLongLongAndOverflow(whole.ptr(), &overflow);
         if (overflow != 0) {
             throw py::value_error("the grid's " + where + " = " + Text(whole) + " is out of range: a whole number must fit 64 bits.");
         }
-        insert(static_cast<std::int64_t>(v));
-    } else if (py::isinstance<py::str>(value)) {
-        insert(value.cast<std::string>());
-    } else if (py::isinstance<py::dict>(value)) {
+        return static_cast<std::int64_t>(v);
+    }
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::isinstance<py::dict>(value)) {
         toml::table table = TableOf(value.cast<py::dict>(), where);
         table.is_inline(true);
-        insert(std::move(table));
-    } else if (PyFloat_Check(value.ptr()) || py::hasattr(value, "__float__")) {
-        insert(py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>());
-    } else if (PySequence_Check(value.ptr()) && !py::isinstance<py::bytes>(value)) {
+        return table;
+    }
+    if (PyFloat_Check(value.ptr()) || py::hasattr(value, "__float__")) {
+        return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+    }
+    if (PySequence_Check(value.ptr()) && !py::isinstance<py::bytes>(value)) {
         toml::array array;
         for (const py::handle item : py::reinterpret_borrow<py::sequence>(value)) {
-            InsertValue(item, where, [&](auto&& node) { array.push_back(std::forward<decltype(node)>(node)); });
+            std::visit([&](auto&& node) { array.push_back(std::move(node)); }, NodeOf(item, where));
         }
-        insert(std::move(array));
-    } else {
-        throw py::type_error("the grid's " + where + " must be a number, a text, a list or a dict, not " + TypeName(value) + ".");
+        return array;
     }
+    throw py::type_error("the grid's " + where + " must be a number, a text, a list or a dict, not " + TypeName(value) + ".");
 }
 
 toml::table TableOf(const py::dict& dict, const std::string& where) {
     toml::table table;
     for (auto [key, value] : dict) {
         if (!py::isinstance<py::str>(key)) {
-            throw py::type_error("the grid's keys must be texts, but " + where + " has the key " + std::string(py::repr(key)) + ".");
+            throw py::type_error("the grid's keys must be texts, but " + (where.empty() ? std::string("the grid") : where) +
+                                 " has the key " + std::string(py::repr(key)) + ".");
         }
         const std::string name = key.cast<std::string>();
-        InsertValue(value, where.empty() ? name : where + "." + name,
-                    [&](auto&& node) { table.insert_or_assign(name, std::forward<decltype(node)>(node)); });
+        std::visit([&](auto&& node) { table.insert_or_assign(name, std::move(node)); },
+                   NodeOf(value, where.empty() ? name : where + "." + name));
     }
     return table;
 }

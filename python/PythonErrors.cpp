@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include <exception>
+#include <string>
 
 namespace python {
 
@@ -18,7 +19,9 @@ void RegisterErrorTranslation() {
         } catch (const ParameterError& e) {
             PyErr_SetString(PyExc_ValueError, e.what());
         } catch (const GridError& e) {
-            PyErr_SetString(PyExc_ValueError, e.what());
+            std::string message = "the grid is refused, nothing was run:";
+            for (const std::string& problem : e.Problems()) message += "\n  " + problem;
+            PyErr_SetString(PyExc_ValueError, message.c_str());
         } catch (const LatticeMemoryError& e) {
             PyErr_SetString(PyExc_MemoryError, e.what());
         } catch (const SimulationError& e) {

@@ -37,6 +37,7 @@ def test_values_are_kept_and_replaced():
 # same option (after "raftmere-sim: --option: ").
 REFUSED = [
     dict(nx=0),
+    dict(dx=0),
     dict(ny=70000),
     dict(nx=50000, ny=50000),
     dict(nx=50, dx=27),
@@ -55,11 +56,6 @@ def test_refused_values_raise_the_simulations_message(sim, values):
     assert len(str(refused.value)) > 30  # says what is allowed, not just "invalid"
 
 
-def test_an_empty_window_is_refused():
-    with pytest.raises(ValueError, match="at least 1 point"):
-        raftmere.Parameters(dx=0)
-
-
 # Values of the wrong kind, or no finite number.
 WRONG = [
     (dict(nx=2.5), TypeError, "nx must be a whole number"),
@@ -68,7 +64,7 @@ WRONG = [
     (dict(xcrit="0.3"), TypeError, "xcrit must be a number"),
     (dict(xcrit=math.nan), ValueError, "xcrit must be a finite number"),
     (dict(vld_dppc=math.inf), ValueError, "vld_dppc must be a finite number"),
-    (dict(nx=2**40), ValueError, "nx = 1099511627776 is out of range"),
+    (dict(nx=2**40), ValueError, "Nx = 1099511627776 is not allowed: the number of lattice points along x must be"),
     (dict(mx=5), TypeError, 'no parameter "mx"; it knows nx, ny'),
 ]
 

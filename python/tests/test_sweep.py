@@ -27,8 +27,8 @@ def test_runs_continue_one_sequence_across_calls(sim, fresh_generator):
     first = raftmere.sweep(SMALL)
     second = raftmere.sweep(SMALL)
     sim.run("--nx", 120, "--ny", 90, "--dx", 4, "--dy", 6, "--xcrit", 0.3, "--runs", 2, "--keep-runs")
-    assert [data_line(row) for _, row in first.iterrows()] == sim.data_lines("Simulation Data-1.txt")
-    assert [data_line(row) for _, row in second.iterrows()] == sim.data_lines("Simulation Data-2.txt")
+    assert [data_line(row) for _, row in first.iterrows()] == sim.data_lines("Simulation Data.run1.txt")
+    assert [data_line(row) for _, row in second.iterrows()] == sim.data_lines("Simulation Data.run2.txt")
     assert not first.equals(second)
     raftmere.restart_generator()
     pd.testing.assert_frame_equal(raftmere.sweep(SMALL), first, check_exact=True)
@@ -55,7 +55,7 @@ def test_pcg64_runs_are_those_of_raftmere_sim_whatever_ran_before(sim):
     frame = raftmere.sweep(SMALL, "pcg64", 2**64 - 1, runs=2, threads=1)
     sim.run("--nx", 120, "--ny", 90, "--dx", 4, "--dy", 6, "--xcrit", 0.3, "--generator", "pcg64",
             "--seed", 2**64 - 1, "--runs", 2, "--keep-runs")
-    lines = sim.data_lines("Simulation Data-1.txt") + sim.data_lines("Simulation Data-2.txt")
+    lines = sim.data_lines("Simulation Data.run1.txt") + sim.data_lines("Simulation Data.run2.txt")
     assert [data_line(row) for _, row in frame.iterrows()] == lines
 
 
