@@ -113,7 +113,7 @@ void BindParameters(py::module_& module) {
     }
     parameters.def(
         "replace", [](const PythonParameters& self, const py::kwargs& changes) { return Make(self.record, changes); },
-        "replace(**changes) -> Parameters\n\nA copy with the given parameters changed, checked as a new record is.");
+        "A copy with the given parameters changed, checked as a new record is.");
     parameters.def(
         "as_dict",
         [](const PythonParameters& self) {
@@ -121,7 +121,7 @@ void BindParameters(py::module_& module) {
             for (const ParameterDescriptor* parameter : GridParameters()) values[py::str(KeyOf(*parameter))] = ValueObject(*parameter, self.record);
             return values;
         },
-        "as_dict() -> dict\n\nThe values by key, in the grid's order; a scan grid takes this dict as it is.");
+        "The values by key, in the grid's order; a scan grid takes this dict as it is.");
     parameters.def("__repr__", [](const PythonParameters& self) { return "raftmere.Parameters(" + Arguments(self.record) + ")"; });
     parameters.def(
         "__eq__", [](const PythonParameters& a, const PythonParameters& b) { return a.record == b.record; }, py::is_operator());
