@@ -119,7 +119,7 @@ void CheckPicture(const CommandLineOptions& o) {
 }
 
 void CheckCombination(const CommandLineOptions& o) {
-    if (auto problem = FindParameterProblem(o.parameters)) {
+    if (auto problem = FindGivenParameterProblem(o.parameters)) {
         throw UsageError(std::string(Parameter(problem->field).cliOption) + ": " + problem->message);
     }
     if (o.pngPath) CheckPicture(o);

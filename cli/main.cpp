@@ -5,6 +5,7 @@
 #include "cli/HelpText.h"
 #include "cli/RunSeries.h"
 #include "cli/StopSignals.h"
+#include "plot/OffscreenApplication.h"
 #include "scan/ScanCommand.h"
 
 #include <cstdio>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
     if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
         const std::vector<std::string> rest(argv + 2, argv + argc);
+        const plot::OffscreenApplication plots("raftmere-sim");  // the scans' plots draw text
         const int status = std::string(argv[1]) == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
         return FinishStandardOutput(status);
     }

@@ -1,6 +1,6 @@
 #include "core/ParameterLimits.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/RandomGenerator.h"
 #include "core/SimulationError.h"
 
@@ -9,6 +9,13 @@
 #include <limits>
 
 namespace {
+
+std::optional<ParameterProblem> FindTableProblem(const ParameterDescriptor& parameter, const SimulationParameters& p) {
+    if (auto message = FindValueProblem(parameter, parameter.Get(p))) {
+        return ParameterProblem{parameter.field, std::move(*message)};
+    }
+    return std::nullopt;
+}
 
 std::optional<ParameterProblem> CheckWindow(ParameterField field, const char* name, std::int32_t value,
                                             std::int32_t nx) {
@@ -58,10 +65,8 @@ std::optional<std::string> FindCompositionProblem(const SimulationParameters& p,
 }  // namespace
 
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p) {
-    for (const ParameterDescriptor& parameter : kParameters) {
-        if (auto message = FindValueProblem(parameter, parameter.Get(p))) {
-            return ParameterProblem{parameter.field, std::move(*message)};
-        }
+    for (const ParameterField side : {ParameterField::Nx, ParameterField::Ny}) {
+        if (auto problem = FindTableProblem(Parameter(side), p)) return problem;
     }
     const std::int64_t points = static_cast<std::int64_t>(p.m_Nx) * p.m_Ny;
     if (points > std::numeric_limits<std::int32_t>::max()) {
@@ -79,6 +84,13 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
         }
     }
     return std::nullopt;
+}
+
+std::optional<ParameterProblem> FindGivenParameterProblem(const SimulationParameters& p) {
+    for (const ParameterDescriptor& parameter : kParameters) {
+        if (auto problem = FindTableProblem(parameter, p)) return problem;
+    }
+    return FindParameterProblem(p);
 }
 
 void CheckParameters(const SimulationParameters& p) {

@@ -7,19 +7,25 @@
 #include <optional>
 #include <string>
 
-// What the simulation can run. Values beyond these would crash, never finish or measure
-// nothing (a window of no points), so a run refuses them before it writes anything. Everything
-// else runs as given, negative compositions and any critical mole fraction included.
+// What the simulation can run. Values beyond these would crash or never finish, so a run
+// refuses them before it writes anything. Everything else runs as given, negative
+// compositions, windows of no points and any critical mole fraction included.
 
 struct ParameterProblem {
     ParameterField field;
     std::string message;  // names the parameter, its value and what is allowed
 };
 
-// The first problem of the run that p describes: each value against its limits in the order of
-// the parameter table, then the lattice's size, the window against the halo and the
-// composition; in sweep mode m_Xchol is not used and not checked.
+// The first problem of the run that p describes, in the order Nx, Ny (their limits in the
+// parameter table), the lattice's size, Dx, Dy against the halo, the composition; in sweep
+// mode m_Xchol is not used and not checked.
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p);
+
+// The first problem of parameters a user gives (the command line, a scan grid, the notebook):
+// each value against its limits in the parameter table, in the table's order, then what
+// FindParameterProblem finds. Stricter than a run: a window of no points runs, but measures
+// nothing.
+std::optional<ParameterProblem> FindGivenParameterProblem(const SimulationParameters& p);
 
 // Throws ParameterError with the message of the first problem.
 void CheckParameters(const SimulationParameters& p);

@@ -1,6 +1,6 @@
 #include "core/ParameterTable.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <cmath>
 

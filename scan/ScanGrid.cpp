@@ -1,7 +1,7 @@
 #include "scan/ScanGrid.h"
 
 #include "core/ParameterLimits.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/SeedRule.h"
 #include "scan/ScanFiles.h"
 
@@ -188,7 +188,7 @@ std::vector<std::string> RefusedSets(const ScanGrid& grid) {
     std::vector<std::string> problems;
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
         const SimulationParameters p = grid.Set(set);
-        if (auto problem = FindParameterProblem(p)) problems.push_back(grid.DescribeSet(set) + ": " + problem->message);
+        if (auto problem = FindGivenParameterProblem(p)) problems.push_back(grid.DescribeSet(set) + ": " + problem->message);
     }
     return problems;
 }

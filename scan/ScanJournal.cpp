@@ -1,6 +1,6 @@
 #include "scan/ScanJournal.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <cerrno>
 #include <charconv>

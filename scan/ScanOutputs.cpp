@@ -3,30 +3,18 @@
 
 #include "plot/CurvePlot.h"
 #include "scan/ScanFiles.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "scan/ScanTables.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 
 #include <ctime>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Qt's notes about the environment (no runtime directory, say) mean nothing to a scan's user.
-void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Text in plots needs a Qt application; a scan has no display, so it draws offscreen.
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance()) return;
-    qInstallMessageHandler(IgnoreQtMessages);
-    static int argc = 3;
-    static char name[] = "raftmere-sim", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    static QGuiApplication application(argc, argv);
-}
 
 QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
     const std::string values = grid.VaryingValues(set);
@@ -88,7 +76,9 @@ void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std
     const ScanTableTexts tables = FormatScanTables(grid, records);
     WriteOutputFile(directory / "runs.csv", tables.runsCsv);
     WriteOutputFile(directory / "summary.csv", tables.summaryCsv);
-    EnsureGuiApplication();
+    if (!QGuiApplication::instance()) {
+        throw std::logic_error("the plots of a scan need a Qt application (plot::OffscreenApplication) to draw text.");
+    }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
     WritePlot(plots, "mXLo", PlotOf(grid, tables.summaries, false));

@@ -1,6 +1,6 @@
 #include "scan/ScanTables.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <algorithm>
 #include <charconv>

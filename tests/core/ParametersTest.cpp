@@ -90,7 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                 ParameterField::Dx, "Dx = 7", "at most 6 points"},
         Refusal{"WindowTallerThanHalo", [](SimulationParameters& p) { p.m_Nx = 10; p.m_Ny = 2000; p.m_Dy = 7; p.m_Dx = 6; },
                 ParameterField::Dy, "Dy = 7", "at most 6 points"},
-        Refusal{"EmptyWindow", [](SimulationParameters& p) { p.m_Dy = 0; }, ParameterField::Dy, "Dy = 0", "at least 1"},
         Refusal{"ZeroNx", [](SimulationParameters& p) { p.m_Nx = 0; }, ParameterField::Nx, "Nx = 0", "from 1 to 65539"},
         Refusal{"NegativeNy", [](SimulationParameters& p) { p.m_Ny = -4; }, ParameterField::Ny, "Ny = -4", "from 1 to 65539"},
         Refusal{"TooManyPoints", [](SimulationParameters& p) { p.m_Nx = 65539; p.m_Ny = 65539; }, ParameterField::Ny,
@@ -123,6 +122,22 @@ TEST(ParameterLimitsTest, AcceptsEverythingWithinTheLimits) {
         EXPECT_FALSE(FindParameterProblem(p).has_value()) << x;
     }
     EXPECT_NO_THROW(CheckParameters(p));
+}
+
+// A run takes a window of no points (it marks nothing); parameters given by a user may not have one.
+TEST(ParameterLimitsTest, GivenParametersAlsoKeepTheTableLimits) {
+    SimulationParameters p;
+    p.m_Dy = 0;
+    EXPECT_FALSE(FindParameterProblem(p).has_value());
+    auto problem = FindGivenParameterProblem(p);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->field, ParameterField::Dy);
+    EXPECT_NE(problem->message.find("Dy = 0 is not allowed"), std::string::npos) << problem->message;
+    EXPECT_NE(problem->message.find("at least 1"), std::string::npos) << problem->message;
+    p = {};
+    p.m_Nx = 10;
+    p.m_Dx = 7;
+    EXPECT_EQ(FindGivenParameterProblem(p)->message, FindParameterProblem(p)->message);
 }
 
 // Each entry reaches its own member and no other, and names, options and keys are distinct, so

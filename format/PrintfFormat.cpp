@@ -1,4 +1,4 @@
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <clocale>
 #include <cstdarg>
