@@ -66,7 +66,7 @@ PythonParameters Make(const SimulationParameters& base, const py::kwargs& change
         parameter->Set(record, v);
     }
     record.m_bDisplayImage = 0;
-    if (auto problem = FindParameterProblem(record)) throw py::value_error(problem->message);
+    if (auto problem = FindGivenParameterProblem(record)) throw py::value_error(problem->message);
     return PythonParameters{record};
 }
 
