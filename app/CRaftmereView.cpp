@@ -110,7 +110,7 @@ QImage CRaftmereView::Run(QSize layerSize) {
     m_LayerShown.invalidate();
     m_FirstUnshownStep = -1;
     try {
-        ImageSurface surface(&m_RunLayer);
+        render::ImageSurface surface(&m_RunLayer);
         surface.SetFont(font());
         surface.SetMessageSink([this](const std::string& text) { ShowRunMessage(text); });
         RunOptions options;

@@ -14,10 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-using cli::ParseInteger;
-using cli::ParseNumber;
-using cli::Quoted;
-using cli::UsageError;
+namespace cli {
 
 namespace {
 
@@ -29,7 +26,7 @@ std::string ParsePath(std::string_view option, std::string_view text) {
 using ApplyValue = void (*)(CommandLineOptions&, std::string_view option, std::string_view value);
 
 struct OptionEntry {
-    cli::OptionSpec spec;
+    OptionSpec spec;
     ApplyValue apply;
 };
 
@@ -89,8 +86,8 @@ std::string_view ValueKind(ParameterKind kind) {
 }
 
 // The options: the parameters' first, in the order of their table, then the run's own.
-std::vector<cli::OptionSpec> OptionSpecs() {
-    std::vector<cli::OptionSpec> specs;
+std::vector<OptionSpec> OptionSpecs() {
+    std::vector<OptionSpec> specs;
     for (const ParameterDescriptor& parameter : kParameters) specs.push_back({parameter.cliOption, ValueKind(parameter.kind)});
     for (const OptionEntry& option : kOptions) specs.push_back(option.spec);
     return specs;
@@ -136,17 +133,19 @@ void CheckCombination(const CommandLineOptions& o) {
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineOptions options;
     options.outputPath = SimulationDataFile::kDefaultName;
-    if (cli::AsksForHelp(arguments)) {
+    if (AsksForHelp(arguments)) {
         options.showHelp = true;
         return options;
     }
-    const std::vector<cli::OptionSpec> specs = OptionSpecs();
-    cli::WalkArguments(
+    const std::vector<OptionSpec> specs = OptionSpecs();
+    WalkArguments(
         arguments, specs,
-        [&](const cli::OptionSpec& option, std::string_view value) { ApplyOption(options, option.name, value); },
+        [&](const OptionSpec& option, std::string_view value) { ApplyOption(options, option.name, value); },
         [](std::string_view argument) {
             throw UsageError("unexpected argument " + Quoted(argument) + ": every setting is an option such as --nx 500.");
         });
     CheckCombination(options);
     return options;
 }
+
+}  // namespace cli

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace cli {
+
 // Everything raftmere-sim was asked to do, already checked against what the simulation can run.
 struct CommandLineOptions {
     SimulationParameters parameters;
@@ -18,3 +20,5 @@ struct CommandLineOptions {
     std::optional<std::uint64_t> seed;  // pcg64 only
     bool showHelp = false;
 };
+
+}  // namespace cli

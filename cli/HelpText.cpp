@@ -8,6 +8,8 @@
 
 #include <climits>
 
+namespace cli {
+
 std::string HelpText() {
     const SimulationParameters d;
     return FormatPrintf(
@@ -110,3 +112,5 @@ std::string HelpText() {
         d.m_Xcrit, d.m_VLdDPPC, d.m_VLoDPPC, d.m_VLdChol, d.m_VLoChol, SimulationDataFile::kDefaultName,
         static_cast<long long>(kMaxPicturePixels));
 }
+
+}  // namespace cli

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace cli {
+
 namespace {
 
 // Where the run number goes: before the extension of the file name, or at its end.
@@ -56,3 +58,5 @@ void KeepCopy(const std::string& from, const std::string& to) {
     }
     ReplacingFile::WriteWhole(to, contents.view(), "kept copy");
 }
+
+}  // namespace cli

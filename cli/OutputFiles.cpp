@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+namespace cli {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,13 +70,13 @@ std::string DescribeKept(const Output& base, int run, int runs) {
 }
 
 [[noreturn]] void FailSame(const std::string& first, const std::string& second) {
-    throw cli::UsageError(first + " names the same file as " + second + "; give each output a file name of its own.");
+    throw UsageError(first + " names the same file as " + second + "; give each output a file name of its own.");
 }
 
 void CheckCopiesReadable(const Output& output) {
     struct stat status {};
     if (::stat(output.given.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        throw cli::UsageError("--keep-runs copies every run's files, but " + output.Describe() +
+        throw UsageError("--keep-runs copies every run's files, but " + output.Describe() +
                          " is not a regular file (a device or FIFO) and cannot be read back; write it to a "
                          "regular file to keep the runs.");
     }
@@ -117,3 +119,5 @@ void CheckOutputFiles(const CommandLineOptions& options) {
     }
     for (const Output& base : outputs) CheckLinkedCopies(base, outputs, options.runs);
 }
+
+}  // namespace cli

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace cli {
+
 namespace {
 
 constexpr const char* kPngDescription = "PNG file";
@@ -24,9 +26,9 @@ PictureExport::PictureExport(const SimulationParameters& p) {
     }
 }
 
-ImageSurface& PictureExport::StartRun() {
+render::ImageSurface& PictureExport::StartRun() {
     m_Image.fill(Qt::white);
-    m_Surface = std::make_unique<ImageSurface>(&m_Image);
+    m_Surface = std::make_unique<render::ImageSurface>(&m_Image);
     m_Surface->SetMessageSink(PrintRunMessage);
     return *m_Surface;
 }
@@ -42,3 +44,5 @@ void PictureExport::Save(const std::string& path) const {
 }
 
 void CheckPngWritable(const std::string& path) { ReplacingFile::CheckWritable(path, kPngDescription); }
+
+}  // namespace cli

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace cli {
+
 void RunSeries(const CommandLineOptions& options, bool showProgress) {
     const SimulationParameters& p = options.parameters;
     std::optional<PictureExport> picture;
@@ -41,3 +43,5 @@ void RunSeries(const CommandLineOptions& options, bool showProgress) {
         }
     }
 }
+
+}  // namespace cli

@@ -18,7 +18,7 @@ void RegisterErrorTranslation() {
             if (error) std::rethrow_exception(error);
         } catch (const ParameterError& e) {
             PyErr_SetString(PyExc_ValueError, e.what());
-        } catch (const GridError& e) {
+        } catch (const scan::GridError& e) {
             std::string message = "the grid is refused, nothing was run:";
             for (const std::string& problem : e.Problems()) message += "\n  " + problem;
             PyErr_SetString(PyExc_ValueError, message.c_str());

@@ -22,28 +22,28 @@ namespace python {
 namespace {
 
 // Keeps the units as they end and tells the call how many have.
-class CollectingSink : public UnitSink {
+class CollectingSink : public scan::UnitSink {
 public:
-    CollectingSink(const ScanGrid& grid, LongCall& call) : m_Grid(grid), m_Call(call) {}
-    void Finished(const UnitRecord& record) override {
+    CollectingSink(const scan::ScanGrid& grid, LongCall& call) : m_Grid(grid), m_Call(call) {}
+    void Finished(const scan::UnitRecord& record) override {
         records.push_back(record);
         m_Call.Report(Ended());
     }
     void Failed(std::int64_t unit, const std::string& reason) override {
-        failures.push_back(DescribeUnit(m_Grid, unit) + ": " + reason);
+        failures.push_back(scan::DescribeUnit(m_Grid, unit) + ": " + reason);
         m_Call.Report(Ended());
     }
-    std::vector<UnitRecord> records;
+    std::vector<scan::UnitRecord> records;
     std::vector<std::string> failures;
 
 private:
     std::int64_t Ended() const { return static_cast<std::int64_t>(records.size() + failures.size()); }
-    const ScanGrid& m_Grid;
+    const scan::ScanGrid& m_Grid;
     LongCall& m_Call;
 };
 
-ScanGrid GridOf(const py::object& grid) {
-    if (py::isinstance<py::dict>(grid)) return ParseScanGrid(GridTextOf(grid.cast<py::dict>()), "grid");
+scan::ScanGrid GridOf(const py::object& grid) {
+    if (py::isinstance<py::dict>(grid)) return scan::ParseScanGrid(GridTextOf(grid.cast<py::dict>()), "grid");
     const py::object os = py::module_::import("os");
     if (!py::isinstance<py::str>(grid) && !py::isinstance(grid, os.attr("PathLike"))) {
         throw py::type_error("grid must be a dict of a grid's keys or the path of a TOML grid file, not " +
@@ -52,7 +52,7 @@ ScanGrid GridOf(const py::object& grid) {
     // Python reads the file, so that a file that cannot be read raises the OSError it should.
     const py::object path = py::module_::import("pathlib").attr("Path")(grid);
     const std::string text = py::str(path.attr("read_text")(py::arg("encoding") = "utf-8"));
-    return ParseScanGrid(text, py::str(os.attr("fspath")(grid)));
+    return scan::ParseScanGrid(text, py::str(os.attr("fspath")(grid)));
 }
 
 py::object Tables(const std::string& runsCsv, const std::string& summaryCsv) {
@@ -61,24 +61,24 @@ py::object Tables(const std::string& runsCsv, const std::string& summaryCsv) {
 }
 
 py::object Scan(const py::object& gridArgument, const py::object& threads, const py::object& progress) {
-    const ScanGrid grid = GridOf(gridArgument);
+    const scan::ScanGrid grid = GridOf(gridArgument);
     int threadCount = ThreadCount(threads);
     if (threadCount == 0) threadCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     CheckProgress(progress);
 
     std::vector<std::int64_t> units;
-    for (std::int64_t unit = 0; unit < UnitCount(grid); ++unit) units.push_back(unit);
+    for (std::int64_t unit = 0; unit < scan::UnitCount(grid); ++unit) units.push_back(unit);
     LongCall call(progress, static_cast<std::int64_t>(units.size()));
     CollectingSink sink(grid, call);
-    UnitQueue queue(std::move(units));
-    ScanTableTexts tables;
+    scan::UnitQueue queue(std::move(units));
+    scan::ScanTableTexts tables;
     call.Run([&] {
-        RunUnitsLocally(grid, queue, threadCount, sink, call.StopFlag());
+        scan::RunUnitsLocally(grid, queue, threadCount, sink, call.StopFlag());
         call.ThrowIfStopped();
-        if (sink.failures.empty()) tables = FormatScanTables(grid, sink.records);
+        if (sink.failures.empty()) tables = scan::FormatScanTables(grid, sink.records);
     });
     if (!sink.failures.empty()) {
-        std::string message = std::to_string(sink.failures.size()) + " of " + std::to_string(UnitCount(grid)) +
+        std::string message = std::to_string(sink.failures.size()) + " of " + std::to_string(scan::UnitCount(grid)) +
                               " units of the scan failed:";
         for (const std::string& failure : sink.failures) message += "\n  " + failure;
         throw std::runtime_error(message);

@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -139,3 +141,5 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     }
     return cli::kExitDone;
 }
+
+}  // namespace scan

@@ -20,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -278,3 +280,5 @@ files hold the others) or a file could not be written; 2 bad usage or a refused 
 (nothing written); 130 or 143 stopped by Ctrl-C or SIGTERM (finished units kept; use --resume).
 )";
 }
+
+}  // namespace scan

@@ -12,6 +12,8 @@
 #include <limits>
 #include <optional>
 
+namespace scan {
+
 namespace {
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -339,3 +341,5 @@ ScanGrid ReadScanGrid(const std::string& path) {
     }
     return ParseScanGrid(text, path);
 }
+
+}  // namespace scan

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace scan {
+
 // A parameter scan as the TOML grid file describes it.
 struct ScanGrid {
     std::string text;  // the file as read
@@ -58,3 +60,5 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name);
 
 // Reads the grid file; a file that cannot be read is a GridError too.
 ScanGrid ReadScanGrid(const std::string& path);
+
+}  // namespace scan

@@ -13,6 +13,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -137,3 +139,5 @@ void ScanJournal::Append(const UnitRecord& record) {
         throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be synced: " + std::strerror(errno) + ".");
     }
 }
+
+}  // namespace scan

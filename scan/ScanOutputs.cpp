@@ -12,6 +12,8 @@
 #include <ctime>
 #include <stdexcept>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,14 +23,14 @@ QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
     return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
 }
 
-CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, bool volume) {
-    CurvePlot plot;
+plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, bool volume) {
+    plot::CurvePlot plot;
     plot.title = volume ? "Average molecular volume against composition (mean, 95 % band)"
                         : "Molecules in Lo against composition (mean, 95 % band)";
     plot.xLabel = "Xc (cholesterol mole fraction)";
     plot.yLabel = volume ? "AveMolVol (nm^3/molecule)" : "mXLo (% of molecules in Lo)";
     for (const SetSummary& summary : summaries) {
-        PlotCurve curve;
+        plot::PlotCurve curve;
         curve.label = CurveLabel(grid, summary.set);
         for (const CompositionSummary& c : summary.compositions) {
             const SampleSummary& s = volume ? c.aveMolVol : c.mXLo;
@@ -42,13 +44,13 @@ CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries,
     return plot;
 }
 
-void WritePlot(const fs::path& directory, const std::string& name, const CurvePlot& plot) {
-    const QByteArray svg = RenderCurvePlotSvg(plot);
+void WritePlot(const fs::path& directory, const std::string& name, const plot::CurvePlot& curves) {
+    const QByteArray svg = plot::RenderCurvePlotSvg(curves);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    RenderCurvePlotImage(plot).save(&buffer, "PNG");
+    plot::RenderCurvePlotImage(curves).save(&buffer, "PNG");
     WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
@@ -122,3 +124,5 @@ std::string UtcNow() {
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
 }
+
+}  // namespace scan

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // What the manifest records of the processes that produced a scan's results.
 struct ScanRunInfo {
     std::string command;       // "scan" or "merge"
@@ -32,3 +34,5 @@ void WriteScanManifest(const std::filesystem::path& directory, const ScanGrid& g
 
 // The current time in UTC, ISO 8601, to the second.
 std::string UtcNow();
+
+}  // namespace scan

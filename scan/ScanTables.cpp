@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 
+namespace scan {
+
 namespace {
 
 // Results exactly, in their shortest form that reads back the same; NaN as an empty field,
@@ -139,3 +141,5 @@ ScanTableTexts FormatScanTables(const ScanGrid& grid, const std::vector<UnitReco
     tables.summaryCsv = FormatSummaryCsv(grid, tables.summaries);
     return tables;
 }
+
+}  // namespace scan

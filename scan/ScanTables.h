@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // The results of one set: its finished replicates in order, each with its compositions.
 struct SetResults {
     std::int64_t set = 1;
@@ -52,3 +54,5 @@ struct ScanTableTexts {
     std::vector<SetSummary> summaries;
 };
 ScanTableTexts FormatScanTables(const ScanGrid& grid, const std::vector<UnitRecord>& records);
+
+}  // namespace scan

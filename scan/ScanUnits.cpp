@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace scan {
+
 std::int64_t UnitCount(const ScanGrid& grid) {
     return grid.generator == PlacementGenerator::Pcg64 ? grid.SetCount() * grid.replicates : grid.SetCount();
 }
@@ -90,3 +92,5 @@ std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
     if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
     return text;
 }
+
+}  // namespace scan

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace scan {
+
 // A unit is what one worker runs at a time. With the original generator it is one set with all
 // its replicates, run one after the other from the generator's first state, as repeated runs of
 // the desktop program are. With pcg64 it is one set and one replicate, each on a stream of its
@@ -51,3 +53,5 @@ struct UnitRecord {
 std::string EncodeUnitRecord(const UnitRecord& record);
 // Nothing when the line is not a whole record (a write cut short by a crash, say).
 std::optional<UnitRecord> DecodeUnitRecord(std::string_view line);
+
+}  // namespace scan

@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 
+namespace scan {
+
 namespace {
 
 void RunReplicate(const SimulationParameters& p, int replicate, CompositionPlacer& placer, UnitWorkspace& workspace,
@@ -63,3 +65,5 @@ UnitOutcome RunUnitCaught(const ScanGrid& grid, std::int64_t unit, UnitWorkspace
     }
     return outcome;
 }
+
+}  // namespace scan

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace scan;
+
 UnitRecord Record(std::int64_t unit, double awkward) {
     UnitRecord record{unit, {}};
     for (int replicate = 1; replicate <= 2; ++replicate) {

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace scan;
+
 // Two-sided 95 % quantiles of Student's t, from printed tables.
 constexpr double kT3 = 3.182446305284263;  // 3 degrees of freedom
 constexpr double kT1 = 12.70620473617471;  // 1 degree of freedom
