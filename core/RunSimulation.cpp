@@ -2,7 +2,6 @@
 
 #include "core/DataLines.h"
 #include "core/ParameterLimits.h"
-#include "format/PrintfFormat.h"
 #include "core/CompositionSeries.h"
 #include "core/RunDisplay.h"
 #include "core/SimulationError.h"
@@ -11,13 +10,6 @@
 #include <system_error>
 
 namespace {
-
-std::string OutOfMemoryMessage(const SimulationParameters& p) {
-    const std::int32_t halo = HaloWidth(p.m_Nx);
-    const double mebibytes = 2.0 * (p.m_Nx + halo) * static_cast<double>(p.m_Ny + halo) / (1024.0 * 1024.0);
-    return FormatPrintf("Not enough memory for a lattice of %d x %d points (%.0f MiB). Choose a smaller Nx or Ny.",
-                        p.m_Nx, p.m_Ny, mebibytes);
-}
 
 void Run(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer, DrawingSurface& surface,
          const RunOptions& options) {
@@ -66,7 +58,7 @@ void RunSimulation(const SimulationParameters& p, Lattice& lattice, CompositionP
         Run(p, lattice, placer, surface, options);
     } catch (const std::bad_alloc&) {
         ReleaseLattice(lattice);
-        throw LatticeError(OutOfMemoryMessage(p));
+        throw LatticeMemoryError(LatticeMemoryMessage(p.m_Nx, p.m_Ny));
     } catch (const std::system_error& error) {
         throw RunSystemError(std::string("The run stopped: ") + error.what() + ".");
     }

@@ -28,6 +28,12 @@ public:
     using SimulationError::SimulationError;
 };
 
+// The lattice and the run's buffers do not fit in memory.
+class LatticeMemoryError : public LatticeError {
+public:
+    using LatticeError::LatticeError;
+};
+
 // The system refused the run something it needs (a thread, say); the message says what.
 class RunSystemError : public SimulationError {
 public:

@@ -75,18 +75,16 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std::vector<UnitRecord>& records) {
-    const std::vector<SetResults> sets = GatherSets(grid, records);
-    std::vector<SetSummary> summaries;
-    for (const SetResults& set : sets) summaries.push_back(SummarizeSet(set));
-    WriteOutputFile(directory / "runs.csv", FormatRunsCsv(grid, sets));
-    WriteOutputFile(directory / "summary.csv", FormatSummaryCsv(grid, summaries));
+    const ScanTableTexts tables = FormatScanTables(grid, records);
+    WriteOutputFile(directory / "runs.csv", tables.runsCsv);
+    WriteOutputFile(directory / "summary.csv", tables.summaryCsv);
     if (!QGuiApplication::instance()) {
         throw std::logic_error("the plots of a scan need a Qt application (plot::OffscreenApplication) to draw text.");
     }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
-    WritePlot(plots, "mXLo", PlotOf(grid, summaries, false));
-    WritePlot(plots, "AveMolVol", PlotOf(grid, summaries, true));
+    WritePlot(plots, "mXLo", PlotOf(grid, tables.summaries, false));
+    WritePlot(plots, "AveMolVol", PlotOf(grid, tables.summaries, true));
 }
 
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
@@ -124,13 +122,6 @@ std::string UtcNow() {
     gmtime_r(&now, &utc);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
-    const ScanUnit what = UnitAt(grid, unit);
-    std::string text = grid.DescribeSet(what.set);
-    if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
     return text;
 }
 

@@ -133,4 +133,13 @@ std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>
     return text;
 }
 
+ScanTableTexts FormatScanTables(const ScanGrid& grid, const std::vector<UnitRecord>& records) {
+    const std::vector<SetResults> sets = GatherSets(grid, records);
+    ScanTableTexts tables;
+    for (const SetResults& set : sets) tables.summaries.push_back(SummarizeSet(set));
+    tables.runsCsv = FormatRunsCsv(grid, sets);
+    tables.summaryCsv = FormatSummaryCsv(grid, tables.summaries);
+    return tables;
+}
+
 }  // namespace scan

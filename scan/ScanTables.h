@@ -47,4 +47,12 @@ std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& s
 // mXLo and of AveMolVol, then the same for the 50 % composition of the set (Xc50_...).
 std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>& summaries);
 
+// Both tables of a scan from its finished units, and the summaries they come from.
+struct ScanTableTexts {
+    std::string runsCsv;
+    std::string summaryCsv;
+    std::vector<SetSummary> summaries;
+};
+ScanTableTexts FormatScanTables(const ScanGrid& grid, const std::vector<UnitRecord>& records);
+
 }  // namespace scan

@@ -86,4 +86,11 @@ std::optional<UnitRecord> DecodeUnitRecord(std::string_view line) {
     return record;
 }
 
+std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
+    const ScanUnit what = UnitAt(grid, unit);
+    std::string text = grid.DescribeSet(what.set);
+    if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
+    return text;
+}
+
 }  // namespace scan

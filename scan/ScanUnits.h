@@ -24,6 +24,10 @@ struct ScanUnit {
 std::int64_t UnitCount(const ScanGrid& grid);
 ScanUnit UnitAt(const ScanGrid& grid, std::int64_t unit);
 
+// "set 3 (dx = 7, xcrit = 0.35)", the parameters that vary across the grid; with pcg64 the
+// replicate too.
+std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit);
+
 // Shard i of n (from 1) takes every n-th unit, beginning with unit i - 1, so that costly
 // corners of the grid are shared out.
 struct Shard {
