@@ -100,6 +100,9 @@ constexpr OptionEntry kOptions[] = {
     {"--png", "a file name", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.pngPath = ParsePath(n, v);
      }},
+    {"--domains", "a file name", [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.domainsPath = ParsePath(n, v);
+     }},
     {"--picture", "", [](CommandLineOptions& o, std::string_view, std::string_view) {
          o.parameters.m_bDisplayImage = 1;
      }},

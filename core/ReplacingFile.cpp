@@ -202,14 +202,18 @@ void ReplacingFile::CommitTogether(const std::vector<ReplacingFile*>& given) {
     for (ReplacingFile* file : given) {
         if (!file->m_bCommitted) files.push_back(file);
     }
-    for (ReplacingFile* file : files) file->Prepare();
-    {
+    try {
+        for (ReplacingFile* file : files) file->Prepare();
         PendingFiles& pending = Pending();
         std::lock_guard lock(pending.mutex);
         for (ReplacingFile* file : files) {
             if (pending.exiting) file->Fail("cannot be written", EINTR);
             file->PutInPlace();
         }
+    } catch (...) {
+        // Nothing of the group may follow: its files named beside their targets go now.
+        for (ReplacingFile* file : files) file->Release();
+        throw;
     }
     for (ReplacingFile* file : files) file->Finish();
 }

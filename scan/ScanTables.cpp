@@ -3,19 +3,9 @@
 #include "core/PrintfFormat.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <map>
 
 namespace {
-
-// Results exactly, in their shortest form that reads back the same; NaN as an empty field,
-// which pandas and R read as missing.
-std::string Exact(double value) {
-    if (std::isnan(value)) return "";
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
 
 // Parameters and compositions as they were meant (0.07, not the 0.07000000000000001 of 7 * 0.01).
 std::string Meant(double value) { return FormatPrintf("%.15g", value); }
@@ -35,7 +25,7 @@ std::string ParameterColumns() {
 std::string SummaryFields(const SampleSummary& s) {
     std::string text = ",";
     text.append(std::to_string(s.n));
-    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(Exact(value));
+    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(FormatShortest(value));
     return text;
 }
 
@@ -106,7 +96,7 @@ std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& s
                 for (std::int32_t count : {x.mDPPC, x.mChol, x.mLdDPPC, x.mLoDPPC, x.mLdChol, x.mLoChol, x.nLo}) {
                     text.append(",").append(std::to_string(count));
                 }
-                text.append(",").append(Exact(x.mXLo)).append(",").append(Exact(x.AveMolVol)).append("\n");
+                text.append(",").append(FormatShortest(x.mXLo)).append(",").append(FormatShortest(x.AveMolVol)).append("\n");
             }
         }
     }
