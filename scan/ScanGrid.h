@@ -30,6 +30,7 @@ struct ScanGrid {
     int replicates = 1;
     PlacementGenerator generator = PlacementGenerator::Original;
     std::uint64_t seed = 0;
+    bool domains = false;  // count the Lo domains of every composition
     // The values of each parameter, in kScanParameters order; one value when the grid leaves it out.
     std::array<std::vector<double>, kScanParameterCount> values;
 

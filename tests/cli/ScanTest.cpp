@@ -17,17 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Four sets of three replicates on small lattices: quick, yet several units per process.
+// Four sets of three replicates on small lattices: quick, yet several units per process; with
+// their Lo domains, so that those too come out the same however the scan runs.
 const std::string kGrid = R"(# small test grid
 nx = 60
 ny = 40
 dx = [3, 5]
 xcrit = [0.3, 0.4]
 replicates = 3
+domains = true
 )";
 
-const std::vector<std::string> kResultFiles = {"runs.csv", "summary.csv", "plots/mXLo.svg", "plots/mXLo.png",
-                                               "plots/AveMolVol.svg", "plots/AveMolVol.png"};
+const std::vector<std::string> kResultFiles = {"runs.csv",           "summary.csv",         "plots/mXLo.svg",
+                                               "plots/mXLo.png",     "plots/AveMolVol.svg", "plots/AveMolVol.png",
+                                               "plots/largest_share.svg", "plots/largest_share.png"};
 
 CliResult Scan(const ScratchDirectory& dir, const std::vector<std::string>& extra) {
     std::vector<std::string> arguments = {"scan", "grid.toml"};
@@ -176,6 +179,32 @@ TEST(ScanTest, ReplicateRIsTheDataThatRunsRWritesLast) {
     }
 }
 
+// The domain columns of replicate r are the table that "raftmere-sim --runs r --domains" writes last.
+TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nreplicates = 2\ndomains = true\n");
+    ASSERT_EQ(Scan(dir, {"--out", "out"}).exitCode, 0);
+    const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
+    ASSERT_EQ(runs.size(), 1u + 2 * 51);
+    EXPECT_EQ(runs[0].substr(runs[0].size() - 61), ",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y");
+    const CliResult plain = RunCli(dir.Path(), {"--nx", "60", "--ny", "40", "--runs", "2", "--domains", "d.csv"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const std::vector<std::string> table = SplitLines(ReadFile(dir / "d.csv"));
+    ASSERT_EQ(table.size(), 52u);
+    for (std::size_t k = 0; k < 51; ++k) {
+        const std::vector<std::string> scanned = Fields(runs[52 + k]);
+        const std::vector<std::string> written = Fields(table[1 + k]);
+        ASSERT_EQ(scanned.size(), 28u);
+        EXPECT_EQ(scanned[1], "2");
+        EXPECT_EQ(std::vector<std::string>(scanned.begin() + 22, scanned.end()),
+                  std::vector<std::string>(written.begin() + 1, written.end()))
+            << "composition " << k;
+    }
+    const std::vector<std::string> summary = SplitLines(ReadFile(dir / "out/summary.csv"));
+    EXPECT_EQ(summary[0].substr(summary[0].size() - 5), ",Xp50");
+    EXPECT_TRUE(fs::exists(dir / "out/plots/largest_share.png"));
+}
+
 TEST(ScanTest, PictureModeRunsOneCompositionAtXcholPerReplicate) {
     ScratchDirectory dir;
     WriteFile(dir / "grid.toml", "mode = \"picture\"\nnx = 60\nny = 40\nxchol = [0.05, 0.45]\nreplicates = 2\n"
@@ -235,6 +264,7 @@ TEST(ScanTest, RefusedGridsNameEveryProblemAndWriteNothing) {
         {"replicates = 0\n", {"replicates must be a whole number from 1"}},
         {"generator = \"pcg64\"\n", {"needs a seed"}},
         {"seed = 3\n", {"seed needs generator = \"pcg64\""}},
+        {"domains = \"yes\"\n", {"grid.toml:1:11: domains must be true"}},
         {"xchol = [0.1, 0.2]\n", {"a sweep does not use it"}},
         {"nx = [10, 12, 200]\ndx = [3, 7, 8]\n",
          {"set 2 (nx = 10, dx = 7): Domain size Dx = 7", "set 3 (nx = 10, dx = 8)", "set 6 (nx = 12, dx = 8)",
