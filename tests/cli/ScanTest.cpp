@@ -186,7 +186,7 @@ TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
     ASSERT_EQ(Scan(dir, {"--out", "out"}).exitCode, 0);
     const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
     ASSERT_EQ(runs.size(), 1u + 2 * 51);
-    EXPECT_EQ(runs[0].substr(runs[0].size() - 61), ",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y");
+    EXPECT_TRUE(runs[0].ends_with(",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y")) << runs[0];
     const CliResult plain = RunCli(dir.Path(), {"--nx", "60", "--ny", "40", "--runs", "2", "--domains", "d.csv"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     const std::vector<std::string> table = SplitLines(ReadFile(dir / "d.csv"));
@@ -201,7 +201,7 @@ TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
             << "composition " << k;
     }
     const std::vector<std::string> summary = SplitLines(ReadFile(dir / "out/summary.csv"));
-    EXPECT_EQ(summary[0].substr(summary[0].size() - 5), ",Xp50");
+    EXPECT_TRUE(summary[0].ends_with(",largest_share_ci95_high,Xp50")) << summary[0];
     EXPECT_TRUE(fs::exists(dir / "out/plots/largest_share.png"));
 }
 
