@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileDescriptor.h"
 #include "scan/ScanUnits.h"
 
 #include <filesystem>
@@ -28,7 +29,6 @@ public:
     // Starts a new journal, or continues the one there after its last whole record. Holds it
     // locked while it lives; throws std::runtime_error when another scan holds it.
     ScanJournal(const std::filesystem::path& directory, const std::string& fingerprint, Shard shard, bool resume);
-    ~ScanJournal();
     ScanJournal(const ScanJournal&) = delete;
     ScanJournal& operator=(const ScanJournal&) = delete;
 
@@ -37,7 +37,7 @@ public:
 
 private:
     std::filesystem::path m_Path;
-    int m_Fd = -1;
+    FileDescriptor m_Fd;
 };
 
 // A short fixed-length digest of a text (64-bit FNV-1a, in hexadecimal).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -97,6 +98,29 @@ TEST(ScanJournalTest, ALineCutShortAtTheEndIsLeftOutAndResumeContinuesAfterTheWh
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("is in use by another scan"), std::string::npos) << error.what();
     }
+}
+
+std::size_t OpenDescriptorCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// A journal refused after its file was opened (held by another scan, damaged) leaves no
+// descriptor open: a long-lived process (the notebook) would otherwise run out of them.
+TEST(ScanJournalTest, ARefusedJournalLeavesNoDescriptorOpen) {
+    ScratchDirectory dir;
+    ScanJournal running(dir.Path(), "0123456789abcdef", Shard{1, 1}, false);
+    const std::size_t before = OpenDescriptorCount();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_THROW(ScanJournal(dir.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before);
+
+    ScratchDirectory damaged;
+    WriteFile(damaged / ScanJournal::kFileName, "not a journal\n");
+    EXPECT_THROW(ScanJournal(damaged.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
+    EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
 TEST(ScanJournalTest, ADamagedLineBeforeTheEndIsReportedWithItsNumber) {
