@@ -8,16 +8,6 @@
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
-        fields.push_back(line.substr(start, comma - start));
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
 const std::string kHeader = "Xc,lo_points,domains,largest,mean_size,spans_x,spans_y";
 
 TEST(DomainsTest, SweepTableHasEveryCompositionAndTheDataFileStaysTheSame) {
@@ -38,12 +28,12 @@ TEST(DomainsTest, SweepTableHasEveryCompositionAndTheDataFileStaysTheSame) {
     EXPECT_EQ(rows[0], kHeader);
     for (int k = 0; k <= 50; ++k) {
         SCOPED_TRACE(rows[static_cast<std::size_t>(k) + 1]);
-        const std::vector<std::string> f = Fields(rows[static_cast<std::size_t>(k) + 1]);
+        const std::vector<std::string> f = CsvFields(rows[static_cast<std::size_t>(k) + 1]);
         ASSERT_EQ(f.size(), 7u);
         // The composition as meant, and the Lo points of the data file's nLo.
         EXPECT_NEAR(std::stod(f[0]), k * 0.01, 1e-12);
         EXPECT_LE(f[0].size(), 4u) << "0.07, not 0.07000000000000001";
-        const std::vector<std::string> line = Fields(data[static_cast<std::size_t>(k) + 3]);
+        const std::vector<std::string> line = CsvFields(data[static_cast<std::size_t>(k) + 3]);
         const long loPoints = std::stol(f[1]), domains = std::stol(f[2]), largest = std::stol(f[3]);
         EXPECT_EQ(loPoints, std::stol(line[7]));
         EXPECT_EQ(domains > 0, loPoints > 0);

@@ -38,16 +38,6 @@ CliResult Scan(const ScratchDirectory& dir, const std::vector<std::string>& extr
     return RunCli(dir.Path(), arguments);
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
-        fields.push_back(line.substr(start, comma - start));
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
 template <typename T>
 T Parse(const std::string& text) {
     T value{};
@@ -60,7 +50,7 @@ std::vector<std::string> DataLinesOfReplicate(const std::string& runsCsv, int re
     std::vector<std::string> lines;
     const std::vector<std::string> rows = SplitLines(runsCsv);
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        const std::vector<std::string> f = Fields(rows[i]);
+        const std::vector<std::string> f = CsvFields(rows[i]);
         if (f.size() != 22 || f[0] != "1" || Parse<int>(f[1]) != replicate) continue;
         RunResult r;
         r.Xc = Parse<double>(f[12]);
@@ -192,8 +182,8 @@ TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
     const std::vector<std::string> table = SplitLines(ReadFile(dir / "d.csv"));
     ASSERT_EQ(table.size(), 52u);
     for (std::size_t k = 0; k < 51; ++k) {
-        const std::vector<std::string> scanned = Fields(runs[52 + k]);
-        const std::vector<std::string> written = Fields(table[1 + k]);
+        const std::vector<std::string> scanned = CsvFields(runs[52 + k]);
+        const std::vector<std::string> written = CsvFields(table[1 + k]);
         ASSERT_EQ(scanned.size(), 28u);
         EXPECT_EQ(scanned[1], "2");
         EXPECT_EQ(std::vector<std::string>(scanned.begin() + 22, scanned.end()),
@@ -213,14 +203,14 @@ TEST(ScanTest, PictureModeRunsOneCompositionAtXcholPerReplicate) {
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
     ASSERT_EQ(runs.size(), 1u + 2 * 2);
-    EXPECT_EQ(Fields(runs[1])[12], "0.05");
-    EXPECT_EQ(Fields(runs[4])[12], "0.45");
+    EXPECT_EQ(CsvFields(runs[1])[12], "0.05");
+    EXPECT_EQ(CsvFields(runs[4])[12], "0.45");
     const std::vector<std::string> summary = SplitLines(ReadFile(dir / "out/summary.csv"));
     ASSERT_EQ(summary.size(), 1u + 2);
     // One composition per replicate is no curve that could cross 50 %: the Xc50 fields stay
     // empty, even where mXLo is above 50 %.
     for (const std::string& line : {summary[1], summary[2]}) EXPECT_EQ(line.substr(line.size() - 7), ",0,,,,,") << line;
-    EXPECT_GT(std::stod(Fields(summary[2])[13]), 50.0) << summary[2];
+    EXPECT_GT(std::stod(CsvFields(summary[2])[13]), 50.0) << summary[2];
     EXPECT_TRUE(fs::exists(dir / "out/plots/mXLo.png"));
 }
 
