@@ -44,6 +44,9 @@ constexpr OptionEntry kOptions[] = {
     {{"--png", "a file name"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.pngPath = ParsePath(n, v);
      }},
+    {{"--domains", "a file name"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.domainsPath = ParsePath(n, v);
+     }},
     {{"--generator", "original or pcg64"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          if (v == "original") {
              o.generator = PlacementGenerator::Original;

@@ -15,6 +15,7 @@ struct CommandLineOptions {
     int runs = 1;
     std::string outputPath;
     std::optional<std::string> pngPath;
+    std::optional<std::string> domainsPath;  // the Lo domains of each composition, as CSV
     bool keepRuns = false;
     PlacementGenerator generator = PlacementGenerator::Original;
     std::optional<std::uint64_t> seed;  // pcg64 only

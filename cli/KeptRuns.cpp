@@ -1,10 +1,5 @@
 #include "cli/KeptRuns.h"
 
-#include "core/ReplacingFile.h"
-
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace cli {
 
@@ -48,15 +43,6 @@ std::optional<int> KeptRunNumber(const std::string& name, const std::string& bas
     }
     if (run < 1 || run > runs) return std::nullopt;
     return static_cast<int>(run);
-}
-
-void KeepCopy(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ostringstream contents;
-    if (!(in && contents << in.rdbuf())) {
-        throw std::runtime_error("The kept copy \"" + to + "\" cannot be written: \"" + from + "\" cannot be read.");
-    }
-    ReplacingFile::WriteWhole(to, contents.view(), "kept copy");
 }
 
 }  // namespace cli

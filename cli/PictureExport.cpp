@@ -2,7 +2,6 @@
 
 #include "cli/ConsoleSurface.h"
 #include "cli/PictureSize.h"
-#include "core/ReplacingFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -10,12 +9,6 @@
 #include <stdexcept>
 
 namespace cli {
-
-namespace {
-
-constexpr const char* kPngDescription = "PNG file";
-
-}  // namespace
 
 PictureExport::PictureExport(const SimulationParameters& p) {
     const PictureSize size = PictureImageSize(p);
@@ -33,16 +26,13 @@ render::ImageSurface& PictureExport::StartRun() {
     return *m_Surface;
 }
 
-void PictureExport::Save(const std::string& path) const {
+std::string PictureExport::EncodePng(const std::string& path) const {
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !m_Image.save(&buffer, "PNG")) {
         throw std::runtime_error("The PNG file \"" + path + "\" cannot be written: the picture cannot be encoded.");
     }
-    ReplacingFile::WriteWhole(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                              kPngDescription);
+    return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }
-
-void CheckPngWritable(const std::string& path) { ReplacingFile::CheckWritable(path, kPngDescription); }
 
 }  // namespace cli

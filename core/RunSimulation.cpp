@@ -25,9 +25,12 @@ void Run(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& pla
     const bool pictureMode = p.m_bDisplayImage != 0;
     std::string line;
     const int count = series.Count();
+    const bool countDomains = options.outputs && options.outputs->CountsDomains();
+    DomainStats domains;
     int y = kEchoFirstY;
     for (int k = 0; k < count; ++k) {
-        const RunResult result = series.Next();
+        const RunResult result = countDomains ? series.Next(domains) : series.Next();
+        if (options.outputs) options.outputs->OnComposition(result, countDomains ? &domains : nullptr);
         line = FormatDataLine(result);
         if (!pictureMode) {
             file.WriteLine(line);
@@ -37,9 +40,11 @@ void Run(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& pla
         if (options.observer) options.observer->OnCompositionDone(k, count, result, line);
     }
     if (pictureMode) DrawLattice(surface, lattice, p, pens.Cholesterol(), pens.Lo());
-    // The message says the data is saved, so the file must be complete and in place before it
-    // is shown. Until here a failure leaves the earlier data file as it was.
-    file.Commit();
+    // The message says the data is saved, so every file must be complete and in place before it
+    // is shown. Until here a failure leaves the earlier files as they were.
+    std::vector<ReplacingFile*> others;
+    if (options.outputs) others = options.outputs->Prepare(file.Complete());
+    file.Commit(others);
     ShowRunMessages(surface, pictureMode, line);
 }  // the data file stays held by the run until its boxes are closed
 
@@ -61,5 +66,7 @@ void RunSimulation(const SimulationParameters& p, Lattice& lattice, CompositionP
         throw LatticeMemoryError(LatticeMemoryMessage(p.m_Nx, p.m_Ny));
     } catch (const std::system_error& error) {
         throw RunSystemError(std::string("The run stopped: ") + error.what() + ".");
+    } catch (const ReplacingFileError& error) {
+        throw DataFileError(error.what());  // a file of options.outputs
     }
 }

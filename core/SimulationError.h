@@ -16,7 +16,8 @@ public:
     using SimulationError::SimulationError;
 };
 
-// The data file could not be created or written; the message names the path and the reason.
+// The data file, or a file put in place with it, could not be created or written; the message
+// names the path and the reason.
 class DataFileError : public SimulationError {
 public:
     using SimulationError::SimulationError;

@@ -262,6 +262,11 @@ numbered from 1 as nested loops in that order (vlo_chol varies fastest). Further
                         run after start, as "raftmere-sim --runs r" writes last.
   generator = "pcg64"   uniform positions over the whole lattice; needs seed = S. Each set and
                         replicate has a stream of its own.
+  domains = true        also count the Lo domains of every composition: runs.csv gets
+                        lo_points, domains, largest, mean_size, spans_x and spans_y; summary.csv
+                        their statistics, largest_share (% of the lattice in the largest
+                        domain) and Xp50, the composition where a domain spanning the lattice
+                        first appears in half of the replicates; plots/ largest_share.
 
 Options:
   --out DIR       the results' directory (created when missing). A directory that already

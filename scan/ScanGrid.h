@@ -19,6 +19,7 @@ struct ScanGrid {
     int replicates = 1;
     PlacementGenerator generator = PlacementGenerator::Original;
     std::uint64_t seed = 0;
+    bool domains = false;  // count the Lo domains of every composition
     // The values of each parameter of the table (kParameters), in its order: those with a grid
     // key (the ten the grid may vary) and the mode switch, set by the grid's mode. One value, the
     // default, for each that the grid leaves out. Sets are numbered as nested loops over them in

@@ -23,17 +23,31 @@ QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
     return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
 }
 
-plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, bool volume) {
+// One quantity of the summaries against Xc, one curve per set.
+struct PlottedQuantity {
+    const char* name;  // of the files
+    const char* title;
+    const char* yLabel;
+    SampleSummary CompositionSummary::*summary;
+};
+constexpr PlottedQuantity kLoShare{"mXLo", "Molecules in Lo against composition (mean, 95 % band)",
+                                   "mXLo (% of molecules in Lo)", &CompositionSummary::mXLo};
+constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume against composition (mean, 95 % band)",
+                                  "AveMolVol (nm^3/molecule)", &CompositionSummary::aveMolVol};
+constexpr PlottedQuantity kLargestShare{"largest_share",
+                                        "Largest Lo domain's share of the lattice against composition (mean, 95 % band)",
+                                        "largest_share (% of lattice points)", &CompositionSummary::largestShare};
+
+plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, const PlottedQuantity& quantity) {
     plot::CurvePlot plot;
-    plot.title = volume ? "Average molecular volume against composition (mean, 95 % band)"
-                        : "Molecules in Lo against composition (mean, 95 % band)";
+    plot.title = quantity.title;
     plot.xLabel = "Xc (cholesterol mole fraction)";
-    plot.yLabel = volume ? "AveMolVol (nm^3/molecule)" : "mXLo (% of molecules in Lo)";
+    plot.yLabel = quantity.yLabel;
     for (const SetSummary& summary : summaries) {
         plot::PlotCurve curve;
         curve.label = CurveLabel(grid, summary.set);
         for (const CompositionSummary& c : summary.compositions) {
-            const SampleSummary& s = volume ? c.aveMolVol : c.mXLo;
+            const SampleSummary& s = c.*quantity.summary;
             curve.x.push_back(c.xc);
             curve.y.push_back(s.mean);
             curve.low.push_back(s.ciLow);
@@ -44,8 +58,11 @@ plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summ
     return plot;
 }
 
-void WritePlot(const fs::path& directory, const std::string& name, const plot::CurvePlot& curves) {
-    const QByteArray svg = plot::RenderCurvePlotSvg(curves);
+void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries,
+               const PlottedQuantity& quantity) {
+    const plot::CurvePlot plot = PlotOf(grid, summaries, quantity);
+    const std::string name = quantity.name;
+    const QByteArray svg = plot::RenderCurvePlotSvg(plot);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
     QByteArray png;
     QBuffer buffer(&png);
@@ -83,8 +100,9 @@ void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std
     }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
-    WritePlot(plots, "mXLo", PlotOf(grid, tables.summaries, false));
-    WritePlot(plots, "AveMolVol", PlotOf(grid, tables.summaries, true));
+    WritePlot(plots, grid, tables.summaries, kLoShare);
+    WritePlot(plots, grid, tables.summaries, kVolume);
+    if (grid.domains) WritePlot(plots, grid, tables.summaries, kLargestShare);
 }
 
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {

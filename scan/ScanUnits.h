@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LoDomains.h"
 #include "core/RunResult.h"
 #include "scan/ScanGrid.h"
 
@@ -40,6 +41,7 @@ struct Shard {
 struct ScanRow {
     int replicate = 1;
     RunResult result;
+    std::optional<DomainStats> domains;  // with domains = true
 };
 
 // What a finished unit leaves: its rows in order of replicate, then composition.
