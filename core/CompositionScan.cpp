@@ -219,7 +219,7 @@ public:
         return lastAnchor < ReadFirst(first) ? ReadFirst(first) : lastAnchor + m_Dx;
     }
 
-    LoCounts Run(std::int32_t first, std::int32_t last, CholesterolRows& chol) {
+    LoCounts Run(std::int32_t first, std::int32_t last, CholesterolRows& chol, DomainSlice* domains) {
         LoCounts counts;
         const std::int32_t reachedEnd = m_Nx + m_Dx - 1;  // rows past this no window reaches
         const std::int32_t start = ReadFirst(first);
@@ -234,7 +234,11 @@ public:
             UpdateCovering(leaving, entering);
             // The row that left is not needed any more and takes the next spread.
             if (entering != nullptr) std::swap(slot, m_FreshRow);
-            if (x >= first) EmitRow(x, x < m_Nx ? chol.Row(x) : nullptr, counts);
+            if (x >= first) {
+                EmitRow(x, x < m_Nx ? chol.Row(x) : nullptr, counts);
+                // Labelled while the row is still in cache.
+                if (domains != nullptr && x < m_Nx) domains->AddRow(x, m_Lo[x]);
+            }
         }
         for (std::int32_t x = std::max(first, reachedEnd); x < last; ++x) {
             std::memset(m_Lo[x], 0, static_cast<std::size_t>(m_Columns));
@@ -324,8 +328,8 @@ private:
 }  // namespace
 
 CompositionScan::CompositionScan(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
-                                 int threads)
-    : m_Parameters(p), m_Bits(bits), m_Lattice(lattice) {
+                                 int threads, DomainLabelling* domains)
+    : m_Parameters(p), m_Bits(bits), m_Lattice(lattice), m_Domains(domains) {
     m_SmallestLoCount = p.m_Dx > 0 && p.m_Dy > 0 ? SmallestLoCount(p.m_Dx, p.m_Dy, p.m_Xcrit) : 0;
     // An empty window covers nothing, and a count that no window can reach marks nothing.
     m_MarksNothing = p.m_Dx <= 0 || p.m_Dy <= 0 || m_SmallestLoCount > p.m_Dx * p.m_Dy;
@@ -335,6 +339,8 @@ CompositionScan::CompositionScan(const SimulationParameters& p, const OccupancyB
     const std::int32_t shortest = 8 * std::max(1, p.m_Dx);
     const int slices = std::clamp(rows / shortest, 1, 4 * std::max(1, threads));
     m_Counts.resize(static_cast<std::size_t>(slices));
+    // A grid with no Lo point has no domain: its slices see no rows.
+    if (m_Domains) m_Domains->Start(p.m_Nx, p.m_Ny, lattice.Columns(), slices);
 }
 
 void CompositionScan::RunSlice(int slice) {
@@ -353,7 +359,8 @@ void CompositionScan::RunSlice(int slice) {
     LoRowRange range(m_Parameters, m_Lattice, m_SmallestLoCount);
     CholesterolRows chol(m_Parameters, m_Bits, m_Lattice, first, last, range.ReadFirst(first),
                          range.ReadLast(first, last));
-    m_Counts[static_cast<std::size_t>(slice)] = range.Run(first, last, chol);
+    m_Counts[static_cast<std::size_t>(slice)] =
+        range.Run(first, last, chol, m_Domains ? &m_Domains->Slice(slice) : nullptr);
     chol.Complete();
 }
 
@@ -367,8 +374,8 @@ LoCounts CompositionScan::Counts() const {
 }
 
 LoCounts ScanComposition(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
-                         WorkerPool& pool) {
-    CompositionScan scan(p, bits, lattice, pool.ThreadCount());
+                         WorkerPool& pool, DomainLabelling* domains) {
+    CompositionScan scan(p, bits, lattice, pool.ThreadCount(), domains);
     pool.Run(scan.SliceCount(), [&](int slice) { scan.RunSlice(slice); });
     return scan.Counts();
 }

@@ -12,13 +12,21 @@ CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lat
     m_Batch.Reserve(m_Placed[0].bits.WordCount());
 }
 
-RunResult CompositionSeries::Next() {
+RunResult CompositionSeries::Next() { return Advance(nullptr); }
+
+RunResult CompositionSeries::Next(DomainStats& domains) {
+    const RunResult result = Advance(&m_Domains);
+    domains = m_Domains.Join();
+    return result;
+}
+
+RunResult CompositionSeries::Advance(DomainLabelling* domains) {
     const int k = m_Next++;
     if (m_PlacementError) std::rethrow_exception(std::exchange(m_PlacementError, nullptr));
     PlacedComposition& current = m_Placed[static_cast<std::size_t>(k % 2)];
     if (k == 0) m_Placer.Place(m_Parameters, CompositionOfStep(m_Parameters, k), current, m_Batch);
 
-    CompositionScan scan(m_Parameters, current.bits, m_Lattice, m_Pool.ThreadCount());
+    CompositionScan scan(m_Parameters, current.bits, m_Lattice, m_Pool.ThreadCount(), domains);
     // The first part places the next composition (the caller's thread takes it first); the others
     // are the slices of this one's scan, which the threads share as they come free.
     const int ahead = k + 1 < m_Count ? 1 : 0;

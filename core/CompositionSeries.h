@@ -3,6 +3,7 @@
 #include "core/CholesterolPlacement.h"
 #include "core/CompositionPlacer.h"
 #include "core/Lattice.h"
+#include "core/LoDomains.h"
 #include "core/RunComposition.h"
 #include "core/SimulationParameters.h"
 #include "core/WorkerPool.h"
@@ -26,8 +27,12 @@ public:
     // Composition k = 0, 1, ... up to Count() - 1; the lattice then holds its grids, and the
     // placer has placed composition k + 1 as well.
     RunResult Next();
+    // The same, and the Lo domains of the composition, labelled as its Lo rows are written.
+    RunResult Next(DomainStats& domains);
 
 private:
+    RunResult Advance(DomainLabelling* domains);
+
     const SimulationParameters& m_Parameters;
     Lattice& m_Lattice;
     CompositionPlacer& m_Placer;
@@ -37,4 +42,5 @@ private:
     std::array<PlacedComposition, 2> m_Placed;  // composition k in slot k % 2
     PlacementBatch m_Batch;
     std::exception_ptr m_PlacementError;  // of composition m_Next, placed ahead
+    DomainLabelling m_Domains;
 };

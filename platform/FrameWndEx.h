@@ -31,6 +31,8 @@ struct CREATESTRUCT {
 // user toolbars and the stored workspace are in FrameWndExBars.cpp.
 
 class CFrameWndEx : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+
 public:
     CFrameWndEx();
     ~CFrameWndEx() override;

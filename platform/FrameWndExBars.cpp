@@ -60,9 +60,7 @@ CMFCToolBar* CFrameWndEx::FindToolBar(int id) const {
 
 std::vector<CMFCToolBar*> CFrameWndEx::GetToolBars() const {
     std::vector<CMFCToolBar*> bars;
-    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (auto* ours = dynamic_cast<CMFCToolBar*>(bar)) bars.push_back(ours);
-    }
+    for (CMFCToolBar* bar : findChildren<CMFCToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bars.push_back(bar);
     std::sort(bars.begin(), bars.end(), [](CMFCToolBar* a, CMFCToolBar* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return bars;
 }

@@ -121,7 +121,7 @@ void CView::OnFilePrintDirect() {
 }
 
 void CView::OnFilePrintPreview() {
-    auto* frame = dynamic_cast<CFrameWndEx*>(window());
+    auto* frame = qobject_cast<CFrameWndEx*>(window());
     if (!frame || !frame->ShowPrintPreview(this)) {
         ShowMessageBox(this, QString::fromUtf8(kCommandFailedMessage), QMessageBox::Warning);
     }

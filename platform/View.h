@@ -17,6 +17,8 @@ class QPrinter;
 // Alt is held (that is a system key); the context menu from the keyboard (the Menu key or
 // Shift+F10) with (-1, -1).
 class CView : public QWidget, public CCmdTarget {
+    Q_OBJECT
+
 public:
     explicit CView(QWidget* parent = nullptr);
 

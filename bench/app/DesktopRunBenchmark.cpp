@@ -24,6 +24,8 @@ namespace {
 
 // Notes when a message box comes on screen, and answers it.
 class ClosingBoxWatch : public QObject {
+    Q_OBJECT
+
 public:
     ClosingBoxWatch() { qApp->installEventFilter(this); }
     ~ClosingBoxWatch() override { qApp->removeEventFilter(this); }
@@ -55,8 +57,8 @@ void DesktopSweep(benchmark::State& state) {
         state.SkipWithError("the program did not start");
         return;
     }
-    auto* frame = static_cast<CMainFrame*>(theApp.GetMainWnd());
-    auto* view = static_cast<CRaftmereView*>(frame->GetActiveView());
+    auto* frame = qobject_cast<CMainFrame*>(theApp.GetMainWnd());
+    auto* view = qobject_cast<CRaftmereView*>(frame->GetActiveView());
     (void)QTest::qWaitForWindowExposed(frame);
     ClosingBoxWatch watch;
     for (auto _ : state) {
@@ -112,3 +114,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+#include "DesktopRunBenchmark.moc"

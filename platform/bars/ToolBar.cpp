@@ -297,7 +297,7 @@ bool CMFCToolBar::IsBasicCommand(unsigned commandId) {
 bool CMFCToolBar::AddToolBarForImageCollection(int toolbarId, int bitmapId) {
     bool loaded = false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* frame = dynamic_cast<CFrameWndEx*>(window)) {
+        if (auto* frame = qobject_cast<CFrameWndEx*>(window)) {
             loaded = frame->Actions().LoadToolbarImages(toolbarId, bitmapId != 0 ? bitmapId : toolbarId) || loaded;
         }
     }

@@ -41,6 +41,8 @@ constexpr unsigned TBSTYLE_FLAT = 0x0800;
 // Buttons move by drag and drop: always while the customization dialog is open, and with Alt
 // held when quick customization is on. A button dropped off every bar is removed.
 class CMFCToolBar : public QToolBar {
+    Q_OBJECT
+
 public:
     CMFCToolBar();
     ~CMFCToolBar() override;

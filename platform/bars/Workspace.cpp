@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -31,10 +32,20 @@ std::optional<std::vector<int>> ParseButtons(const QVariant& value, const std::f
     const QString text = value.toString();
     std::vector<int> buttons;
     if (text.trimmed().isEmpty()) return buttons;
+    std::set<int> placed;
+    int separators = 0;
     for (const QString& part : text.split(u',')) {
         const std::optional<int> id = ParseId(part);
         if (!id) return std::nullopt;
-        if (*id == 0 || isCommand(*id)) buttons.push_back(*id);
+        if (*id == 0) {
+            if (separators < kMaxStoredSeparators) {
+                buttons.push_back(0);
+                ++separators;
+            }
+        } else if (!placed.contains(*id) && isCommand(*id)) {
+            placed.insert(*id);
+            buttons.push_back(*id);
+        }
     }
     return buttons;
 }

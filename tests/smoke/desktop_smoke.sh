@@ -5,7 +5,8 @@
 # box closes; the settings dialog with "Display image/Auto" ticked gives the lattice picture
 # with the result box; the About box opens from the Help menu and Escape closes it; a visual
 # style chosen in the View menu with the keyboard is still in force after a restart; a toolbar
-# dragged off to float is kept through kill -9. Screenshots of each step are kept.
+# dragged off to float is kept through kill -9; the runs end by File > Exit with status 0.
+# Screenshots of each step are kept.
 #
 # Usage: desktop_smoke.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
@@ -144,6 +145,21 @@ xdotool search --onlyvisible --name '^バージョン情報 Raftmere$' >/dev/nul
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself"
 [ "$(cat "$work/notes.txt")" = "notes that must survive" ] || fail "the opened file changed"
 
+# File > Exit: the program ends, with status 0 (in a sanitizer build a memory error or a leak
+# found at exit makes it fail).
+exit_program() {  # exit_program LOG
+    xdotool windowfocus --sync "$main"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key x
+    for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || { cat "$1" >&2; fail "the program ended with status $status"; }
+}
+
 # Style: View > Appearance > Office 2007 > Black with the keyboard, then File > Exit.
 # Brightness (0 to 100) of the menu bar's empty right end in a shot of the window.
 bar_brightness() {
@@ -161,12 +177,7 @@ sleep 0.3
 xdotool key l
 sleep 1
 [ "$(bar_brightness "$main" "$shots/style-chosen.png")" -lt 50 ] || fail "the black style did not take effect"
-xdotool key alt+f
-sleep 0.3
-xdotool key x
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
-wait "$app_pid" || true
+exit_program "$work/program.log"
 grep -q '^ApplicationLook=216$' "$XDG_CONFIG_HOME"/*/Raftmere.conf || fail "the style was not stored"
 
 "$program" >"$work/program2.log" 2>&1 &
@@ -206,5 +217,6 @@ import -window root "$shots/toolbar-floating-after-kill.png"
 eval "$(xdotool getwindowgeometry --shell "$bar")"
 shade=$(convert "$shots/toolbar-floating-after-kill.png" -crop "1x1+$((X + WIDTH / 2))+$((Y + 2))" -colorspace Gray -format '%[fx:int(100*p{0,0}.intensity)]' info:)
 [ "$shade" -lt 50 ] || fail "the floating toolbar is under the window (brightness $shade where its dark bar should be)"
-
+main=$(visible_window 'Raftmere$' 5)
+exit_program "$work/program3.log"
 echo "PASS: file argument, menus, sweep and picture runs, About box, a style kept across a restart, a floating toolbar kept across kill -9; screenshots in $shots"

@@ -48,7 +48,7 @@ void FrameSession::Abandon() {
     m_bRunning = false;
 }
 
-CMainFrame* FrameSession::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }
+CMainFrame* FrameSession::Frame() const { return qobject_cast<CMainFrame*>(theApp.GetMainWnd()); }
 
 namespace {
 const QString kOrganisation = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");

@@ -61,10 +61,10 @@ void RedirectSettings(const QString& directory) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, directory);
 }
 
-CMainFrame* ProgramUnderTest::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }
+CMainFrame* ProgramUnderTest::Frame() const { return qobject_cast<CMainFrame*>(theApp.GetMainWnd()); }
 
 CRaftmereView* ProgramUnderTest::View() const {
-    return Frame() ? static_cast<CRaftmereView*>(Frame()->GetActiveView()) : nullptr;
+    return Frame() ? qobject_cast<CRaftmereView*>(Frame()->GetActiveView()) : nullptr;
 }
 
 QString ProgramUnderTest::DataFilePath() const { return m_WorkDir.filePath(QStringLiteral("Simulation Data.txt")); }
