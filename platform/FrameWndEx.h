@@ -121,7 +121,9 @@ protected:
     virtual void OnSettingChange(unsigned flags, const QString& section);
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The bars report moves, sizes, showing, hiding and titles here: the workspace changed.
+    // The window reports when it is first on the screen.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -155,5 +157,6 @@ private:
     // A user toolbar docked at the top, not yet shown; null when the window cannot be made.
     CMFCToolBar* CreateUserToolBar(int id, const QString& title);
     void FillPaneMenu(QMenu* menu);
+    void ShowFloatingBarsAgain();
     void HookPlaceholderMenus(QMenu* menu);
 };

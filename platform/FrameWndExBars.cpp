@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -247,6 +248,10 @@ void CFrameWndEx::SaveState() {
 void CFrameWndEx::ScheduleSaveState() { m_pSaveStateTimer->start(); }
 
 bool CFrameWndEx::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { ShowFloatingBarsAgain(); }, Qt::QueuedConnection);
+    }
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -294,6 +299,23 @@ bool CFrameWndEx::LoadState() {
         }
     }
     return true;
+}
+
+void CFrameWndEx::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Floating bars wait for this window to be on the screen (see eventFilter).
+    if (!event->spontaneous() && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+void CFrameWndEx::ShowFloatingBarsAgain() {
+    // A bar the stored layout floated was shown before this window, which then came over it:
+    // shown again now, it comes over this window.
+    for (CMFCToolBar* bar : GetToolBars()) {
+        // Mapped again: the window manager reads whose window it belongs to at that time only.
+        if (!bar->isFloating() || !bar->isVisible()) continue;
+        bar->hide();
+        bar->show();
+    }
 }
 
 void CFrameWndEx::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -45,6 +47,16 @@ Qt::ToolBarAreas AreasOf(unsigned alignment) {
 
 }  // namespace
 
+namespace {
+
+QFont CaptionFont(const QWidget* bar) {
+    QFont font = bar->font();
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
 QString PlainCommandLabel(const QString& menuText) {
     QString label = menuText.section(u'\t', 0, 0);
     return label.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&').remove(QStringLiteral("..."));
@@ -53,6 +65,8 @@ QString PlainCommandLabel(const QString& menuText) {
 CMFCToolBar::CMFCToolBar() {
     setAcceptDrops(true);
     setIconSize(QSize(16, 15));
+    // Dragged off its dock, or back onto one.
+    connect(this, &QToolBar::topLevelChanged, this, [this] { UpdateCaption(); });
 }
 
 CMFCToolBar::~CMFCToolBar() = default;
@@ -365,6 +379,50 @@ void CMFCToolBar::StartButtonDrag(int index) {
     if (QWidget* widget = ButtonWidget(index)) drag->setPixmap(widget->grab());
     // Dropped on a bar, the bar moves the button; dropped anywhere else, it goes.
     if (drag->exec(Qt::MoveAction) == Qt::IgnoreAction) RemoveButton(index);
+}
+
+QRect CMFCToolBar::CaptionRect() const {
+    if (!isWindow() || windowTitle().isEmpty()) return {};
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+}
+
+void CMFCToolBar::UpdateCaption() {
+    // The title sits in the bar's grip, widened to hold it: dragging the title moves the bar.
+    QString sheet;
+    if (isWindow() && !windowTitle().isEmpty()) {
+        const QFontMetrics metrics(CaptionFont(this));
+        sheet = orientation() == Qt::Horizontal
+                    ? QStringLiteral("QToolBar::handle { width: %1px; }").arg(metrics.horizontalAdvance(windowTitle()) + 8)
+                    : QStringLiteral("QToolBar::handle { height: %1px; }").arg(metrics.height() + 4);
+        sheet += QStringLiteral(" QToolBar::handle { background: transparent; image: none; margin: 0px; }");
+    }
+    if (styleSheet() == sheet) return;
+    setStyleSheet(sheet);
+    if (isWindow()) adjustSize();
+}
+
+void CMFCToolBar::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) UpdateCaption();
+}
+
+void CMFCToolBar::showEvent(QShowEvent* event) {
+    // A bar the stored layout floats is made a window before it shows.
+    UpdateCaption();
+    QToolBar::showEvent(event);
+}
+
+void CMFCToolBar::paintEvent(QPaintEvent* event) {
+    QToolBar::paintEvent(event);
+    const QRect caption = CaptionRect();
+    if (caption.isEmpty()) return;
+    QPainter painter(this);
+    painter.setFont(CaptionFont(this));
+    const QRect text = caption.adjusted(4, 0, 0, 0);
+    const QString title = painter.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, text.width());
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignVCenter, palette(), true, title, foregroundRole());
 }
 
 void CMFCToolBar::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }

@@ -115,6 +115,10 @@ protected:
     // Makes the bar a child of parent with the bar id and style.
     void CreatePane(CFrameWndEx* parent, unsigned style, QMargins borders, int id);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A floating bar is a window without a frame: it shows its title above its buttons.
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -123,6 +127,9 @@ private:
     void Rebuild();
     void FillCustomizeMenu();
     void StartButtonDrag(int index);
+    // Where the title shows while the bar floats (empty while it is docked).
+    QRect CaptionRect() const;
+    void UpdateCaption();
 
     CFrameWndEx* m_pFrame = nullptr;
     int m_nID = 0;

@@ -78,6 +78,7 @@ private slots:
     void barListInContextMenuAndViewMenu();
     void rightClickOnAnyBarShowsBarList();
     void barsDockOnEverySideAndFloat();
+    void floatingBarShowsItsTitle();
     void closingDuringPreviewKeepsBars();
     void userImages_data();
     void userImages();
@@ -265,6 +266,40 @@ void MainFrameCreationTest::barsDockOnEverySideAndFloat() {
     frame = m_Session->Frame();
     QCOMPARE(frame->toolBarArea(&frame->m_toolBar), Qt::LeftToolBarArea);
     QCOMPARE(frame->toolBarArea(&frame->m_menuBar), Qt::BottomToolBarArea);
+}
+
+void MainFrameCreationTest::floatingBarShowsItsTitle() {
+    QVERIFY(m_Session->Start());
+    CMFCToolBar& bar = m_Session->Frame()->m_toolBar;
+    // Dragged by its grip, away from every dock.
+    const QPoint grip(3, bar.height() / 2);
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, grip);
+    for (int step = 1; step <= 10; ++step) QTest::mouseMove(&bar, grip + QPoint(step * 10, step * 20));
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(100, 200));
+    QTRY_VERIFY(bar.isFloating());
+
+    // Before the first button: the title, in the bar's text colour; also where a restart puts
+    // the floating bar.
+    const auto showsTitle = [](CMFCToolBar& floating) {
+        QFont bold = floating.font();
+        bold.setBold(true);
+        if (!QTest::qWaitFor([&] { return floating.ButtonWidget(0)->x() > QFontMetrics(bold).horizontalAdvance("標準"); })) {
+            return false;
+        }
+        const QImage shot = floating.grab(QRect(0, 0, floating.ButtonWidget(0)->x(), floating.height())).toImage();
+        const QColor text = floating.palette().color(floating.foregroundRole());
+        int textPixels = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) textPixels += shot.pixelColor(x, y) == text ? 1 : 0;
+        }
+        return textPixels > 10;
+    };
+    QVERIFY(showsTitle(bar));
+    bar.move(100, 100);  // on the screen, wherever the offscreen cursor was
+    m_Session->Stop();
+    QVERIFY(m_Session->Start());
+    QVERIFY(m_Session->Frame()->m_toolBar.isFloating());
+    QVERIFY(showsTitle(m_Session->Frame()->m_toolBar));
 }
 
 void MainFrameCreationTest::closingDuringPreviewKeepsBars() {
