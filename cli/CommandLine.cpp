@@ -25,7 +25,7 @@ std::string ParsePath(std::string_view option, std::string_view text) {
 using ApplyValue = void (*)(CommandLineOptions&, std::string_view option, std::string_view value);
 
 struct OptionEntry {
-    OptionSpec spec;
+    OptionForm form;
     ApplyValue apply;
 };
 
@@ -88,11 +88,11 @@ std::string_view ValueKind(ParameterKind kind) {
 }
 
 // The options: the parameters' first, in the order of their table, then the run's own.
-std::vector<OptionSpec> OptionSpecs() {
-    std::vector<OptionSpec> specs;
-    for (const ParameterDescriptor& parameter : kParameters) specs.push_back({parameter.cliOption, ValueKind(parameter.kind)});
-    for (const OptionEntry& option : kOptions) specs.push_back(option.spec);
-    return specs;
+std::vector<OptionForm> OptionForms() {
+    std::vector<OptionForm> forms;
+    for (const ParameterDescriptor& parameter : kParameters) forms.push_back({parameter.cliOption, ValueKind(parameter.kind)});
+    for (const OptionEntry& option : kOptions) forms.push_back(option.form);
+    return forms;
 }
 
 void ApplyOption(CommandLineOptions& o, std::string_view name, std::string_view value) {
@@ -100,7 +100,7 @@ void ApplyOption(CommandLineOptions& o, std::string_view name, std::string_view 
         if (parameter.cliOption == name) return ApplyParameter(parameter, o, name, value);
     }
     for (const OptionEntry& option : kOptions) {
-        if (option.spec.name == name) return option.apply(o, name, value);
+        if (option.form.name == name) return option.apply(o, name, value);
     }
 }
 
@@ -139,10 +139,10 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
         options.showHelp = true;
         return options;
     }
-    const std::vector<OptionSpec> specs = OptionSpecs();
+    const std::vector<OptionForm> forms = OptionForms();
     WalkArguments(
-        arguments, specs,
-        [&](const OptionSpec& option, std::string_view value) { ApplyOption(options, option.name, value); },
+        arguments, forms,
+        [&](const OptionForm& option, std::string_view value) { ApplyOption(options, option.name, value); },
         [](std::string_view argument) {
             throw UsageError("unexpected argument " + Quoted(argument) + ": every setting is an option such as --nx 500.");
         });

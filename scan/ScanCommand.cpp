@@ -53,13 +53,13 @@ Shard ParseShard(const std::string& text) {
 ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     ScanOptions options;
     std::vector<std::string> grids;
-    constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"},
+    constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"},
                                             {"--shard", "I/N, such as 2/8"},
                                             {"--resume", ""},
                                             {"--threads", "a whole number"}};
     cli::WalkArguments(
         arguments, kOptions,
-        [&](const cli::OptionSpec& option, std::string_view value) {
+        [&](const cli::OptionForm& option, std::string_view value) {
             if (option.name == "--out") options.out = value;
             else if (option.name == "--shard") options.shard = ParseShard(std::string(value));
             else if (option.name == "--resume") options.resume = true;

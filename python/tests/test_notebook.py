@@ -10,7 +10,7 @@ NOTEBOOK = Path(__file__).resolve().parents[2] / "examples" / "raftmere.ipynb"
 
 def test_the_example_notebook_runs_and_draws(tmp_path):
     notebook = nbformat.read(NOTEBOOK, as_version=4)
-    # The kernel is this Python (its kernel spec names python3), with this PYTHONPATH.
+    # The kernel is this Python (its kernel description names python3), with this PYTHONPATH.
     NotebookClient(notebook, timeout=600, kernel_name="python3", resources={"metadata": {"path": str(tmp_path)}}).execute()
     outputs = [output for cell in notebook.cells if cell.cell_type == "code" for output in cell.outputs]
     assert not [output for output in outputs if output.output_type == "error"]
