@@ -1,5 +1,6 @@
 #include "cli/OutputFiles.h"
 
+#include "cli/Arguments.h"
 #include "cli/KeptRuns.h"
 #include "core/ReplacingFile.h"
 
@@ -9,6 +10,8 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <vector>
+
+namespace cli {
 
 namespace fs = std::filesystem;
 
@@ -49,7 +52,7 @@ bool SameFile(const Location& a, const Location& b) {
 }
 
 struct Output {
-    std::string option;  // "--output", "--png"
+    std::string option;  // "--output", "--png", "--domains"
     std::string given;
     Location where;
     std::string Describe() const { return option + " \"" + given + "\""; }
@@ -102,8 +105,13 @@ void CheckLinkedCopies(const Output& base, const std::vector<Output>& outputs, i
 void CheckOutputFiles(const CommandLineOptions& options) {
     std::vector<Output> outputs{{"--output", options.outputPath, Locate(options.outputPath)}};
     if (options.pngPath) outputs.push_back({"--png", *options.pngPath, Locate(*options.pngPath)});
-    if (outputs.size() == 2 && SameFile(outputs[0].where, outputs[1].where)) {
-        FailSame(outputs[1].Describe(), outputs[0].Describe());
+    if (options.domainsPath) outputs.push_back({"--domains", *options.domainsPath, Locate(*options.domainsPath)});
+    for (std::size_t later = 1; later < outputs.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            if (SameFile(outputs[earlier].where, outputs[later].where)) {
+                FailSame(outputs[later].Describe(), outputs[earlier].Describe());
+            }
+        }
     }
     if (!options.keepRuns) return;
     for (const Output& output : outputs) CheckCopiesReadable(output);
@@ -116,3 +124,5 @@ void CheckOutputFiles(const CommandLineOptions& options) {
     }
     for (const Output& base : outputs) CheckLinkedCopies(base, outputs, options.runs);
 }
+
+}  // namespace cli

@@ -1,8 +1,10 @@
 #include "cli/ProgressReport.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <cstdio>
+
+namespace cli {
 
 void ProgressReport::OnCompositionDone(int k, int count, const RunResult& result, const std::string&) {
     std::string text = m_Runs > 1 ? FormatPrintf("\rrun %d of %d: ", m_Run, m_Runs) : "\r";
@@ -12,3 +14,5 @@ void ProgressReport::OnCompositionDone(int k, int count, const RunResult& result
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }
+
+}  // namespace cli

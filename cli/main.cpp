@@ -1,9 +1,11 @@
 // raftmere-sim: the simulation of the Raftmere desktop program, run from the command line.
 
 #include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "cli/HelpText.h"
-#include "cli/InterruptWatch.h"
 #include "cli/RunSeries.h"
+#include "cli/StopSignals.h"
+#include "plot/OffscreenApplication.h"
 #include "scan/ScanCommand.h"
 
 #include <cstdio>
@@ -12,21 +14,27 @@
 #include <string>
 #include <vector>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr int kExitRunFailed = 1;
-constexpr int kExitBadUsage = 2;
 
 // A caller may start us with standard output or error closed. The data file would then get
 // that descriptor, and the run's messages would be written into it; /dev/null takes the place.
 void KeepStandardStreamsOpen() {
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
-            std::_Exit(kExitRunFailed);
+            std::_Exit(cli::kExitFailed);
         }
     }
+}
+
+// Each composition frees scratch buffers of several megabytes and the next allocates them again.
+// The C library would hand the freed top of the heap back to the system each time and fault the
+// pages in anew, which triples the cost of small lattices; keep them for reuse instead.
+void KeepFreedMemoryForReuse() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 void PrintError(const char* message) { std::fprintf(stderr, "raftmere-sim: %s\n", message); }
@@ -35,7 +43,7 @@ void PrintError(const char* message) { std::fprintf(stderr, "raftmere-sim: %s\n"
 int FinishStandardOutput(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         PrintError("standard output could not be written.");
-        return status == 0 ? kExitRunFailed : status;
+        return status == cli::kExitDone ? cli::kExitFailed : status;
     }
     return status;
 }
@@ -44,31 +52,32 @@ int FinishStandardOutput(int status) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
-    ReportFailedWritesInsteadOfSignals();
-    // Scans watch for Ctrl-C in their own way: they keep the units that finished.
+    cli::WatchForStopSignals();
+    cli::ReportFailedWritesInsteadOfSignals();
+    KeepFreedMemoryForReuse();
     if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
         const std::vector<std::string> rest(argv + 2, argv + argc);
-        const int status = std::string(argv[1]) == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
+        const plot::OffscreenApplication plots("raftmere-sim");  // the scans' plots draw text
+        const int status = std::string(argv[1]) == "scan" ? scan::RunScanCommand(rest) : scan::RunMergeCommand(rest);
         return FinishStandardOutput(status);
     }
-    WatchForInterrupts();
-    CommandLineOptions options;
+    cli::CommandLineOptions options;
     try {
-        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const UsageError& error) {
+        options = cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const cli::UsageError& error) {
         PrintError(error.what());
         std::fputs("Run \"raftmere-sim --help\" for the options and their limits.\n", stderr);
-        return kExitBadUsage;
+        return cli::kExitBadUsage;
     }
     if (options.showHelp) {
-        std::fputs(HelpText().c_str(), stdout);
-        return FinishStandardOutput(0);
+        std::fputs(cli::HelpText().c_str(), stdout);
+        return FinishStandardOutput(cli::kExitDone);
     }
     try {
-        RunSeries(options, isatty(STDERR_FILENO) == 1);
+        cli::RunSeries(options, isatty(STDERR_FILENO) == 1);
     } catch (const std::exception& error) {
         PrintError(error.what());
-        return FinishStandardOutput(kExitRunFailed);
+        return FinishStandardOutput(cli::kExitFailed);
     }
-    return FinishStandardOutput(0);
+    return FinishStandardOutput(cli::kExitDone);
 }

@@ -2,7 +2,7 @@
 
 #include "core/HotLoops.h"
 #include "core/PlacementRounds.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/SimulationError.h"
 
 #include <algorithm>

@@ -259,7 +259,7 @@ public:
         return lastAnchor < ReadFirst(first) ? ReadFirst(first) : lastAnchor + m_Dx;
     }
 
-    LoCounts Run(std::int32_t first, std::int32_t last, CholesterolRows& chol) {
+    LoCounts Run(std::int32_t first, std::int32_t last, CholesterolRows& chol, DomainSlice* domains) {
         LoCounts counts;
         const std::int32_t reachedEnd = m_Nx + m_Dx - 1;  // rows past this no window reaches
         const std::int32_t start = ReadFirst(first);
@@ -274,7 +274,11 @@ public:
             UpdateCovering(leaving, entering);
             // The row that left is not needed any more and takes the next spread.
             if (entering != nullptr) std::swap(slot, m_FreshRow);
-            if (x >= first) EmitRow(x, x < m_Nx ? chol.Row(x) : nullptr, counts);
+            if (x >= first) {
+                EmitRow(x, x < m_Nx ? chol.Row(x) : nullptr, counts);
+                // Labelled while the row is still in cache.
+                if (domains != nullptr && x < m_Nx) domains->AddRow(x, m_Lo[x]);
+            }
         }
         for (std::int32_t x = std::max(first, reachedEnd); x < last; ++x) {
             std::memset(m_Lo[x], 0, static_cast<std::size_t>(m_Columns));
@@ -365,10 +369,11 @@ private:
 RAFTMERE_HOT_LOOP LoCounts ScanRows(const SimulationParameters& p,
                                                                          const OccupancyBits& bits, Lattice& lattice,
                                                                          std::int32_t smallestLoCount,
-                                                                         std::int32_t first, std::int32_t last) {
+                                                                         std::int32_t first, std::int32_t last,
+                                                                         DomainSlice* domains) {
     LoRowRange range(p, lattice, smallestLoCount);
     CholesterolRows chol(p, bits, lattice, first, last, range.ReadFirst(first), range.ReadLast(first, last));
-    const LoCounts counts = range.Run(first, last, chol);
+    const LoCounts counts = range.Run(first, last, chol, domains);
     chol.Complete();
     return counts;
 }
@@ -376,8 +381,8 @@ RAFTMERE_HOT_LOOP LoCounts ScanRows(const SimulationParameters& p,
 }  // namespace
 
 CompositionScan::CompositionScan(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
-                                 int threads)
-    : m_Parameters(p), m_Bits(bits), m_Lattice(lattice) {
+                                 int threads, DomainLabelling* domains)
+    : m_Parameters(p), m_Bits(bits), m_Lattice(lattice), m_Domains(domains) {
     m_SmallestLoCount = p.m_Dx > 0 && p.m_Dy > 0 ? SmallestLoCount(p.m_Dx, p.m_Dy, p.m_Xcrit) : 0;
     // An empty window covers nothing, and a count that no window can reach marks nothing.
     m_MarksNothing = p.m_Dx <= 0 || p.m_Dy <= 0 || m_SmallestLoCount > p.m_Dx * p.m_Dy;
@@ -387,6 +392,8 @@ CompositionScan::CompositionScan(const SimulationParameters& p, const OccupancyB
     const std::int32_t shortest = 8 * std::max(1, p.m_Dx);
     const int slices = std::clamp(rows / shortest, 1, 4 * std::max(1, threads));
     m_Counts.resize(static_cast<std::size_t>(slices));
+    // A grid with no Lo point has no domain: its slices see no rows.
+    if (m_Domains) m_Domains->Start(p.m_Nx, p.m_Ny, lattice.Columns(), slices);
 }
 
 void CompositionScan::RunSlice(int slice) {
@@ -402,7 +409,8 @@ void CompositionScan::RunSlice(int slice) {
         }
         return;
     }
-    m_Counts[static_cast<std::size_t>(slice)] = ScanRows(m_Parameters, m_Bits, m_Lattice, m_SmallestLoCount, first, last);
+    m_Counts[static_cast<std::size_t>(slice)] = ScanRows(m_Parameters, m_Bits, m_Lattice, m_SmallestLoCount, first,
+                                                         last, m_Domains ? &m_Domains->Slice(slice) : nullptr);
 }
 
 LoCounts CompositionScan::Counts() const {
@@ -415,8 +423,8 @@ LoCounts CompositionScan::Counts() const {
 }
 
 LoCounts ScanComposition(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
-                         WorkerPool& pool) {
-    CompositionScan scan(p, bits, lattice, pool.ThreadCount());
+                         WorkerPool& pool, DomainLabelling* domains) {
+    CompositionScan scan(p, bits, lattice, pool.ThreadCount(), domains);
     pool.Run(scan.SliceCount(), [&](int slice) { scan.RunSlice(slice); });
     return scan.Counts();
 }

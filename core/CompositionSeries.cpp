@@ -19,11 +19,20 @@ CompositionSeries::~CompositionSeries() {
     m_Pool.RunJobsUntil([this] { return m_JobsUnderWay.load() == 0; });
 }
 
-RunResult CompositionSeries::Next() {
+RunResult CompositionSeries::Next() { return Advance(false); }
+
+RunResult CompositionSeries::Next(DomainStats& domains) {
+    const RunResult result = Advance(true);
+    domains = m_Domains.Join();
+    return result;
+}
+
+RunResult CompositionSeries::Advance(bool labelDomains) {
     const int k = m_Next++;
     {
         std::lock_guard lock(m_Mutex);
         m_Asked = k;
+        m_AskedDomains = labelDomains;
         StartWhatMayStart();
     }
     m_Pool.RunJobsUntil([this, k] { return m_Scanned.load() >= k || m_FailedAt.load() <= k; });
@@ -60,7 +69,7 @@ void CompositionSeries::StartWhatMayStart() {
         Slot& slot = SlotOf(scan);
         try {
             slot.scan = std::make_unique<CompositionScan>(m_Parameters, slot.placed.bits, m_Lattice,
-                                                          m_Pool.ThreadCount());
+                                                          m_Pool.ThreadCount(), m_AskedDomains ? &m_Domains : nullptr);
         } catch (...) {
             m_Scanning = false;
             m_FailedAt = scan;

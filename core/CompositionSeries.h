@@ -5,6 +5,7 @@
 #include "core/CompositionScan.h"
 #include "core/Lattice.h"
 #include "core/PlacementRounds.h"
+#include "core/LoDomains.h"
 #include "core/RunComposition.h"
 #include "core/SimulationParameters.h"
 #include "core/WorkerPool.h"
@@ -44,6 +45,8 @@ public:
     // next call. Rethrows what made the composition fail (a placement that cannot finish, a
     // lack of memory); compositions before it are still good.
     RunResult Next();
+    // The same, and the Lo domains of the composition, labelled as its Lo rows are written.
+    RunResult Next(DomainStats& domains);
 
 private:
     // A composition in one of the two slots, k in slot k % 2.
@@ -65,6 +68,8 @@ private:
     // Under m_Mutex: the placement's next step, or its end.
     void PostPlacementStep(int k);
     void Fail(int k, std::exception_ptr error);  // takes m_Mutex
+    // Asks for composition k, with its domains labelled into m_Domains when labelDomains.
+    RunResult Advance(bool labelDomains);
 
     const SimulationParameters& m_Parameters;
     Lattice& m_Lattice;
@@ -77,6 +82,7 @@ private:
 
     std::mutex m_Mutex;           // guards what follows, up to the atomics
     int m_Asked = -1;             // the last composition asked for
+    bool m_AskedDomains = false;  // with its domains
     int m_Placed = -1;            // the last composition placed
     bool m_Placing = false;       // placement m_Placed + 1 is under way
     bool m_Scanning = false;      // scan m_Scanned + 1 is under way
@@ -89,4 +95,5 @@ private:
     std::atomic<int> m_PiecesLeft{0};  // of the placement step under way
     std::atomic<int> m_SlicesLeft{0};  // of the scan under way
     static constexpr int kNone = 1 << 30;
+    DomainLabelling m_Domains;
 };

@@ -44,9 +44,13 @@ RunResult CompleteResult(const SimulationParameters& p, const RunResult& placed,
 }
 
 RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice,
-                            WorkerPool& pool) {
+                            WorkerPool& pool, DomainStats* domains) {
     // Every byte of both grids is written by the scan, so they need no clearing first.
-    return CompleteResult(p, placed.result, ScanComposition(p, placed.bits, lattice, pool));
+    if (domains == nullptr) return CompleteResult(p, placed.result, ScanComposition(p, placed.bits, lattice, pool));
+    DomainLabelling labelling;
+    const LoCounts counts = ScanComposition(p, placed.bits, lattice, pool, &labelling);
+    *domains = labelling.Join();
+    return CompleteResult(p, placed.result, counts);
 }
 
 RunResult RunComposition(const SimulationParameters& p, double x, Lattice& lattice, RandomGenerator& generator) {

@@ -38,8 +38,8 @@ std::unique_ptr<PlacementRounds> BeginComposition(const SimulationParameters& p,
                                                   PlacedComposition& placed, PlacementBatch& batch, int threads);
 // The whole placement of composition x on the calling thread.
 void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed);
-// The rest on the pool's threads.
+// The rest on the pool's threads; with `domains`, the Lo domains too, labelled in the same pass.
 RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice,
-                            WorkerPool& pool = SharedWorkerPool());
+                            WorkerPool& pool = SharedWorkerPool(), DomainStats* domains = nullptr);
 // The result from the placed composition and the counts of its scan.
 RunResult CompleteResult(const SimulationParameters& p, const RunResult& placed, const LoCounts& counts);

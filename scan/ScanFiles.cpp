@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace scan {
+
 void WriteOutputFile(const std::filesystem::path& path, std::string_view bytes) {
     ReplacingFile file(path.string(), "scan result");
     file.Write(bytes);
@@ -25,3 +27,5 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     }
     throw std::runtime_error("\"" + path.string() + "\" cannot be read: " + std::strerror(errno) + ".");
 }
+
+}  // namespace scan

@@ -1,6 +1,6 @@
 #include "scan/ScanJournal.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <cerrno>
 #include <charconv>
@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace scan {
 
 namespace fs = std::filesystem;
 
@@ -101,35 +103,31 @@ ScanJournal::ScanJournal(const fs::path& directory, const std::string& fingerpri
     };
     // One scan at a time writes a directory: a second would record units twice.
     auto lock = [&] {
-        if (::flock(m_Fd, LOCK_EX | LOCK_NB) == 0) return;
+        if (::flock(m_Fd.Get(), LOCK_EX | LOCK_NB) == 0) return;
         if (errno != EWOULDBLOCK) fail();
         throw std::runtime_error("\"" + directory.string() + "\" is in use by another scan that is still running; "
                                  "wait for it to end, or stop it, before resuming.");
     };
     if (resume) {
-        m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (m_Fd < 0) fail();
+        m_Fd = FileDescriptor(::open(m_Path.c_str(), O_WRONLY | O_CLOEXEC));
+        if (!m_Fd.IsOpen()) fail();
         lock();
         const JournalText existing = Parse(m_Path);
         // A record cut short by a crash goes, so the next one starts on a line of its own.
-        if (::ftruncate(m_Fd, static_cast<off_t>(existing.wholeLength)) != 0 || ::lseek(m_Fd, 0, SEEK_END) < 0) fail();
+        if (::ftruncate(m_Fd.Get(), static_cast<off_t>(existing.wholeLength)) != 0 || ::lseek(m_Fd.Get(), 0, SEEK_END) < 0) fail();
         return;
     }
-    m_Fd = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (m_Fd < 0) fail();
+    m_Fd = FileDescriptor(::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!m_Fd.IsOpen()) fail();
     lock();
     const std::string header = Header(fingerprint, shard);
-    if (::write(m_Fd, header.data(), header.size()) != static_cast<ssize_t>(header.size()) || ::fsync(m_Fd) != 0) fail();
-}
-
-ScanJournal::~ScanJournal() {
-    if (m_Fd >= 0) ::close(m_Fd);
+    if (::write(m_Fd.Get(), header.data(), header.size()) != static_cast<ssize_t>(header.size()) || ::fsync(m_Fd.Get()) != 0) fail();
 }
 
 void ScanJournal::Append(const UnitRecord& record) {
     const std::string line = EncodeUnitRecord(record) + "\n";
     for (std::size_t done = 0; done < line.size();) {
-        const ssize_t n = ::write(m_Fd, line.data() + done, line.size() - done);
+        const ssize_t n = ::write(m_Fd.Get(), line.data() + done, line.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be written: " +
@@ -137,7 +135,9 @@ void ScanJournal::Append(const UnitRecord& record) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fdatasync(m_Fd) != 0) {
+    if (::fdatasync(m_Fd.Get()) != 0) {
         throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be synced: " + std::strerror(errno) + ".");
     }
 }
+
+}  // namespace scan

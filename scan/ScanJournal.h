@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/FileDescriptor.h"
 #include "scan/ScanUnits.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace scan {
 
 // The record of a scan in its output directory: which grid and which shard it runs, and every
 // unit as it finishes, appended and synced, so that an interrupted scan loses only the units
@@ -28,7 +31,6 @@ public:
     // Starts a new journal, or continues the one there after its last whole record. Holds it
     // locked while it lives; throws std::runtime_error when another scan holds it.
     ScanJournal(const std::filesystem::path& directory, const std::string& fingerprint, Shard shard, bool resume);
-    ~ScanJournal();
     ScanJournal(const ScanJournal&) = delete;
     ScanJournal& operator=(const ScanJournal&) = delete;
 
@@ -37,8 +39,10 @@ public:
 
 private:
     std::filesystem::path m_Path;
-    int m_Fd = -1;
+    FileDescriptor m_Fd;
 };
 
 // A short fixed-length digest of a text (64-bit FNV-1a, in hexadecimal).
 std::string Fingerprint(const std::string& text);
+
+}  // namespace scan

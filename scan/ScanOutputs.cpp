@@ -3,47 +3,51 @@
 
 #include "plot/CurvePlot.h"
 #include "scan/ScanFiles.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "scan/ScanTables.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 
 #include <ctime>
+#include <stdexcept>
+
+namespace scan {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Qt's notes about the environment (no runtime directory, say) mean nothing to a scan's user.
-void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Text in plots needs a Qt application; a scan has no display, so it draws offscreen.
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance()) return;
-    qInstallMessageHandler(IgnoreQtMessages);
-    static int argc = 3;
-    static char name[] = "raftmere-sim", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    static QGuiApplication application(argc, argv);
-}
 
 QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
     const std::string values = grid.VaryingValues(set);
     return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
 }
 
-CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, bool volume) {
-    CurvePlot plot;
-    plot.title = volume ? "Average molecular volume against composition (mean, 95 % band)"
-                        : "Molecules in Lo against composition (mean, 95 % band)";
+// One quantity of the summaries against Xc, one curve per set.
+struct PlottedQuantity {
+    const char* name;  // of the files
+    const char* title;
+    const char* yLabel;
+    SampleSummary CompositionSummary::*summary;
+};
+constexpr PlottedQuantity kLoShare{"mXLo", "Molecules in Lo against composition (mean, 95 % band)",
+                                   "mXLo (% of molecules in Lo)", &CompositionSummary::mXLo};
+constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume against composition (mean, 95 % band)",
+                                  "AveMolVol (nm^3/molecule)", &CompositionSummary::aveMolVol};
+constexpr PlottedQuantity kLargestShare{"largest_share",
+                                        "Largest Lo domain's share of the lattice against composition (mean, 95 % band)",
+                                        "largest_share (% of lattice points)", &CompositionSummary::largestShare};
+
+plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, const PlottedQuantity& quantity) {
+    plot::CurvePlot plot;
+    plot.title = quantity.title;
     plot.xLabel = "Xc (cholesterol mole fraction)";
-    plot.yLabel = volume ? "AveMolVol (nm^3/molecule)" : "mXLo (% of molecules in Lo)";
+    plot.yLabel = quantity.yLabel;
     for (const SetSummary& summary : summaries) {
-        PlotCurve curve;
+        plot::PlotCurve curve;
         curve.label = CurveLabel(grid, summary.set);
         for (const CompositionSummary& c : summary.compositions) {
-            const SampleSummary& s = volume ? c.aveMolVol : c.mXLo;
+            const SampleSummary& s = c.*quantity.summary;
             curve.x.push_back(c.xc);
             curve.y.push_back(s.mean);
             curve.low.push_back(s.ciLow);
@@ -54,13 +58,16 @@ CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries,
     return plot;
 }
 
-void WritePlot(const fs::path& directory, const std::string& name, const CurvePlot& plot) {
-    const QByteArray svg = RenderCurvePlotSvg(plot);
+void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries,
+               const PlottedQuantity& quantity) {
+    const plot::CurvePlot plot = PlotOf(grid, summaries, quantity);
+    const std::string name = quantity.name;
+    const QByteArray svg = plot::RenderCurvePlotSvg(plot);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    RenderCurvePlotImage(plot).save(&buffer, "PNG");
+    plot::RenderCurvePlotImage(plot).save(&buffer, "PNG");
     WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
@@ -85,16 +92,17 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std::vector<UnitRecord>& records) {
-    const std::vector<SetResults> sets = GatherSets(grid, records);
-    std::vector<SetSummary> summaries;
-    for (const SetResults& set : sets) summaries.push_back(SummarizeSet(set));
-    WriteOutputFile(directory / "runs.csv", FormatRunsCsv(grid, sets));
-    WriteOutputFile(directory / "summary.csv", FormatSummaryCsv(grid, summaries));
-    EnsureGuiApplication();
+    const ScanTableTexts tables = FormatScanTables(grid, records);
+    WriteOutputFile(directory / "runs.csv", tables.runsCsv);
+    WriteOutputFile(directory / "summary.csv", tables.summaryCsv);
+    if (!QGuiApplication::instance()) {
+        throw std::logic_error("the plots of a scan need a Qt application (plot::OffscreenApplication) to draw text.");
+    }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
-    WritePlot(plots, "mXLo", PlotOf(grid, summaries, false));
-    WritePlot(plots, "AveMolVol", PlotOf(grid, summaries, true));
+    WritePlot(plots, grid, tables.summaries, kLoShare);
+    WritePlot(plots, grid, tables.summaries, kVolume);
+    if (grid.domains) WritePlot(plots, grid, tables.summaries, kLargestShare);
 }
 
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
@@ -103,7 +111,7 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
     text += "command = " + Quoted(info.command) + "\n";
     text += std::string("generator = \"") + (grid.generator == PlacementGenerator::Pcg64 ? "pcg64" : "original") + "\"\n";
     if (grid.generator == PlacementGenerator::Pcg64) text += "seed = " + std::to_string(grid.seed) + "\n";
-    text += std::string("mode = \"") + (grid.pictureMode ? "picture" : "sweep") + "\"\n";
+    text += std::string("mode = \"") + (grid.PictureMode() ? "picture" : "sweep") + "\"\n";
     text += "sets = " + std::to_string(grid.SetCount()) + "\n";
     text += "replicates = " + std::to_string(grid.replicates) + "\n";
     text += "shard = " + Quoted(info.shard) + "\n";
@@ -135,9 +143,4 @@ std::string UtcNow() {
     return text;
 }
 
-std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
-    const ScanUnit what = UnitAt(grid, unit);
-    std::string text = grid.DescribeSet(what.set);
-    if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
-    return text;
-}
+}  // namespace scan

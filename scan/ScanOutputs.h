@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // What the manifest records of the processes that produced a scan's results.
 struct ScanRunInfo {
     std::string command;       // "scan" or "merge"
@@ -23,7 +25,8 @@ struct ScanRunInfo {
 };
 
 // runs.csv, summary.csv and plots/ (mXLo and AveMolVol against Xc, SVG and PNG) from the
-// finished units; identical bytes for the same units, whatever order they finished in.
+// finished units; identical bytes for the same units, whatever order they finished in. The
+// plots' text needs a Qt application (plot::OffscreenApplication where there is no display).
 void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const std::vector<UnitRecord>& records);
 
 // manifest.toml: program version, generator, seed, the grid as read, processes and times.
@@ -32,6 +35,4 @@ void WriteScanManifest(const std::filesystem::path& directory, const ScanGrid& g
 // The current time in UTC, ISO 8601, to the second.
 std::string UtcNow();
 
-// "set 3 (dx = 7, xcrit = 0.35)", the parameters that vary across the grid; with pcg64 the
-// replicate too.
-std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit);
+}  // namespace scan

@@ -1,9 +1,11 @@
 #include "scan/ScanProgress.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <cstdio>
 #include <string>
+
+namespace scan {
 
 namespace {
 
@@ -42,3 +44,5 @@ void ScanProgress::Finish() {
     if (m_Shown) std::fputs("\n", stderr);
     m_Shown = false;
 }
+
+}  // namespace scan

@@ -61,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsageCase{"PngOverTheDataFile",
                      {"--picture", "--png", "./Simulation Data.txt"},
                      {"--png \"./Simulation Data.txt\" names the same file as --output \"Simulation Data.txt\""}},
+        BadUsageCase{"DomainsWithoutFileName", {"--domains"}, {"--domains needs a value: a file name"}},
+        BadUsageCase{"DomainsOverTheDataFile",
+                     {"--domains", "Simulation Data.txt"},
+                     {"--domains \"Simulation Data.txt\" names the same file as --output \"Simulation Data.txt\""}},
+        BadUsageCase{"DomainsOverThePng",
+                     {"--picture", "--png", "p.png", "--domains", "./p.png"},
+                     {"--domains \"./p.png\" names the same file as --png \"p.png\""}},
         BadUsageCase{"PictureTooLargeForPng",
                      {"--picture", "--nx", "20000", "--ny", "20000", "--png", "p.png"},
                      {"20041 x 20041 pixels", "at most 268435456 pixels"}},
@@ -69,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsageCase{"TooManyPoints", {"--nx", "60000", "--ny", "60000"}, {"Lattice 60000 x 60000 is not allowed"}},
         BadUsageCase{"WindowWiderThanHalo", {"--nx", "10", "--dx", "7"}, {"--dx", "Dx = 7", "at most 6"}},
         BadUsageCase{"WindowTallerThanHalo", {"--nx", "100", "--dy", "52"}, {"--dy", "Dy = 52", "at most 51"}},
-        BadUsageCase{"EmptyWindow", {"--dy", "0"}, {"--dy 0 is not allowed", "at least 1"}},
+        BadUsageCase{"EmptyWindow", {"--dy", "0"}, {"--dy: Dy = 0 is not allowed", "at least 1"}},
         BadUsageCase{"CompositionOfTwo", {"--picture", "--xchol", "2"}, {"--xchol", "below 2"}},
         BadUsageCase{"CholesterolBeyondTheLattice",
                      {"--picture", "--nx", "10", "--ny", "10", "--xchol", "1.5"},
@@ -82,7 +89,7 @@ TEST(HelpTest, ExplainsEveryOptionAndRunsNothing) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
     for (const char* part : {"--nx", "--ny", "--dx", "--dy", "--xchol", "--xcrit", "--picture", "--vld-dppc",
-                             "--vlo-dppc", "--vld-chol", "--vlo-chol", "--runs", "--output", "--png", "--keep-runs",
+                             "--vlo-dppc", "--vld-chol", "--vlo-chol", "--runs", "--output", "--png", "--domains", "--keep-runs",
                              "Lattice Nx", "Domain Dx", "nm^3/molecule", "65539", "H+1", "Exit status"}) {
         EXPECT_NE(result.out.find(part), std::string::npos) << "help lacks \"" << part << "\"";
     }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace {
+
+using namespace scan;
 
 UnitRecord Record(std::int64_t unit, double awkward) {
     UnitRecord record{unit, {}};
@@ -18,7 +21,21 @@ UnitRecord Record(std::int64_t unit, double awkward) {
         r.nLo = 2147483647;
         r.mXLo = awkward * replicate;
         r.AveMolVol = 1.0 / 3.0;
-        record.rows.push_back({replicate, r});
+        record.rows.push_back({replicate, r, std::nullopt});
+    }
+    return record;
+}
+
+UnitRecord RecordWithDomains(std::int64_t unit) {
+    UnitRecord record = Record(unit, 0.1 + 0.2);
+    for (ScanRow& row : record.rows) {
+        DomainStats& d = row.domains.emplace();
+        d.loPoints = 2147483647;
+        d.domains = row.replicate;
+        d.largest = 2147483000;
+        d.sizeSquares = std::int64_t{2147483000} * 2147483000 + row.replicate;
+        d.spansX = row.replicate == 1;
+        d.spansY = true;
     }
     return record;
 }
@@ -26,7 +43,10 @@ UnitRecord Record(std::int64_t unit, double awkward) {
 bool SameRecord(const UnitRecord& a, const UnitRecord& b) {
     if (a.unit != b.unit || a.rows.size() != b.rows.size()) return false;
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        if (a.rows[i].replicate != b.rows[i].replicate || !(a.rows[i].result == b.rows[i].result)) return false;
+        if (a.rows[i].replicate != b.rows[i].replicate || !(a.rows[i].result == b.rows[i].result) ||
+            a.rows[i].domains != b.rows[i].domains) {
+            return false;
+        }
     }
     return true;
 }
@@ -42,6 +62,13 @@ TEST(ScanJournalTest, RecordsReadBackExactly) {
     EXPECT_FALSE(DecodeUnitRecord(line.substr(0, line.size() - 1)).has_value()) << "cut short";
     EXPECT_FALSE(DecodeUnitRecord(line + " 1").has_value()) << "trailing field";
     EXPECT_FALSE(DecodeUnitRecord("unit 7 2 1 0.07").has_value());
+
+    const std::string withDomains = EncodeUnitRecord(RecordWithDomains(3));
+    const auto domains = DecodeUnitRecord(withDomains);
+    ASSERT_TRUE(domains.has_value()) << withDomains;
+    EXPECT_TRUE(SameRecord(*domains, RecordWithDomains(3))) << withDomains;
+    EXPECT_FALSE(DecodeUnitRecord(withDomains.substr(0, withDomains.size() - 6) + " end").has_value())
+        << "a row without all its domain fields";
 }
 
 TEST(ScanJournalTest, ALineCutShortAtTheEndIsLeftOutAndResumeContinuesAfterTheWholeOnes) {
@@ -73,6 +100,29 @@ TEST(ScanJournalTest, ALineCutShortAtTheEndIsLeftOutAndResumeContinuesAfterTheWh
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("is in use by another scan"), std::string::npos) << error.what();
     }
+}
+
+std::size_t OpenDescriptorCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// A journal refused after its file was opened (held by another scan, damaged) leaves no
+// descriptor open: a long-lived process (the notebook) would otherwise run out of them.
+TEST(ScanJournalTest, ARefusedJournalLeavesNoDescriptorOpen) {
+    ScratchDirectory dir;
+    ScanJournal running(dir.Path(), "0123456789abcdef", Shard{1, 1}, false);
+    const std::size_t before = OpenDescriptorCount();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_THROW(ScanJournal(dir.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before);
+
+    ScratchDirectory damaged;
+    WriteFile(damaged / ScanJournal::kFileName, "not a journal\n");
+    EXPECT_THROW(ScanJournal(damaged.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
+    EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
 TEST(ScanJournalTest, ADamagedLineBeforeTheEndIsReportedWithItsNumber) {
