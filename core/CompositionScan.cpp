@@ -1,8 +1,10 @@
 #include "core/CompositionScan.h"
 
+#include "core/HotLoops.h"
 #include "core/WorkerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +143,44 @@ RowCounts CountLoRow(const std::uint8_t* lo, const std::uint8_t* chol, std::int3
         counts.both += lo[y] & chol[y];
     }
     return counts;
+}
+
+// Row x of the cholesterol grid (Ny + H bytes) from the occupancy bits: a real row with its y
+// band (the row repeated along y), or for x >= Nx a row of the x band (real row x - Nx, its
+// corner part clear).
+void ExpandCholesterolRow(const SimulationParameters& p, std::int32_t halo, const OccupancyBits& bits,
+                          std::int32_t x, std::uint8_t* row) {
+    static const auto kSpread = [] {
+        std::array<std::uint64_t, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            for (int b = 0; b < 8; ++b) table[v] |= static_cast<std::uint64_t>((v >> b) & 1) << (8 * b);
+        }
+        return table;
+    }();
+    const std::int32_t ny = p.m_Ny;
+    const bool xBand = x >= p.m_Nx;
+    const std::uint64_t* source = bits.Row(xBand ? x - p.m_Nx : x);
+    std::int32_t y = 0;
+    for (; y + 64 <= ny; y += 64) {
+        const std::uint64_t word = source[y / 64];
+        for (int b = 0; b < 8; ++b) std::memcpy(row + y + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
+    }
+    if (y < ny) {
+        std::uint8_t tail[64];
+        const std::uint64_t word = source[y / 64];
+        for (int b = 0; b < 8; ++b) std::memcpy(tail + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
+        std::memcpy(row + y, tail, static_cast<std::size_t>(ny - y));
+    }
+    if (xBand) {
+        std::memset(row + ny, 0, static_cast<std::size_t>(halo));
+        return;
+    }
+    // The y band repeats the row, periodically when the halo is wider than Ny.
+    for (std::int32_t done = 0; done < halo;) {
+        const std::int32_t chunk = std::min(halo - done, ny);
+        std::memcpy(row + ny + done, row + done, static_cast<std::size_t>(chunk));
+        done += chunk;
+    }
 }
 
 // Rows of the cholesterol grid as a slice of rows [first, last) reads them: its own rows are
@@ -325,6 +365,19 @@ private:
     std::uint8_t* m_FreshRow;
 };
 
+// Rows [first, last): their cholesterol rows, Lo marks and counts; the scan's inner loops.
+RAFTMERE_HOT_LOOP LoCounts ScanRows(const SimulationParameters& p,
+                                                                         const OccupancyBits& bits, Lattice& lattice,
+                                                                         std::int32_t smallestLoCount,
+                                                                         std::int32_t first, std::int32_t last,
+                                                                         DomainSlice* domains) {
+    LoRowRange range(p, lattice, smallestLoCount);
+    CholesterolRows chol(p, bits, lattice, first, last, range.ReadFirst(first), range.ReadLast(first, last));
+    const LoCounts counts = range.Run(first, last, chol, domains);
+    chol.Complete();
+    return counts;
+}
+
 }  // namespace
 
 CompositionScan::CompositionScan(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
@@ -356,12 +409,8 @@ void CompositionScan::RunSlice(int slice) {
         }
         return;
     }
-    LoRowRange range(m_Parameters, m_Lattice, m_SmallestLoCount);
-    CholesterolRows chol(m_Parameters, m_Bits, m_Lattice, first, last, range.ReadFirst(first),
-                         range.ReadLast(first, last));
-    m_Counts[static_cast<std::size_t>(slice)] =
-        range.Run(first, last, chol, m_Domains ? &m_Domains->Slice(slice) : nullptr);
-    chol.Complete();
+    m_Counts[static_cast<std::size_t>(slice)] = ScanRows(m_Parameters, m_Bits, m_Lattice, m_SmallestLoCount, first,
+                                                         last, m_Domains ? &m_Domains->Slice(slice) : nullptr);
 }
 
 LoCounts CompositionScan::Counts() const {
