@@ -2,6 +2,8 @@
 
 #include "cli/KeptRuns.h"
 
+namespace cli {
+
 namespace {
 
 constexpr const char* kDomainsDescription = "domains file";
@@ -49,3 +51,5 @@ void RunFiles::Add(const std::string& path, const std::string& description, std:
     m_Files.push_back(std::make_unique<ReplacingFile>(path, description));
     m_Files.back()->Write(bytes);
 }
+
+}  // namespace cli

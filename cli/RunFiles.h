@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace cli {
+
 // The files of one run of raftmere-sim besides its data file: the PNG, the domains table and,
 // with --keep-runs, the numbered copies of every file of the run. All are written once the run
 // has done its compositions and drawn its picture, and put in place together with the data file.
@@ -43,3 +45,5 @@ private:
     std::optional<DomainTable> m_Domains;
     std::vector<std::unique_ptr<ReplacingFile>> m_Files;
 };
+
+}  // namespace cli

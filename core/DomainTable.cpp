@@ -1,6 +1,6 @@
 #include "core/DomainTable.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 const std::array<DomainColumn, 6> kDomainColumns{{
     {"lo_points", true, [](const DomainStats& d) { return static_cast<double>(d.loPoints); }},
