@@ -60,9 +60,9 @@ plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summ
 
 void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries,
                const PlottedQuantity& quantity) {
-    const plot::CurvePlot plot = PlotOf(grid, summaries, quantity);
+    const plot::CurvePlot curves = PlotOf(grid, summaries, quantity);
     const std::string name = quantity.name;
-    const QByteArray svg = plot::RenderCurvePlotSvg(plot);
+    const QByteArray svg = plot::RenderCurvePlotSvg(curves);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
     QByteArray png;
     QBuffer buffer(&png);
