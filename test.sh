@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit, GUI on the offscreen platform,
-# the command-line tool, and the real program under Xvfb).
+# the command-line tool, and the real program under Xvfb) in the normal build (build/). The
+# sanitizer builds (README, "Sanitizer builds") are not yet part of this run: the suite has not
+# been brought clean under them. Each step's time goes to standard error.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+timed() {
+  local start=$SECONDS
+  "$@"
+  echo "test.sh: '$*' took $((SECONDS - start)) s (load $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+}
+run_tests() {  # run_tests DIR [CTEST OPTIONS...]
+  ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$(nproc)" "${@:2}"
+}
+
 scripts/install-deps.sh
-scripts/build.sh
-cd build
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+timed scripts/build.sh
+timed run_tests build

@@ -2,18 +2,13 @@
 
 #include "cli/ConsoleSurface.h"
 #include "cli/PictureSize.h"
-#include "core/ReplacingFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
 
 #include <stdexcept>
 
-namespace {
-
-constexpr const char* kPngDescription = "PNG file";
-
-}  // namespace
+namespace cli {
 
 PictureExport::PictureExport(const SimulationParameters& p) {
     const PictureSize size = PictureImageSize(p);
@@ -24,21 +19,20 @@ PictureExport::PictureExport(const SimulationParameters& p) {
     }
 }
 
-ImageSurface& PictureExport::StartRun() {
+render::ImageSurface& PictureExport::StartRun() {
     m_Image.fill(Qt::white);
-    m_Surface = std::make_unique<ImageSurface>(&m_Image);
+    m_Surface = std::make_unique<render::ImageSurface>(&m_Image);
     m_Surface->SetMessageSink(PrintRunMessage);
     return *m_Surface;
 }
 
-void PictureExport::Save(const std::string& path) const {
+std::string PictureExport::EncodePng(const std::string& path) const {
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !m_Image.save(&buffer, "PNG")) {
         throw std::runtime_error("The PNG file \"" + path + "\" cannot be written: the picture cannot be encoded.");
     }
-    ReplacingFile::WriteWhole(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                              kPngDescription);
+    return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }
 
-void CheckPngWritable(const std::string& path) { ReplacingFile::CheckWritable(path, kPngDescription); }
+}  // namespace cli

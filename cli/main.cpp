@@ -63,23 +63,23 @@ int main(int argc, char** argv) {
     if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
         const std::vector<std::string> rest(argv + 2, argv + argc);
         const plot::OffscreenApplication plots("raftmere-sim");  // the scans' plots draw text
-        const int status = std::string(argv[1]) == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
+        const int status = std::string(argv[1]) == "scan" ? scan::RunScanCommand(rest) : scan::RunMergeCommand(rest);
         return FinishStandardOutput(status);
     }
-    CommandLineOptions options;
+    cli::CommandLineOptions options;
     try {
-        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        options = cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const cli::UsageError& error) {
         PrintError(error.what());
         std::fputs("Run \"raftmere-sim --help\" for the options and their limits.\n", stderr);
         return cli::kExitBadUsage;
     }
     if (options.showHelp) {
-        std::fputs(HelpText().c_str(), stdout);
+        std::fputs(cli::HelpText().c_str(), stdout);
         return FinishStandardOutput(cli::kExitDone);
     }
     try {
-        RunSeries(options, isatty(STDERR_FILENO) == 1);
+        cli::RunSeries(options, isatty(STDERR_FILENO) == 1);
     } catch (const std::exception& error) {
         PrintError(error.what());
         return FinishStandardOutput(cli::kExitFailed);

@@ -1,6 +1,8 @@
 #include "format/PrintfFormat.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <locale.h>
@@ -46,4 +48,10 @@ std::string FormatPrintf(const char* format, ...) {
     }
     va_end(again);
     return text;
+}
+
+std::string FormatShortest(double value) {
+    if (std::isnan(value)) return "NaN";
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }

@@ -5,3 +5,9 @@
 // printf-style formatting with a full stop as the decimal point whatever the process locale
 // (a Qt application may have switched LC_NUMERIC).
 std::string FormatPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A double in its shortest form that reads back the same (to_chars: locale-free). NaN (a value
+// that cannot be computed) as "NaN": pandas reads it as missing and R as a number that is.na,
+// so a column where no value can be computed stays numeric in both; R would read a column of
+// empty fields or NA alone as logical.
+std::string FormatShortest(double value);

@@ -23,7 +23,7 @@ private:
 // Sixteen hexadecimal digits.
 std::string Hex16(std::uint64_t value);
 
-}  // namespace scan
-
 // A short fixed-length digest of a text (64-bit FNV-1a, in hexadecimal).
 std::string Fingerprint(const std::string& text);
+
+}  // namespace scan

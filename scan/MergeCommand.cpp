@@ -19,6 +19,8 @@
 #include <optional>
 #include <cstdio>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -178,9 +180,9 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     std::optional<ScanGrid> grid;
     try {
         std::vector<std::string> directories;
-        constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"}};
+        constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"}};
         cli::WalkArguments(
-            arguments, kOptions, [&](const cli::OptionSpec&, std::string_view value) { out = value; },
+            arguments, kOptions, [&](const cli::OptionForm&, std::string_view value) { out = value; },
             [&](std::string_view argument) { directories.emplace_back(argument); }, "merge");
         if (directories.empty()) throw cli::UsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
         if (out.empty()) throw cli::UsageError("merge needs --out DIR: the directory for the results.");
@@ -231,3 +233,5 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     }
     return cli::kExitDone;
 }
+
+}  // namespace scan

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+namespace scan {
+
 namespace {
 
 enum Tag : int { kOutcome = 1, kUnit = 2, kStop = 3, kRows = 4 };
@@ -57,7 +59,7 @@ void DeliverEncoded(const std::string& text, UnitSink& sink) {
     }
 }
 
-void SendRows(std::int64_t unit, std::int64_t first, std::span<const StoredCounts> rows) {
+void SendRows(std::int64_t unit, std::int64_t first, std::span<const StoredRow> rows) {
     std::string message(sizeof(RowsHeader) + rows.size_bytes(), '\0');
     const RowsHeader header{unit, first};
     std::memcpy(message.data(), &header, sizeof header);
@@ -68,8 +70,8 @@ void SendRows(std::int64_t unit, std::int64_t first, std::span<const StoredCount
 void ReceiveRows(const std::string& message, UnitSink& sink) {
     RowsHeader header{};
     std::memcpy(&header, message.data(), sizeof header);
-    std::vector<StoredCounts> rows((message.size() - sizeof header) / sizeof(StoredCounts));
-    std::memcpy(rows.data(), message.data() + sizeof header, rows.size() * sizeof(StoredCounts));
+    std::vector<StoredRow> rows((message.size() - sizeof header) / sizeof(StoredRow));
+    std::memcpy(rows.data(), message.data() + sizeof header, rows.size() * sizeof(StoredRow));
     sink.Rows(header.unit, header.firstRow, rows);
 }
 
@@ -133,7 +135,7 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
     std::deque<UnitOutcome> localOutcomes;
     UnitExecutor local(
         grid, stop, [&] { return queue.Take(stop); },
-        [&](std::int64_t unit, std::int64_t first, std::span<const StoredCounts> rows) { sink.Rows(unit, first, rows); },
+        [&](std::int64_t unit, std::int64_t first, std::span<const StoredRow> rows) { sink.Rows(unit, first, rows); },
         [&](UnitOutcome outcome) {
             std::lock_guard lock(localMutex);
             localOutcomes.push_back(std::move(outcome));
@@ -216,8 +218,10 @@ void ServeUnits(const ScanGrid& grid, std::atomic<bool>& stop) {
             if (status.MPI_TAG == kStop) return std::nullopt;
             return unit;
         },
-        [&](std::int64_t unit, std::int64_t first, std::span<const StoredCounts> rows) { SendRows(unit, first, rows); },
+        [&](std::int64_t unit, std::int64_t first, std::span<const StoredRow> rows) { SendRows(unit, first, rows); },
         [&](UnitOutcome finished) { outcome = EncodeOutcome(finished); }, 0);
     executor.WorkHere();
     executor.Finish();
 }
+
+}  // namespace scan

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace scan {
+
 std::string Printable(const std::string& text) {
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
@@ -38,3 +40,5 @@ void PrintScanError(const std::string& message) {
 void PrintScanDetail(const std::string& detail) { std::fprintf(stderr, "  %s\n", Printable(detail).c_str()); }
 
 std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
+
+}  // namespace scan

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace scan {
+
 // What the scan and merge commands share beyond the command line's parser: the names in a
 // scan's directory and how they speak.
 
@@ -21,3 +23,5 @@ std::string Printable(const std::string& text);
 
 // "2/8"
 std::string ShardText(Shard shard);
+
+}  // namespace scan

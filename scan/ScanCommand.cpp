@@ -27,6 +27,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,7 +65,7 @@ Shard ParseShard(const std::string& text) {
 ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     ScanOptions options;
     std::vector<std::string> grids;
-    constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"},
+    constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"},
                                             {"--shard", "I/N, such as 2/8"},
                                             {"--shard-index", "I, from 0"},
                                             {"--shard-count", "N"},
@@ -76,7 +78,7 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     bool shardGiven = false;
     cli::WalkArguments(
         arguments, kOptions,
-        [&](const cli::OptionSpec& option, std::string_view value) {
+        [&](const cli::OptionForm& option, std::string_view value) {
             if (option.name == "--out") options.out = value;
             else if (option.name == "--shard") options.shard = ParseShard(std::string(value)), shardGiven = true;
             else if (option.name == "--shard-index") shardIndex = cli::ParseCount(option.name, value, 0, 999'999);
@@ -118,7 +120,7 @@ public:
         : m_Grid(grid), m_Store(store), m_Journal(journal), m_Done(std::move(done)) {
         if (showProgress) m_Progress.emplace(total, m_Done.Count());
     }
-    void Rows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredCounts> rows) override {
+    void Rows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredRow> rows) override {
         m_Store.WriteRows(unit, firstRow, rows);
     }
     void Finished(std::int64_t unit) override {
@@ -423,6 +425,11 @@ numbered from 1 as nested loops in that order (vlo_chol varies fastest). Further
                         run after start, as "raftmere-sim --runs r" writes last.
   generator = "pcg64"   uniform positions over the whole lattice; needs seed = S. Each set and
                         replicate has a stream of its own.
+  domains = true        also count the Lo domains of every composition: runs.csv gets
+                        lo_points, domains, largest, mean_size, spans_x and spans_y; summary.csv
+                        their statistics, largest_share (% of the lattice in the largest
+                        domain) and Xp50, the composition where a domain spanning the lattice
+                        first appears in half of the replicates; plots/ largest_share.
 
 Options:
   --out DIR       the results' directory: new or empty (it is made and locked first), or,
@@ -449,3 +456,5 @@ kept; use --resume); 2 bad usage, a refused grid, directory or plan (nothing wri
 143 stopped by Ctrl-C or SIGTERM (finished units kept; use --resume).
 )";
 }
+
+}  // namespace scan

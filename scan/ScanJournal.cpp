@@ -13,9 +13,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
 namespace scan {
+
+namespace fs = std::filesystem;
 
 namespace {
 

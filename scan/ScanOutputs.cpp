@@ -17,6 +17,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,17 +28,31 @@ QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
     return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
 }
 
-CurvePlot PlotOf(const ScanGrid& grid, const std::vector<scan::SetSummary>& summaries, bool volume) {
-    CurvePlot plot;
-    plot.title = volume ? "Average molecular volume against composition (mean, 95 % band)"
-                        : "Molecules in Lo against composition (mean, 95 % band)";
+// One summarized value against Xc, one curve per set.
+struct PlottedQuantity {
+    const char* name;  // of the files, and of the value (SummarizedValues)
+    const char* title;
+    const char* yLabel;
+};
+constexpr PlottedQuantity kLoShare{"mXLo", "Molecules in Lo against composition (mean, 95 % band)",
+                                   "mXLo (% of molecules in Lo)"};
+constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume against composition (mean, 95 % band)",
+                                  "AveMolVol (nm^3/molecule)"};
+constexpr PlottedQuantity kLargestShare{"largest_share",
+                                        "Largest Lo domain's share of the lattice against composition (mean, 95 % band)",
+                                        "largest_share (% of lattice points)"};
+
+plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, const PlottedQuantity& quantity) {
+    const std::size_t value = SummarizedValueIndex(grid, quantity.name);
+    plot::CurvePlot plot;
+    plot.title = quantity.title;
     plot.xLabel = "Xc (cholesterol mole fraction)";
-    plot.yLabel = volume ? "AveMolVol (nm^3/molecule)" : "mXLo (% of molecules in Lo)";
-    for (const scan::SetSummary& summary : summaries) {
-        PlotCurve curve;
+    plot.yLabel = quantity.yLabel;
+    for (const SetSummary& summary : summaries) {
+        plot::PlotCurve curve;
         curve.label = CurveLabel(grid, summary.set);
-        for (const scan::CompositionSummary& c : summary.compositions) {
-            const SampleSummary& s = c.values[volume ? 1 : 0];
+        for (const CompositionSummary& c : summary.compositions) {
+            const SampleSummary& s = c.values[value];
             curve.x.push_back(c.xc);
             curve.y.push_back(s.mean);
             curve.low.push_back(s.ciLow);
@@ -47,13 +63,16 @@ CurvePlot PlotOf(const ScanGrid& grid, const std::vector<scan::SetSummary>& summ
     return plot;
 }
 
-void WritePlot(const fs::path& directory, const std::string& name, const CurvePlot& plot) {
-    const QByteArray svg = RenderCurvePlotSvg(plot);
+void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries,
+               const PlottedQuantity& quantity) {
+    const plot::CurvePlot curves = PlotOf(grid, summaries, quantity);
+    const std::string name = quantity.name;
+    const QByteArray svg = plot::RenderCurvePlotSvg(curves);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    RenderCurvePlotImage(plot).save(&buffer, "PNG");
+    plot::RenderCurvePlotImage(curves).save(&buffer, "PNG");
     WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
@@ -77,27 +96,27 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const scan::UnitRowSource& source) {
+void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const UnitRowSource& source) {
     ReplacingFile runs((directory / "runs.csv").string(), "scan result");
     ReplacingFile summary((directory / "summary.csv").string(), "scan result");
-    scan::TableWriter writer(grid, [&](const std::string& text) { runs.Write(text); },
-                             [&](const std::string& text) { summary.Write(text); });
+    TableWriter writer(grid, [&](const std::string& text) { runs.Write(text); },
+                       [&](const std::string& text) { summary.Write(text); });
     const bool plotted = grid.SetCount() <= kMostPlottedSets;
-    std::vector<scan::SetSummary> summaries;
+    std::vector<SetSummary> summaries;
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
-        std::optional<scan::SetSummary> written = writer.WriteSet(set, source);
+        std::optional<SetSummary> written = writer.WriteSet(set, source);
         if (written && plotted) summaries.push_back(std::move(*written));
     }
-    runs.Commit();
-    summary.Commit();
+    ReplacingFile::CommitTogether({&runs, &summary});
     if (!plotted) return;
     if (!QGuiApplication::instance()) {
         throw std::logic_error("the plots of a scan need a Qt application (plot::OffscreenApplication) to draw text.");
     }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
-    WritePlot(plots, "mXLo", PlotOf(grid, summaries, false));
-    WritePlot(plots, "AveMolVol", PlotOf(grid, summaries, true));
+    WritePlot(plots, grid, summaries, kLoShare);
+    WritePlot(plots, grid, summaries, kVolume);
+    if (grid.domains) WritePlot(plots, grid, summaries, kLargestShare);
 }
 
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
@@ -184,9 +203,4 @@ std::string UtcNow() {
     return text;
 }
 
-std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
-    const ScanUnit what = UnitAt(grid, unit);
-    std::string text = grid.DescribeSet(what.set);
-    if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
-    return text;
-}
+}  // namespace scan

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // What the manifest records of the processes that produced a scan's results.
 // One shard of a merged scan, as its own manifest tells it.
 struct MergedShard {
@@ -34,18 +36,16 @@ struct ScanRunInfo {
     std::vector<WorkerLoad> loads;  // per thread, or per rank under MPI
 };
 
-namespace scan {
 class UnitRowSource;
-}
 
 // Sets up to which the plots are drawn; beyond, no plot could show them.
 inline constexpr std::int64_t kMostPlottedSets = 1000;
 
-// runs.csv, summary.csv and plots/ (mXLo and AveMolVol against Xc, SVG and PNG) from the
-// finished units, read one set at a time; identical bytes for the same units, whatever order
-// they finished in. The plots' text needs a Qt application (plot::OffscreenApplication where
+// runs.csv, summary.csv and plots/ (mXLo and AveMolVol against Xc, with domains largest_share
+// too; SVG and PNG) from the finished units, read one set at a time; identical bytes for the
+// same units, whatever order they finished in. The plots' text needs a Qt application (plot::OffscreenApplication where
 // there is no display).
-void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const scan::UnitRowSource& source);
+void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const UnitRowSource& source);
 
 // manifest.toml: program version and build, command line, host, generator, seed, the grid as
 // read, whether the scan was resumed, processes and threads (a merge: each shard's), times.
@@ -60,6 +60,4 @@ std::string CommandLineText(const std::string& command, const std::vector<std::s
 // The current time in UTC, ISO 8601, to the second.
 std::string UtcNow();
 
-// "set 3 (dx = 7, xcrit = 0.35)", the parameters that vary across the grid; with pcg64 the
-// replicate too.
-std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit);
+}  // namespace scan

@@ -23,7 +23,7 @@ double TimeOneUnit(const std::string& text) {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        RunUnit(grid, 0, workspace, never, [](std::int64_t, std::span<const StoredCounts>) {});
+        RunUnit(grid, 0, workspace, never, [](std::int64_t, std::span<const StoredRow>) {});
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;

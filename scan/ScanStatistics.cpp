@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace scan {
+
 SampleSummary TwoPassSummary::Result() const {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     SampleSummary s;
@@ -41,3 +43,5 @@ std::optional<double> FirstCrossing(const std::vector<double>& xc, const std::ve
     }
     return std::nullopt;
 }
+
+}  // namespace scan

@@ -1,23 +1,15 @@
 #include "scan/ScanTables.h"
 
+#include "core/DomainTable.h"
 #include "format/PrintfFormat.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace scan {
 
 namespace {
-
-// Results exactly, in their shortest form that reads back the same; a value that cannot be
-// computed is NaN: pandas reads it as missing, and R as a number that is.na, so a column
-// where no value can be computed (the sd of one replicate) is numeric in both; R would read
-// a column of NA alone as logical.
-std::string Exact(double value) {
-    if (std::isnan(value)) return "NaN";
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
 
 // Parameters and compositions as they were meant (0.07, not the 0.07000000000000001 of 7 * 0.01).
 std::string Meant(double value) { return FormatPrintf("%.15g", value); }
@@ -43,7 +35,7 @@ std::string ParameterColumns() {
 std::string SummaryFields(const SampleSummary& s) {
     std::string text = ",";
     text.append(std::to_string(s.n));
-    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(Exact(value));
+    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(FormatShortest(value));
     return text;
 }
 
@@ -59,28 +51,50 @@ constexpr std::size_t kFlushBytes = 1 << 20;
 
 }  // namespace
 
-const std::vector<ResultColumn>& ResultColumns() {
-    static const std::vector<ResultColumn> columns = {
-        {"Xc", [](const RunResult& r) { return Meant(r.Xc); }},
-        {"mDPPC", [](const RunResult& r) { return Count(r.mDPPC); }},
-        {"mChol", [](const RunResult& r) { return Count(r.mChol); }},
-        {"mLdDPPC", [](const RunResult& r) { return Count(r.mLdDPPC); }},
-        {"mLoDPPC", [](const RunResult& r) { return Count(r.mLoDPPC); }},
-        {"mLdChol", [](const RunResult& r) { return Count(r.mLdChol); }},
-        {"mLoChol", [](const RunResult& r) { return Count(r.mLoChol); }},
-        {"nLo", [](const RunResult& r) { return Count(r.nLo); }},
-        {"mXLo", [](const RunResult& r) { return Exact(r.mXLo); }},
-        {"AveMolVol", [](const RunResult& r) { return Exact(r.AveMolVol); }},
+std::vector<ResultColumn> ResultColumns(const ScanGrid& grid) {
+    std::vector<ResultColumn> columns = {
+        {"Xc", [](const UnitRow& row) { return Meant(row.result.Xc); }},
+        {"mDPPC", [](const UnitRow& row) { return Count(row.result.mDPPC); }},
+        {"mChol", [](const UnitRow& row) { return Count(row.result.mChol); }},
+        {"mLdDPPC", [](const UnitRow& row) { return Count(row.result.mLdDPPC); }},
+        {"mLoDPPC", [](const UnitRow& row) { return Count(row.result.mLoDPPC); }},
+        {"mLdChol", [](const UnitRow& row) { return Count(row.result.mLdChol); }},
+        {"mLoChol", [](const UnitRow& row) { return Count(row.result.mLoChol); }},
+        {"nLo", [](const UnitRow& row) { return Count(row.result.nLo); }},
+        {"mXLo", [](const UnitRow& row) { return FormatShortest(row.result.mXLo); }},
+        {"AveMolVol", [](const UnitRow& row) { return FormatShortest(row.result.AveMolVol); }},
     };
+    if (grid.domains) {
+        for (const DomainColumn& column : kDomainColumns) {
+            columns.push_back({std::string(column.name),
+                               [&column](const UnitRow& row) { return DomainField(column, *row.domains); }});
+        }
+    }
     return columns;
 }
 
-const std::vector<SummarizedValue>& SummarizedValues() {
-    static const std::vector<SummarizedValue> values = {
-        {"mXLo", [](const RunResult& r) { return r.mXLo; }},
-        {"AveMolVol", [](const RunResult& r) { return r.AveMolVol; }},
+std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid) {
+    std::vector<SummarizedValue> values = {
+        {"mXLo", [](const UnitRow& row, double) { return row.result.mXLo; }, false},
+        {"AveMolVol", [](const UnitRow& row, double) { return row.result.AveMolVol; }, false},
     };
+    if (grid.domains) {
+        for (const DomainColumn& column : kDomainColumns) {
+            values.push_back({std::string(column.name),
+                              [&column](const UnitRow& row, double) { return column.value(*row.domains); }, true});
+        }
+        values.push_back({"largest_share",
+                          [](const UnitRow& row, double points) { return 100.0 * row.domains->largest / points; }, true});
+    }
     return values;
+}
+
+std::size_t SummarizedValueIndex(const ScanGrid& grid, const std::string& name) {
+    const std::vector<SummarizedValue> values = SummarizedValues(grid);
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        if (values[v].name == name) return v;
+    }
+    throw std::logic_error("no summarized value " + name);
 }
 
 std::pair<std::int64_t, std::int64_t> UnitsOfSet(const ScanGrid& grid, std::int64_t set) {
@@ -92,13 +106,20 @@ std::pair<std::int64_t, std::int64_t> UnitsOfSet(const ScanGrid& grid, std::int6
 }
 
 TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary)
-    : m_Grid(grid), m_Runs(std::move(runs)), m_Summary(std::move(summary)) {
+    : m_Grid(grid), m_Columns(ResultColumns(grid)), m_Values(SummarizedValues(grid)), m_Runs(std::move(runs)),
+      m_Summary(std::move(summary)) {
     std::string header = "set,replicate" + ParameterColumns();
-    for (const ResultColumn& column : ResultColumns()) header.append(",").append(column.name);
+    for (const ResultColumn& column : m_Columns) header.append(",").append(column.name);
     m_Runs(header + "\n");
     header = "set" + ParameterColumns() + ",Xc";
-    for (const SummarizedValue& value : SummarizedValues()) header += SummaryColumns(value.name);
-    m_Summary(header + SummaryColumns("Xc50") + "\n");
+    for (const SummarizedValue& value : m_Values) {
+        if (!value.domain) header += SummaryColumns(value.name);
+    }
+    header += SummaryColumns("Xc50");
+    for (const SummarizedValue& value : m_Values) {
+        if (value.domain) header += SummaryColumns(value.name);
+    }
+    m_Summary(header + (grid.domains ? ",Xp50\n" : "\n"));
 }
 
 std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowSource& source) {
@@ -108,11 +129,14 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
     if (!any) return std::nullopt;
 
     const SimulationParameters p = m_Grid.Set(set);
+    const double points = static_cast<double>(LatticePointCount(p));
     const auto compositions = static_cast<std::size_t>(CompositionCount(p));
-    const std::size_t valueCount = SummarizedValues().size();
+    const std::size_t valueCount = m_Values.size();
     std::vector<TwoPassSummary> values(compositions * valueCount);
     TwoPassSummary halfLo;
     std::vector<double> xc(compositions), lo(compositions);
+    std::vector<std::int64_t> spanning(compositions);  // replicates with a domain spanning the lattice
+    std::int64_t replicates = 0;
     SetSummary summary;
     summary.set = set;
     summary.compositions.resize(compositions);
@@ -127,15 +151,17 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
             source.ForEachRow(unit, [&](const UnitRow& row) {
                 const RunResult& r = row.result;
                 for (std::size_t v = 0; v < valueCount; ++v) {
-                    const double value = SummarizedValues()[v].value(r);
+                    const double value = m_Values[v].value(row, points);
+                    if (std::isnan(value)) continue;
                     first ? values[k * valueCount + v].First(value) : values[k * valueCount + v].Second(value);
                 }
                 xc[k] = r.Xc;
                 lo[k] = r.mXLo;
                 if (first) {
                     summary.compositions[k].xc = r.Xc;
+                    if (row.domains && (row.domains->spansX || row.domains->spansY)) ++spanning[k];
                     runs.append(std::to_string(set)).append(",").append(std::to_string(row.replicate)).append(parameters);
-                    for (const ResultColumn& column : ResultColumns()) runs.append(",").append(column.format(r));
+                    for (const ResultColumn& column : m_Columns) runs.append(",").append(column.format(row));
                     runs.append("\n");
                     if (runs.size() > kFlushBytes) {
                         m_Runs(runs);
@@ -144,6 +170,7 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
                 }
                 if (++k < compositions) return;
                 k = 0;
+                if (first) ++replicates;
                 // A picture gives one composition: no curve, so nothing to cross.
                 if (compositions < 2) return;
                 if (auto crossing = FirstCrossing(xc, lo, kHalfLoLevel)) first ? halfLo.First(*crossing) : halfLo.Second(*crossing);
@@ -157,17 +184,30 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
     m_Runs(runs);
 
     summary.halfLo = halfLo.Result();
+    summary.spanningHalf = std::numeric_limits<double>::quiet_NaN();
+    if (m_Grid.domains && compositions > 1) {
+        std::vector<double> share(compositions);
+        for (std::size_t k = 0; k < compositions; ++k) {
+            share[k] = static_cast<double>(spanning[k]) / static_cast<double>(replicates);
+        }
+        if (auto crossing = FirstCrossing(xc, share, kHalfSpanningLevel)) summary.spanningHalf = *crossing;
+    }
     const std::string lead = std::to_string(set) + parameters;
     const std::string halfLoFields = SummaryFields(summary.halfLo);
     std::string text;
     for (std::size_t k = 0; k < compositions; ++k) {
         CompositionSummary& c = summary.compositions[k];
         text.append(lead).append(",").append(Meant(c.xc));
+        for (std::size_t v = 0; v < valueCount; ++v) c.values.push_back(values[k * valueCount + v].Result());
         for (std::size_t v = 0; v < valueCount; ++v) {
-            c.values.push_back(values[k * valueCount + v].Result());
-            text.append(SummaryFields(c.values.back()));
+            if (!m_Values[v].domain) text.append(SummaryFields(c.values[v]));
         }
-        text.append(halfLoFields).append("\n");
+        text.append(halfLoFields);
+        for (std::size_t v = 0; v < valueCount; ++v) {
+            if (m_Values[v].domain) text.append(SummaryFields(c.values[v]));
+        }
+        if (m_Grid.domains) text.append(",").append(FormatShortest(summary.spanningHalf));
+        text.append("\n");
     }
     m_Summary(text);
     return summary;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,20 +23,26 @@ public:
 };
 
 // A result column of runs.csv, and a value summarized per set and composition in summary.csv.
+// With domains = true both have the domain columns after the others (the rows then hold their
+// domains).
 struct ResultColumn {
-    const char* name;
-    std::string (*format)(const RunResult&);
+    std::string name;
+    std::function<std::string(const UnitRow&)> format;
 };
 struct SummarizedValue {
-    const char* name;
-    double (*value)(const RunResult&);
+    std::string name;
+    // NaN when the row cannot give it (mean_size without Lo points): left out of its statistics.
+    std::function<double(const UnitRow&, double latticePoints)> value;
+    bool domain = false;  // written after Xc50
 };
-const std::vector<ResultColumn>& ResultColumns();
-const std::vector<SummarizedValue>& SummarizedValues();
+std::vector<ResultColumn> ResultColumns(const ScanGrid& grid);
+std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid);
+// The place of a summarized value in SummarizedValues(grid).
+std::size_t SummarizedValueIndex(const ScanGrid& grid, const std::string& name);
 
 struct CompositionSummary {
     double xc = 0.0;
-    std::vector<SampleSummary> values;  // in SummarizedValues() order
+    std::vector<SampleSummary> values;  // in SummarizedValues(grid) order
 };
 
 struct SetSummary {
@@ -43,15 +50,22 @@ struct SetSummary {
     std::vector<CompositionSummary> compositions;
     SampleSummary halfLo;  // composition where mXLo first reaches 50 %, over the replicates that reach it
                            // (none in picture mode, which gives no curve)
+    // With domains: the composition where a domain spanning the lattice (along x or y) first
+    // appears in at least half of the replicates, interpolated as halfLo is; NaN when it never
+    // does, or in picture mode.
+    double spanningHalf = 0.0;
 };
 
 inline constexpr double kHalfLoLevel = 50.0;
+inline constexpr double kHalfSpanningLevel = 0.5;
 
 // Writes the tables as they are read, one set at a time: runs.csv (set, replicate, the ten
 // parameters, the result columns; one row per set, replicate and composition) and summary.csv
 // (set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of each summarized
-// value, then the same for the 50 % composition of the set, Xc50_...). Sets with no finished
-// unit are left out. Memory grows with the compositions of a set, not with the scan.
+// value, then the same for the 50 % composition of the set, Xc50_...; with domains, the same
+// for each domain column and largest_share, the largest domain's share of the lattice in %,
+// then Xp50). Sets with no finished unit are left out. Memory grows with the compositions of a
+// set, not with the scan.
 class TableWriter {
 public:
     using Emit = std::function<void(const std::string& text)>;
@@ -62,6 +76,8 @@ public:
 
 private:
     const ScanGrid& m_Grid;
+    std::vector<ResultColumn> m_Columns;
+    std::vector<SummarizedValue> m_Values;
     Emit m_Runs;
     Emit m_Summary;
 };

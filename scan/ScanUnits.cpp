@@ -2,6 +2,10 @@
 
 #include "core/RunComposition.h"
 
+#include <cstring>
+
+namespace scan {
+
 std::int64_t UnitCount(const ScanGrid& grid) {
     return grid.generator == PlacementGenerator::Pcg64 ? grid.SetCount() * grid.replicates : grid.SetCount();
 }
@@ -18,8 +22,32 @@ std::int64_t RowsPerUnit(const ScanGrid& grid) {
     return compositions * (grid.generator == PlacementGenerator::Pcg64 ? 1 : grid.replicates);
 }
 
+std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
+    const ScanUnit what = UnitAt(grid, unit);
+    std::string text = grid.DescribeSet(what.set);
+    if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
+    return text;
+}
+
+std::size_t StoredRowBytes(const ScanGrid& grid) {
+    return grid.domains ? offsetof(StoredRow, spans) + sizeof(StoredRow::spans) : offsetof(StoredRow, domains);
+}
+
+StoredRow StoredRowOf(const RunResult& result, const DomainStats* domains) {
+    StoredRow row;
+    row.nLo = result.nLo;
+    row.mLoChol = result.mLoChol;
+    if (domains) {
+        row.domains = domains->domains;
+        row.largest = domains->largest;
+        row.sizeSquares = domains->sizeSquares;
+        row.spans = (domains->spansX ? StoredRow::kSpansX : 0) | (domains->spansY ? StoredRow::kSpansY : 0);
+    }
+    return row;
+}
+
 UnitRowBuilder::UnitRowBuilder(const ScanGrid& grid, std::int64_t unit)
-    : m_Parameters(grid.Set(UnitAt(grid, unit).set)), m_Unit(UnitAt(grid, unit)),
+    : m_Parameters(grid.Set(UnitAt(grid, unit).set)), m_Unit(UnitAt(grid, unit)), m_Domains(grid.domains),
       m_Points(LatticePointCount(m_Parameters)) {
     for (int k = 0; k < CompositionCount(m_Parameters); ++k) {
         RunResult placed;
@@ -30,17 +58,41 @@ UnitRowBuilder::UnitRowBuilder(const ScanGrid& grid, std::int64_t unit)
     }
 }
 
-bool UnitRowBuilder::Rebuild(std::int64_t row, StoredCounts counts, UnitRow& out) const {
+bool UnitRowBuilder::DomainsPossible(const StoredRow& stored) const {
+    const std::int64_t lo = stored.nLo, domains = stored.domains, largest = stored.largest;
+    if ((stored.spans & ~(StoredRow::kSpansX | StoredRow::kSpansY)) != 0) return false;
+    if (lo == 0) return domains == 0 && largest == 0 && stored.sizeSquares == 0 && stored.spans == 0;
+    // Every domain has a point at least and none more than the largest; a domain that spans
+    // the lattice has a point in each of its rows (or columns).
+    return largest >= 1 && largest <= lo && domains >= 1 && domains <= lo - largest + 1 && largest * domains >= lo &&
+           stored.sizeSquares >= largest * largest + (lo - largest) && stored.sizeSquares <= largest * lo &&
+           (!(stored.spans & StoredRow::kSpansX) || largest >= m_Parameters.m_Nx) &&
+           (!(stored.spans & StoredRow::kSpansY) || largest >= m_Parameters.m_Ny);
+}
+
+bool UnitRowBuilder::Rebuild(std::int64_t row, const StoredRow& stored, UnitRow& out) const {
     const auto compositions = static_cast<std::int64_t>(m_Placed.size());
     const RunResult& placed = m_Placed[static_cast<std::size_t>(row % compositions)];
     // What a scan of the lattice can count: Lo points of the real lattice, and of those the
     // ones holding cholesterol, no more than the molecules placed.
     const std::int32_t placedChol = placed.mChol > 0 ? placed.mChol : 0;
-    if (counts.nLo < 0 || counts.nLo > m_Points || counts.mLoChol < 0 || counts.mLoChol > counts.nLo ||
-        counts.mLoChol > placedChol) {
+    if (stored.nLo < 0 || stored.nLo > m_Points || stored.mLoChol < 0 || stored.mLoChol > stored.nLo ||
+        stored.mLoChol > placedChol || (m_Domains && !DomainsPossible(stored))) {
         return false;
     }
     out.replicate = m_Unit.firstReplicate + static_cast<int>(row / compositions);
-    out.result = CompleteResult(m_Parameters, placed, {counts.nLo, counts.mLoChol});
+    out.result = CompleteResult(m_Parameters, placed, {stored.nLo, stored.mLoChol});
+    out.domains.reset();
+    if (m_Domains) {
+        DomainStats& d = out.domains.emplace();
+        d.loPoints = stored.nLo;
+        d.domains = stored.domains;
+        d.largest = stored.largest;
+        d.sizeSquares = stored.sizeSquares;
+        d.spansX = (stored.spans & StoredRow::kSpansX) != 0;
+        d.spansY = (stored.spans & StoredRow::kSpansY) != 0;
+    }
     return true;
 }
+
+}  // namespace scan

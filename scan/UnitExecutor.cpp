@@ -2,6 +2,8 @@
 
 #include "core/WorkerThreads.h"
 
+namespace scan {
+
 UnitExecutor::UnitExecutor(const ScanGrid& grid, std::atomic<bool>& stop, NextUnit next, Rows rows, Finished finished,
                            int threads)
     : m_Grid(grid), m_Stop(stop), m_Next(std::move(next)), m_Rows(std::move(rows)), m_Finished(std::move(finished)),
@@ -60,7 +62,7 @@ void UnitExecutor::Work(WorkerLoad& load) {
         UnitOutcome outcome;
         try {
             outcome = RunUnitCaught(m_Grid, *unit, workspace, m_Stop,
-                                    [&](std::int64_t first, std::span<const StoredCounts> rows) { m_Rows(*unit, first, rows); });
+                                    [&](std::int64_t first, std::span<const StoredRow> rows) { m_Rows(*unit, first, rows); });
         } catch (...) {
             // The rows could not be kept (a full disk, say): the work ends.
             std::lock_guard lock(m_FinishedMutex);
@@ -91,3 +93,5 @@ void DeliverOutcome(const UnitOutcome& outcome, UnitSink& sink) {
         sink.Failed(outcome.unit, outcome.failure);
     }
 }
+
+}  // namespace scan

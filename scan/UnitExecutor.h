@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace scan {
+
 // The one way a scan runs its units: locally on all cores, on MPI rank 0 beside its messaging,
 // and on the ranks that serve units. Each worker (a thread of its own, or the calling thread
 // in WorkHere) keeps a workspace from one unit to the next, takes units from `next` until it
@@ -24,7 +26,7 @@ public:
     using NextUnit = std::function<std::optional<std::int64_t>()>;
     // Given each unit's rows as they are computed, a chunk at a time; called by several workers
     // at once, for different units.
-    using Rows = std::function<void(std::int64_t unit, std::int64_t firstRow, std::span<const StoredCounts> rows)>;
+    using Rows = std::function<void(std::int64_t unit, std::int64_t firstRow, std::span<const StoredRow> rows)>;
     // Told of each unit as it ends, given up ones included; calls never overlap.
     using Finished = std::function<void(UnitOutcome)>;
 
@@ -65,3 +67,5 @@ private:
 
 // Passes a unit's outcome on to the sink: finished, or its failure; a unit given up is not passed on.
 void DeliverOutcome(const UnitOutcome& outcome, UnitSink& sink);
+
+}  // namespace scan

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // The units of a shard still to run, in order, handed out one at a time to whoever is free next
 // (a local thread or an MPI rank), so that cheap and costly units even out.
 class UnitQueue {
 public:
     // `finished` names the units to skip; it must not change while the queue is used.
-    UnitQueue(Shard shard, std::int64_t units, const scan::FinishedUnits& finished)
+    UnitQueue(Shard shard, std::int64_t units, const FinishedUnits& finished)
         : m_Shard(shard), m_Units(units), m_Finished(finished), m_Next(shard.index - 1) {}
     std::optional<std::int64_t> Take() {
         std::lock_guard lock(m_Mutex);
@@ -34,7 +36,7 @@ private:
     std::mutex m_Mutex;
     Shard m_Shard;
     std::int64_t m_Units;
-    const scan::FinishedUnits& m_Finished;
+    const FinishedUnits& m_Finished;
     std::int64_t m_Next;
 };
 
@@ -60,8 +62,10 @@ public:
     virtual ~UnitSink() = default;
     // A chunk of a unit's rows, in order; may be called from several threads at once, for
     // different units.
-    virtual void Rows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredCounts> rows) = 0;
+    virtual void Rows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredRow> rows) = 0;
     // Calls of these two never overlap.
     virtual void Finished(std::int64_t unit) = 0;
     virtual void Failed(std::int64_t unit, const std::string& reason) = 0;
 };
+
+}  // namespace scan

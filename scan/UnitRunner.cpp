@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+namespace scan {
+
 namespace {
 
 // Rows handed on this many at a time.
@@ -23,8 +25,8 @@ struct RowsFailed {
 class RowChunks {
 public:
     explicit RowChunks(const UnitRowsFn& rows) : m_Rows(rows) { m_Chunk.reserve(kChunkRows); }
-    void Add(const RunResult& r) {
-        m_Chunk.push_back({r.nLo, r.mLoChol});
+    void Add(const StoredRow& row) {
+        m_Chunk.push_back(row);
         if (m_Chunk.size() == kChunkRows) Flush();
     }
     void Flush() {
@@ -40,7 +42,7 @@ public:
 
 private:
     const UnitRowsFn& m_Rows;
-    std::vector<StoredCounts> m_Chunk;
+    std::vector<StoredRow> m_Chunk;
     std::int64_t m_First = 0;
 };
 
@@ -68,7 +70,13 @@ void RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace, 
             CompositionSeries series(p, workspace.lattice, *placer, workspace.pool);
             for (int k = 0; k < series.Count(); ++k) {
                 if (stop.load()) throw UnitCancelled();
-                chunks.Add(series.Next());
+                if (grid.domains) {
+                    DomainStats domains;
+                    const RunResult result = series.Next(domains);
+                    chunks.Add(StoredRowOf(result, &domains));
+                } else {
+                    chunks.Add(StoredRowOf(series.Next(), nullptr));
+                }
             }
         }
         chunks.Flush();
@@ -85,7 +93,7 @@ UnitOutcome RunUnitCaught(const ScanGrid& grid, std::int64_t unit, UnitWorkspace
     UnitOutcome outcome;
     outcome.unit = unit;
     try {
-        RunUnit(grid, unit, workspace, stop, [&](std::int64_t first, std::span<const StoredCounts> chunk) {
+        RunUnit(grid, unit, workspace, stop, [&](std::int64_t first, std::span<const StoredRow> chunk) {
             try {
                 rows(first, chunk);
             } catch (...) {
@@ -102,3 +110,5 @@ UnitOutcome RunUnitCaught(const ScanGrid& grid, std::int64_t unit, UnitWorkspace
     }
     return outcome;
 }
+
+}  // namespace scan

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace scan {
+
 // A unit given up because the scan is stopping.
 class UnitCancelled : public std::runtime_error {
 public:
@@ -42,3 +44,5 @@ struct UnitOutcome {
 // RunUnit with its failures caught, except those of `rows`, which pass through.
 UnitOutcome RunUnitCaught(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace,
                           const std::atomic<bool>& stop, const UnitRowsFn& rows);
+
+}  // namespace scan

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +18,7 @@ namespace scan {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the store is written little-endian as it lies in memory");
-static_assert(sizeof(StoredCounts) == 8);
+static_assert(std::is_trivially_copyable_v<StoredRow>);
 
 constexpr std::uint64_t kHeaderBytes = 128;
 constexpr std::uint32_t kSealMark = 0x3155'4D52;  // "RMU1"
@@ -32,9 +33,10 @@ static_assert(sizeof(SlotSeal) == 24);
 
 constexpr std::int64_t kChunkRows = 8192;
 
-std::string Header(const std::string& fingerprint, Shard shard, std::int64_t rows) {
+std::string Header(const std::string& fingerprint, Shard shard, std::int64_t rows, std::size_t rowBytes) {
     std::string header = "raftmere-sim unit results 1\ngrid " + fingerprint + "\nshard " + std::to_string(shard.index) +
-                         "/" + std::to_string(shard.count) + "\nrows " + std::to_string(rows) + "\n";
+                         "/" + std::to_string(shard.count) + "\nrows " + std::to_string(rows) + " of " +
+                         std::to_string(rowBytes) + " bytes\n";
     header.resize(kHeaderBytes, '\n');
     return header;
 }
@@ -66,24 +68,33 @@ std::size_t ReadAll(int fd, void* bytes, std::size_t size, std::uint64_t offset)
     return done;
 }
 
+// "40 Lo points, 12 of them cholesterol", and with domains "in 3 domains, the largest of 30 points, ..."
+std::string RowText(const StoredRow& row, bool domains) {
+    std::string text = std::to_string(row.nLo) + " Lo points, " + std::to_string(row.mLoChol) + " of them cholesterol";
+    if (!domains) return text;
+    return text + ", in " + std::to_string(row.domains) + " domains, the largest of " + std::to_string(row.largest) +
+           " points, sizes squared summing to " + std::to_string(row.sizeSquares) + ", spanning flags " +
+           std::to_string(row.spans);
+}
+
 }  // namespace
 
 std::uint64_t UnitStoreBytes(const ScanGrid& grid, std::int64_t units) {
     return kHeaderBytes + static_cast<std::uint64_t>(units) *
-                              (sizeof(SlotSeal) + static_cast<std::uint64_t>(RowsPerUnit(grid)) * sizeof(StoredCounts));
+                              (sizeof(SlotSeal) + static_cast<std::uint64_t>(RowsPerUnit(grid)) * StoredRowBytes(grid));
 }
 
 UnitStore::UnitStore(const fs::path& directory, const ScanGrid& grid, const std::string& fingerprint, Shard shard,
                      Mode mode)
     : m_Grid(grid), m_Shard(shard), m_Path(directory / kFileName), m_Rows(RowsPerUnit(grid)),
-      m_SlotBytes(sizeof(SlotSeal) + static_cast<std::uint64_t>(m_Rows) * sizeof(StoredCounts)) {
+      m_RowBytes(StoredRowBytes(grid)), m_SlotBytes(sizeof(SlotSeal) + static_cast<std::uint64_t>(m_Rows) * m_RowBytes) {
     const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Create ? O_RDWR | O_CREAT | O_EXCL : O_RDWR | O_CREAT;
     m_Fd = FileDescriptor(::open(m_Path.c_str(), flags | O_CLOEXEC, 0644));
     if (!m_Fd.IsOpen()) Fail("cannot be opened");
     struct stat status {};
     if (::fstat(m_Fd.Get(), &status) != 0) Fail("cannot be read");
     if (!S_ISREG(status.st_mode)) throw std::runtime_error("\"" + m_Path.string() + "\" is not a regular file.");
-    const std::string expected = Header(fingerprint, shard, m_Rows);
+    const std::string expected = Header(fingerprint, shard, m_Rows, m_RowBytes);
     if (status.st_size == 0 && mode != Mode::Read) {
         if (!WriteAll(m_Fd.Get(), expected.data(), expected.size(), 0)) Fail("cannot be written");
         return;
@@ -103,12 +114,14 @@ void UnitStore::Fail(const char* what) const {
     throw std::runtime_error("The scan's results \"" + m_Path.string() + "\" " + what + ": " + std::strerror(errno) + ".");
 }
 
-void UnitStore::WriteRows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredCounts> rows) {
+void UnitStore::WriteRows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredRow> rows) {
     if (firstRow < 0 || firstRow + static_cast<std::int64_t>(rows.size()) > m_Rows) {
         throw std::logic_error("rows beyond their unit's slot");
     }
-    const std::uint64_t offset = Offset(unit) + sizeof(SlotSeal) + static_cast<std::uint64_t>(firstRow) * sizeof(StoredCounts);
-    if (!WriteAll(m_Fd.Get(), rows.data(), rows.size_bytes(), offset)) Fail("cannot be written");
+    std::vector<char> bytes(rows.size() * m_RowBytes);
+    for (std::size_t i = 0; i < rows.size(); ++i) std::memcpy(bytes.data() + i * m_RowBytes, &rows[i], m_RowBytes);
+    const std::uint64_t offset = Offset(unit) + sizeof(SlotSeal) + static_cast<std::uint64_t>(firstRow) * m_RowBytes;
+    if (!WriteAll(m_Fd.Get(), bytes.data(), bytes.size(), offset)) Fail("cannot be written");
 }
 
 std::string UnitStore::ReadRows(std::int64_t unit, std::uint64_t& checksum,
@@ -116,19 +129,20 @@ std::string UnitStore::ReadRows(std::int64_t unit, std::uint64_t& checksum,
     Checksum sum;
     sum.Add(&unit, sizeof unit);
     const UnitRowBuilder builder(m_Grid, unit);
-    std::vector<StoredCounts> chunk(static_cast<std::size_t>(std::min(m_Rows, kChunkRows)));
+    std::vector<char> chunk(static_cast<std::size_t>(std::min(m_Rows, kChunkRows)) * m_RowBytes);
     UnitRow rebuilt;
     for (std::int64_t first = 0; first < m_Rows; first += kChunkRows) {
         const auto count = static_cast<std::size_t>(std::min(kChunkRows, m_Rows - first));
-        const std::size_t bytes = count * sizeof(StoredCounts);
-        const std::uint64_t offset = Offset(unit) + sizeof(SlotSeal) + static_cast<std::uint64_t>(first) * sizeof(StoredCounts);
+        const std::size_t bytes = count * m_RowBytes;
+        const std::uint64_t offset = Offset(unit) + sizeof(SlotSeal) + static_cast<std::uint64_t>(first) * m_RowBytes;
         if (ReadAll(m_Fd.Get(), chunk.data(), bytes, offset) != bytes) return "its results in " + std::string(kFileName) + " are cut short";
         sum.Add(chunk.data(), bytes);
         for (std::size_t i = 0; i < count; ++i) {
-            if (!builder.Rebuild(first + static_cast<std::int64_t>(i), chunk[i], rebuilt)) {
+            StoredRow stored;
+            std::memcpy(&stored, chunk.data() + i * m_RowBytes, m_RowBytes);
+            if (!builder.Rebuild(first + static_cast<std::int64_t>(i), stored, rebuilt)) {
                 return "row " + std::to_string(first + static_cast<std::int64_t>(i) + 1) + " holds counts the "
-                       "simulation cannot give (" + std::to_string(chunk[i].nLo) + " Lo points, " +
-                       std::to_string(chunk[i].mLoChol) + " of them cholesterol)";
+                       "simulation cannot give (" + RowText(stored, m_Grid.domains) + ")";
             }
             if (row) (*row)(rebuilt);
         }

@@ -14,9 +14,9 @@ namespace scan {
 
 // The results of a scan's finished units on disk, in unit order whatever order they finished
 // in: each unit of the shard has a slot of the same size at a place given by its number, holding
-// the two counts of each of its rows and a seal (its number and a checksum). A unit writes its
-// rows into its slot as it computes them, so no unit holds its rows in memory, and the tables
-// are written from here at the end.
+// what each of its rows stores (StoredRow) and a seal (its number and a checksum). A unit writes
+// its rows into its slot as it computes them, so no unit holds its rows in memory, and the
+// tables are written from here at the end.
 class UnitStore {
 public:
     static constexpr const char* kFileName = "unit-results.bin";
@@ -31,7 +31,7 @@ public:
               Mode mode);
 
     // Thread-safe for different units.
-    void WriteRows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredCounts> rows);
+    void WriteRows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredRow> rows);
     // Reads the unit's rows back, checks them and seals its slot; returns the checksum. Throws
     // std::runtime_error when the rows are not whole or not ones the simulation can give.
     std::uint64_t Seal(std::int64_t unit);
@@ -57,6 +57,7 @@ private:
     Shard m_Shard;
     std::filesystem::path m_Path;
     std::int64_t m_Rows;
+    std::size_t m_RowBytes;  // of each row in the file
     std::uint64_t m_SlotBytes;
     FileDescriptor m_Fd;
 };

@@ -14,6 +14,8 @@ packages=(
   libopenmpi-dev openmpi-bin
   binutils-mingw-w64-x86-64 python3-pandas r-base-core
   libx11-dev ccache
+  pybind11-dev python3-dev python3-numpy python3-pytest
+  python3-matplotlib python3-nbclient python3-nbformat python3-ipykernel
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "core/RunDisplay.h"
 #include "core/RunSimulation.h"
 #include "core/SimulationError.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,7 @@ TEST(RunSimulationTest, AHeldFileIsReportedAndKept) {
 }
 
 TEST(RunSimulationTest, ALatticeThatDoesNotFitInMemoryIsReported) {
+    if (kSanitizerReservesAddressSpace) GTEST_SKIP() << kAddressSpaceLimitSkip;
     RunFixture run;
     WriteFile(run.path, "earlier results\n");
     SimulationParameters huge = Small();

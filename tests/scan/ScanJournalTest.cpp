@@ -10,9 +10,7 @@
 
 namespace {
 
-using scan::JournalHeader;
-using scan::ScanJournal;
-using scan::UnitStore;
+using namespace scan;
 
 // Six sets of 10 x 10, two replicates each: units 0 to 5 with 102 rows each.
 const ScanGrid& Grid() {
@@ -22,29 +20,50 @@ const ScanGrid& Grid() {
 }
 
 // Counts the simulation can give, different for each unit.
-std::vector<StoredCounts> RowsOf(std::int64_t unit) {
-    std::vector<StoredCounts> rows(static_cast<std::size_t>(RowsPerUnit(Grid())));
+std::vector<StoredRow> RowsOf(std::int64_t unit) {
+    std::vector<StoredRow> rows(static_cast<std::size_t>(RowsPerUnit(Grid())));
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {static_cast<std::int32_t>((i + unit) % 7), 0};
     return rows;
 }
 
+// Two sets of 2000 x 2000 with their domains, two replicates each: units 0 and 1 with 102 rows
+// each, of 28 bytes.
+const ScanGrid& DomainGrid() {
+    static const ScanGrid grid =
+        ParseScanGrid("nx = 2000\nny = 2000\nxcrit = [0.1, 0.2]\nreplicates = 2\ndomains = true\n", "grid.toml");
+    return grid;
+}
+
+// Domains the simulation can give, with a sum of squares beyond 32 bits: a domain of three
+// million points and one of 1 to 7.
+std::vector<StoredRow> DomainRowsOf(std::int64_t unit) {
+    std::vector<StoredRow> rows(static_cast<std::size_t>(RowsPerUnit(DomainGrid())));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::int32_t small = static_cast<std::int32_t>((i + unit) % 7) + 1;
+        rows[i] = {3'000'000 + small, 0, 2, 3'000'000, std::int64_t{3'000'000} * 3'000'000 + small * small,
+                   (i % 2 ? StoredRow::kSpansX : 0u) | (i % 3 ? 0u : StoredRow::kSpansY)};
+    }
+    return rows;
+}
+
 // A journal of shard 1/1 recording `units`, its store beside it.
-void WriteScan(const ScratchDirectory& dir, const std::vector<std::int64_t>& units) {
+void WriteScan(const ScratchDirectory& dir, const std::vector<std::int64_t>& units, const ScanGrid& grid = Grid(),
+               std::vector<StoredRow> (*rowsOf)(std::int64_t) = RowsOf) {
     const JournalHeader header{"0123456789abcdef", Shard{1, 1}};
-    UnitStore store(dir.Path(), Grid(), header.fingerprint, header.shard, UnitStore::Mode::Create);
+    UnitStore store(dir.Path(), grid, header.fingerprint, header.shard, UnitStore::Mode::Create);
     ScanJournal journal(dir.Path(), header);
     for (std::int64_t unit : units) {
-        store.WriteRows(unit, 0, RowsOf(unit));
+        store.WriteRows(unit, 0, rowsOf(unit));
         journal.Append(unit, store.Seal(unit));
     }
     journal.Sync();
 }
 
-scan::JournalState ReadBack(const ScratchDirectory& dir) {
+JournalState ReadBack(const ScratchDirectory& dir, const ScanGrid& grid = Grid()) {
     const auto header = ScanJournal::ReadHeader(dir.Path());
     EXPECT_TRUE(header.has_value());
-    UnitStore store(dir.Path(), Grid(), header->fingerprint, header->shard, UnitStore::Mode::Read);
-    return ScanJournal::Read(dir.Path(), Grid(), *header, store);
+    UnitStore store(dir.Path(), grid, header->fingerprint, header->shard, UnitStore::Mode::Read);
+    return ScanJournal::Read(dir.Path(), grid, *header, store);
 }
 
 void PatchStore(const ScratchDirectory& dir, std::uint64_t offset, const void* bytes, std::size_t size) {
@@ -57,7 +76,7 @@ void PatchStore(const ScratchDirectory& dir, std::uint64_t offset, const void* b
 TEST(ScanJournalTest, FinishedUnitsReadBackRowByRowAsTheSimulationGaveThem) {
     ScratchDirectory dir;
     WriteScan(dir, {4, 1});
-    const scan::JournalState state = ReadBack(dir);
+    const JournalState state = ReadBack(dir);
     EXPECT_EQ(state.problemCount, 0) << (state.problems.empty() ? "" : state.problems.front());
     EXPECT_EQ(state.finished.Count(), 2);
     EXPECT_TRUE(state.finished.Has(1));
@@ -98,7 +117,7 @@ TEST(ScanJournalTest, ARecordThatLiesIsNotBelievedAndNamedWithItsLine) {
     };
     // A record line with a right checksum of its own.
     const auto Line = [](std::int64_t unit) {
-        const std::string line = scan::JournalRecordLine(unit, 5);
+        const std::string line = JournalRecordLine(unit, 5);
         return line.substr(0, line.size() - 1);
     };
     const Case cases[] = {
@@ -111,12 +130,12 @@ TEST(ScanJournalTest, ARecordThatLiesIsNotBelievedAndNamedWithItsLine) {
         {"a short line", [&](auto&, std::string& j) { replaceLine(j, 3, "unit 6 99999999 1 0 end"); }, "line 3: the line is damaged"},
         {"a long line", [&](auto&, std::string& j) { replaceLine(j, 3, std::string(100000, '7')); }, "line 3: the line is damaged"},
         {"rows changed", [&](const ScratchDirectory& d, std::string&) {
-             const StoredCounts changed{1, 0};
-             PatchStore(d, header + 2 * slot + 24 + 8 * 10, &changed, sizeof changed);
+             const StoredRow changed{1, 0};
+             PatchStore(d, header + 2 * slot + 24 + 8 * 10, &changed, 8);
          }, "line 3: unit 2: its results in unit-results.bin have changed since it finished"},
         {"rows the simulation cannot give", [&](const ScratchDirectory& d, std::string&) {
-             const StoredCounts impossible{101, 0};
-             PatchStore(d, header + 2 * slot + 24 + 8 * 10, &impossible, sizeof impossible);
+             const StoredRow impossible{101, 0};
+             PatchStore(d, header + 2 * slot + 24 + 8 * 10, &impossible, 8);
          }, "line 3: unit 2: row 11 holds counts the simulation cannot give (101 Lo points"},
         {"slot of another unit copied in", [&](const ScratchDirectory& d, std::string&) {
              std::string other = ReadFile(d / UnitStore::kFileName).substr(header + 1 * slot, slot);
@@ -133,7 +152,7 @@ TEST(ScanJournalTest, ARecordThatLiesIsNotBelievedAndNamedWithItsLine) {
         std::string journal = ReadFile(dir / ScanJournal::kFileName);
         c.tamper(dir, journal);
         WriteFile(dir / ScanJournal::kFileName, journal);
-        const scan::JournalState state = ReadBack(dir);
+        const JournalState state = ReadBack(dir);
         ASSERT_EQ(state.problemCount, 1);
         EXPECT_NE(state.problems[0].find(c.expected), std::string::npos) << state.problems[0];
         EXPECT_TRUE(state.finished.Has(0));
@@ -142,12 +161,73 @@ TEST(ScanJournalTest, ARecordThatLiesIsNotBelievedAndNamedWithItsLine) {
     }
 }
 
+TEST(ScanJournalTest, DomainsReadBackExactly) {
+    ScratchDirectory dir;
+    WriteScan(dir, {1, 0}, DomainGrid(), DomainRowsOf);
+    EXPECT_EQ(ReadBack(dir, DomainGrid()).finished.Count(), 2);
+    EXPECT_EQ(std::filesystem::file_size(dir / UnitStore::kFileName), UnitStoreBytes(DomainGrid(), 2));
+    UnitStore store(dir.Path(), DomainGrid(), "0123456789abcdef", Shard{1, 1}, UnitStore::Mode::Read);
+    const std::vector<StoredRow> written = DomainRowsOf(1);
+    std::size_t i = 0;
+    store.ForEachRow(1, [&](const UnitRow& row) {
+        ASSERT_TRUE(row.domains.has_value());
+        const StoredRow& w = written[i++];
+        const DomainStats expected{w.nLo, w.domains, w.largest, w.sizeSquares, (w.spans & StoredRow::kSpansX) != 0,
+                                   (w.spans & StoredRow::kSpansY) != 0};
+        EXPECT_EQ(*row.domains, expected) << "row " << i;
+        EXPECT_EQ(row.result.nLo, w.nLo);
+    });
+    EXPECT_EQ(i, written.size());
+}
+
+// Domains no labelling can give are refused like counts: the unit is run again on --resume,
+// and merge refuses the shard.
+TEST(ScanJournalTest, DomainsTheSimulationCannotGiveAreNotBelieved) {
+    const std::uint64_t row = 28;
+    const std::uint64_t slot = 24 + 102 * row;
+    const std::uint64_t rowTen = 128 + slot + 24 + 10 * row;  // row 11 of unit 1
+    struct Case {
+        const char* name;
+        StoredRow stored;
+    };
+    const Case cases[] = {
+        {"the largest bigger than the Lo points", {100, 0, 1, 101, 101 * 101, 0}},
+        {"no domain for the Lo points", {100, 0, 0, 100, 100 * 100, 0}},
+        {"more domains than Lo points", {100, 0, 101, 1, 100, 0}},
+        {"domains left over beside the largest", {100, 0, 3, 99, 99 * 99 + 1, 0}},
+        {"a sum of squares beyond the largest's", {100, 0, 2, 60, 60 * 100 + 1, 0}},
+        {"a sum of squares below the sizes'", {100, 0, 2, 60, 60 * 60 + 39, 0}},
+        {"domains without Lo points", {0, 0, 1, 0, 0, 0}},
+        {"spanning along x with fewer points than the lattice is long", {1999, 0, 1, 1999, 1999 * 1999, StoredRow::kSpansX}},
+        {"spanning along y likewise", {1999, 0, 1, 1999, 1999 * 1999, StoredRow::kSpansY}},
+        {"an unknown spanning flag", {100, 0, 1, 100, 100 * 100, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        WriteScan(dir, {0, 1}, DomainGrid(), DomainRowsOf);
+        PatchStore(dir, rowTen, &c.stored, row);
+        const JournalState state = ReadBack(dir, DomainGrid());
+        ASSERT_EQ(state.problemCount, 1);
+        EXPECT_NE(state.problems[0].find("line 3: unit 1: row 11 holds counts the simulation cannot give ("),
+                  std::string::npos) << state.problems[0];
+        EXPECT_TRUE(state.finished.Has(0));
+        EXPECT_FALSE(state.finished.Has(1));
+    }
+    // The same bytes as a possible row pass: what was refused was the values, not the patch.
+    ScratchDirectory dir;
+    WriteScan(dir, {0, 1}, DomainGrid(), DomainRowsOf);
+    const StoredRow possible{100, 0, 2, 60, 60 * 60 + 40 * 40, 0};
+    PatchStore(dir, rowTen, &possible, row);
+    EXPECT_NE(ReadBack(dir, DomainGrid()).problems.at(0).find("have changed since it finished"), std::string::npos);
+}
+
 TEST(ScanJournalTest, ACutLastLineIsNoRecordAndACutHeaderNoScanYet) {
     ScratchDirectory dir;
     WriteScan(dir, {0, 1});
     const std::string whole = ReadFile(dir / ScanJournal::kFileName);
     WriteFile(dir / ScanJournal::kFileName, whole.substr(0, whole.size() - 5));
-    scan::JournalState state = ReadBack(dir);
+    JournalState state = ReadBack(dir);
     EXPECT_EQ(state.problemCount, 0);
     EXPECT_EQ(state.finished.Count(), 1);
 
@@ -187,7 +267,7 @@ TEST(ScanJournalTest, WrittenAnewItHoldsOnlyWhatWasBelievedAndANewOneNeverReplac
     EXPECT_THROW(ScanJournal(dir.Path(), header), std::runtime_error);
     {
         UnitStore store(dir.Path(), Grid(), header.fingerprint, header.shard, UnitStore::Mode::Update);
-        const scan::JournalState state = ScanJournal::Read(dir.Path(), Grid(), header, store);
+        const JournalState state = ScanJournal::Read(dir.Path(), Grid(), header, store);
         EXPECT_EQ(state.problemCount, 1);
         ScanJournal rewritten(dir.Path(), header, UnitCount(Grid()), state, store);
     }

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace scan;
+
 // Two-sided 95 % quantiles of Student's t, from printed tables.
 constexpr double kT3 = 3.182446305284263;  // 3 degrees of freedom
 constexpr double kT1 = 12.70620473617471;  // 1 degree of freedom
@@ -107,6 +109,85 @@ TEST(ScanStatisticsTest, SummaryCsvHoldsEachCompositionAndTheSetsFiftyPercentPoi
     for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 29) << line;
     // The first composition has no spread: sd, se and the interval are zero, not missing.
     EXPECT_NE(lines[1].find(",0.66,0,3,0,0,0,0,0,3,1.25,0,0,1.25,1.25,2,0.0125,"), std::string::npos) << lines[1];
+}
+
+DomainStats Domains(std::int32_t loPoints, std::int32_t largest, bool spans) {
+    DomainStats d;
+    d.loPoints = loPoints;
+    d.domains = loPoints > 0 ? 1 : 0;
+    d.largest = largest;
+    d.sizeSquares = static_cast<std::int64_t>(largest) * largest;
+    d.spansY = spans;
+    return d;
+}
+
+// Four replicates (units 0 to 3 with pcg64) of one set with their domains: the first three
+// compositions as given, the rest as the third; `spanning` false takes every span away.
+class FourReplicatesWithDomains : public scan::UnitRowSource {
+public:
+    explicit FourReplicatesWithDomains(bool spanning) : m_Spanning(spanning) {}
+    bool Finished(std::int64_t) const override { return true; }
+    void ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const override {
+        // Spanning in 0, 1, then 3 of the 4 replicates.
+        const DomainStats domains[4][3] = {{Domains(0, 0, false), Domains(100, 50, false), Domains(200, 100, true)},
+                                           {Domains(0, 0, false), Domains(100, 50, true), Domains(200, 100, true)},
+                                           {Domains(0, 0, false), Domains(100, 50, false), Domains(200, 100, true)},
+                                           {Domains(0, 0, false), Domains(100, 50, false), Domains(200, 150, false)}};
+        for (int k = 0; k < kSweepCompositionCount; ++k) {
+            UnitRow r;
+            r.replicate = static_cast<int>(unit) + 1;
+            r.result.Xc = k * 0.01;
+            r.result.mXLo = k * 30.0;
+            r.result.AveMolVol = 1.0;
+            r.domains = domains[unit][std::min(k, 2)];
+            if (!m_Spanning) r.domains->spansY = false;
+            row(r);
+        }
+    }
+
+private:
+    bool m_Spanning;
+};
+
+TEST(ScanStatisticsTest, DomainColumnsAndTheCompositionWhereHalfTheReplicatesSpan) {
+    const ScanGrid grid =
+        ParseScanGrid("nx = 100\nny = 50\ndomains = true\nreplicates = 4\ngenerator = \"pcg64\"\nseed = 1\n", "grid.toml");
+    std::string runs, summaryCsv;
+    TableWriter writer(grid, [&](const std::string& t) { runs += t; }, [&](const std::string& t) { summaryCsv += t; });
+    const std::optional<SetSummary> summary = writer.WriteSet(1, FourReplicatesWithDomains(true));
+    ASSERT_TRUE(summary.has_value());
+    // Half of the replicates is reached a third of the way from 0.01 (a quarter) to 0.02
+    // (three quarters).
+    EXPECT_DOUBLE_EQ(summary->spanningHalf, 0.01 + 0.01 / 2);
+    const std::size_t meanSize = SummarizedValueIndex(grid, "mean_size");
+    const std::size_t largest = SummarizedValueIndex(grid, "largest");
+    const std::size_t share = SummarizedValueIndex(grid, "largest_share");
+    EXPECT_EQ(summary->compositions[0].values[meanSize].n, 0) << "mean_size only over replicates with Lo points";
+    EXPECT_EQ(summary->compositions[1].values[meanSize].n, 4);
+    EXPECT_DOUBLE_EQ(summary->compositions[2].values[largest].mean, (100.0 * 3 + 150) / 4);
+    EXPECT_DOUBLE_EQ(summary->compositions[2].values[share].mean, 100.0 * ((100.0 * 3 + 150) / 4) / 5000);
+
+    const std::vector<std::string> runLines = SplitLines(runs);
+    ASSERT_EQ(runLines.size(), 1u + 4 * 51);
+    EXPECT_TRUE(runLines[0].ends_with(",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y")) << runLines[0];
+    // No Lo points: no mean size, written as NaN so that the column stays numeric.
+    EXPECT_TRUE(runLines[1].ends_with(",0,0,0,NaN,0,0")) << runLines[1];
+    EXPECT_TRUE(runLines[3].ends_with(",200,1,100,50,0,1")) << runLines[3];
+
+    const std::vector<std::string> lines = SplitLines(summaryCsv);
+    ASSERT_EQ(lines.size(), 1u + 51);
+    EXPECT_NE(lines[0].find(",Xc50_ci95_high,lo_points_n,"), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(",largest_share_ci95_high,Xp50")) << lines[0];
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        EXPECT_TRUE(lines[k].ends_with(",0.015")) << lines[k];
+        EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), ','), std::count(lines[0].begin(), lines[0].end(), ','));
+    }
+
+    // Never reached: NaN, on every row of the set.
+    std::string none;
+    TableWriter unspanned(grid, [](const std::string&) {}, [&](const std::string& t) { none += t; });
+    EXPECT_TRUE(std::isnan(unspanned.WriteSet(1, FourReplicatesWithDomains(false))->spanningHalf));
+    EXPECT_TRUE(SplitLines(none)[1].ends_with(",NaN")) << SplitLines(none)[1];
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace scan;
+
 const ScanGrid& SmallGrid() {
     static const ScanGrid grid = ParseScanGrid("nx = 20\nny = 20\ndx = [2, 3]\nxcrit = [0.3, 0.35, 0.4]\n", "grid.toml");
     return grid;
@@ -37,7 +39,7 @@ TEST(UnitExecutorTest, EveryUnitRunsOnceOnTheThreadsAndTheCaller) {
     std::map<std::int64_t, std::int64_t> rows;  // per unit, the rows handed on, each chunk in order
     UnitExecutor executor(
         SmallGrid(), stop, [&] { return all.queue.Take(stop); },
-        [&](std::int64_t unit, std::int64_t first, std::span<const StoredCounts> chunk) {
+        [&](std::int64_t unit, std::int64_t first, std::span<const StoredRow> chunk) {
             std::lock_guard lock(rowsMutex);
             EXPECT_EQ(first, rows[unit]);
             rows[unit] += static_cast<std::int64_t>(chunk.size());
@@ -70,7 +72,7 @@ TEST(UnitExecutorTest, RowsOrAnOutcomeThatCannotBeKeptStopTheWorkAndAreRethrown)
         std::atomic<int> chunks = 0;
         UnitExecutor executor(
             SmallGrid(), stop, [&] { return all.queue.Take(stop); },
-            [&](std::int64_t, std::int64_t, std::span<const StoredCounts>) {
+            [&](std::int64_t, std::int64_t, std::span<const StoredRow>) {
                 if (rowsFail && ++chunks == 2) throw std::runtime_error("cannot be kept");
             },
             [&](UnitOutcome) {
