@@ -30,7 +30,8 @@ double TimeOneUnit(const std::string& text) {
 }
 
 // Bytes of a row of runs.csv and of summary.csv, on average over the sets: the parameters'
-// values as written, and the results.
+// values as written, and the results (with domains, their six columns, and in the summary the
+// statistics of those and of largest_share, and Xp50).
 double RowBytes(const ScanGrid& grid, bool summary) {
     double parameters = 0;
     for (std::size_t i = 0; i < kParameters.size(); ++i) {
@@ -40,7 +41,8 @@ double RowBytes(const ScanGrid& grid, bool summary) {
         for (double value : values) length += static_cast<double>(FormatParameterValue(value).size());
         parameters += 1 + length / static_cast<double>(values.size());
     }
-    return parameters + (summary ? 20 + 18 * 19.0 : 16 + 60.0);
+    if (summary) return parameters + 20 + (18 + (grid.domains ? 7 * 6 : 0)) * 19.0 + (grid.domains ? 20 : 0);
+    return parameters + 16 + 60.0 + (grid.domains ? 40 : 0);
 }
 
 // The mean lattice points of a set: Nx times Ny over the sets. Each value of a parameter is
