@@ -2,6 +2,7 @@
 
 #include "cli/OutputFiles.h"
 #include "core/ParameterLimits.h"
+#include "cli/PictureExport.h"
 #include "cli/PictureSize.h"
 #include "core/SimulationDataFile.h"
 
@@ -150,6 +151,10 @@ void CheckWindowNotEmpty(const char* option, const char* name, std::int32_t valu
 }
 
 void CheckPicture(const CommandLineOptions& o) {
+    if (!PictureExport::Supported()) {
+        throw UsageError("--png is not available: this raftmere-sim was built without Qt, which draws pictures. "
+                         "Picture mode still writes its data file and result line; leave out --png.");
+    }
     if (!o.parameters.m_bDisplayImage) {
         throw UsageError("--png needs --picture: only picture mode draws the lattice; a sweep draws no picture.");
     }

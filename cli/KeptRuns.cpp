@@ -1,7 +1,9 @@
 #include "cli/KeptRuns.h"
 
 #include "core/ReplacingFile.h"
+#include "core/Utf8Path.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -10,7 +12,9 @@ namespace {
 
 // Where the run number goes: before the extension of the file name, or at its end.
 std::size_t RunNumberPosition(const std::string& path) {
-    const std::size_t nameStart = path.find_last_of('/') + 1;  // 0 when there is no directory
+    // Windows separates folders with either slash.
+    const char separators[] = {'/', static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
+    const std::size_t nameStart = path.find_last_of(separators) + 1;  // 0 when there is no directory
     const std::size_t dot = path.find_last_of('.');
     // A leading dot starts a hidden name, not an extension.
     const bool hasExtension = dot != std::string::npos && dot > nameStart;
@@ -49,7 +53,7 @@ std::optional<int> KeptRunNumber(const std::string& name, const std::string& bas
 }
 
 void KeepCopy(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
+    std::ifstream in(PathFromUtf8(from), std::ios::binary);
     std::ostringstream contents;
     if (!(in && contents << in.rdbuf())) {
         throw std::runtime_error("The kept copy \"" + to + "\" cannot be written: \"" + from + "\" cannot be read.");

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/HelpText.h"
 #include "cli/InterruptWatch.h"
+#include "cli/ProcessStart.h"
 #include "cli/RunSeries.h"
 #include "scan/ScanCommand.h"
 
@@ -11,7 +12,6 @@
 #include <exception>
 #include <string>
 #include <vector>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -19,21 +19,11 @@ namespace {
 constexpr int kExitRunFailed = 1;
 constexpr int kExitBadUsage = 2;
 
-// A caller may start us with standard output or error closed. The data file would then get
-// that descriptor, and the run's messages would be written into it; /dev/null takes the place.
-void KeepStandardStreamsOpen() {
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
-            std::_Exit(kExitRunFailed);
-        }
-    }
-}
-
 void PrintError(const char* message) { std::fprintf(stderr, "raftmere-sim: %s\n", message); }
 
 // Messages that never reached standard output (a full disk, a closed pipe) are a failure too.
 int FinishStandardOutput(int status) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && StandardOutputGiven()) {
         PrintError("standard output could not be written.");
         return status == 0 ? kExitRunFailed : status;
     }
@@ -45,16 +35,17 @@ int FinishStandardOutput(int status) {
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
     ReportFailedWritesInsteadOfSignals();
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     // Scans watch for Ctrl-C in their own way: they keep the units that finished.
-    if (argc > 1 && (std::string(argv[1]) == "scan" || std::string(argv[1]) == "merge")) {
-        const std::vector<std::string> rest(argv + 2, argv + argc);
-        const int status = std::string(argv[1]) == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
+    if (!arguments.empty() && (arguments.front() == "scan" || arguments.front() == "merge")) {
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        const int status = arguments.front() == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
         return FinishStandardOutput(status);
     }
     WatchForInterrupts();
     CommandLineOptions options;
     try {
-        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        options = ParseCommandLine(arguments);
     } catch (const UsageError& error) {
         PrintError(error.what());
         std::fputs("Run \"raftmere-sim --help\" for the options and their limits.\n", stderr);

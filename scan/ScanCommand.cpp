@@ -1,5 +1,6 @@
 #include "scan/ScanCommand.h"
 
+#include "core/Utf8Path.h"
 #include "scan/LocalScan.h"
 #include "scan/MpiScan.h"
 #include "scan/ScanArguments.h"
@@ -8,11 +9,11 @@
 #include "scan/ScanJournal.h"
 #include "scan/ScanOutputs.h"
 #include "scan/ScanProgress.h"
+#include "scan/StopRequests.h"
 #include "scan/UnitQueue.h"
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -25,24 +26,6 @@ namespace {
 
 // Set by Ctrl-C (or a polite kill): units under way are given up, finished ones are kept.
 std::atomic<bool> g_Stop = false;
-extern "C" void RequestStop(int) { g_Stop.store(true); }
-
-class StopOnSignals {
-public:
-    StopOnSignals() {
-        struct sigaction action {};
-        action.sa_handler = RequestStop;
-        sigemptyset(&action.sa_mask);
-        for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, &m_Previous[signal == SIGINT ? 0 : 1]);
-    }
-    ~StopOnSignals() {
-        sigaction(SIGINT, &m_Previous[0], nullptr);
-        sigaction(SIGTERM, &m_Previous[1], nullptr);
-    }
-
-private:
-    struct sigaction m_Previous[2] {};
-};
 
 struct ScanOptions {
     std::string gridPath;
@@ -73,7 +56,7 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> grids;
     WalkArguments(arguments, {"--out", "--shard", "--threads"},
         [&](const std::string& name, const std::string& value) {
-            if (name == "--out") options.out = value;
+            if (name == "--out") options.out = PathFromUtf8(value);
             else if (name == "--shard") options.shard = ParseShard(value);
             else if (name == "--threads") options.threads = ParseCount(name, value, 1, 1024);
             else if (name == "--resume") options.resume = true;
@@ -130,20 +113,20 @@ private:
 std::vector<UnitRecord> PrepareDirectory(const ScanOptions& options, const ScanGrid& grid) {
     const fs::path& out = options.out;
     if (fs::exists(out) && !fs::is_directory(out)) {
-        throw ScanUsageError("--out \"" + out.string() + "\" is a file; give a directory.");
+        throw ScanUsageError("--out \"" + Utf8FromPath(out) + "\" is a file; give a directory.");
     }
     if (!ScanJournal::Exists(out)) return {};
     if (!options.resume) {
-        throw ScanUsageError("\"" + out.string() + "\" already holds a scan (" + ScanJournal::kFileName +
+        throw ScanUsageError("\"" + Utf8FromPath(out) + "\" already holds a scan (" + ScanJournal::kFileName +
                              "); add --resume to continue it, or choose another directory.");
     }
     JournalContents contents = ScanJournal::Read(out);
     if (contents.fingerprint != Fingerprint(grid.text)) {
-        throw ScanUsageError("--resume: \"" + out.string() + "\" holds a scan of another grid (its " + kGridCopy +
+        throw ScanUsageError("--resume: \"" + Utf8FromPath(out) + "\" holds a scan of another grid (its " + kGridCopy +
                              " differs from \"" + options.gridPath + "\").");
     }
     if (contents.shard.index != options.shard.index || contents.shard.count != options.shard.count) {
-        throw ScanUsageError("--resume: \"" + out.string() + "\" holds shard " + ShardText(contents.shard) +
+        throw ScanUsageError("--resume: \"" + Utf8FromPath(out) + "\" holds shard " + ShardText(contents.shard) +
                              ", not " + ShardText(options.shard) + ".");
     }
     return std::move(contents.records);
@@ -187,7 +170,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     const auto ended = info.unitsFinished + static_cast<std::int64_t>(info.failures.size());
     if (g_Stop.load() || ended < info.unitsTotal) {
         PrintScanError("stopped: " + std::to_string(info.unitsFinished) + " of " + std::to_string(info.unitsTotal) +
-                       " units are finished and kept in \"" + options.out.string() +
+                       " units are finished and kept in \"" + Utf8FromPath(options.out) +
                        "\"; run the same command with --resume to do the rest.");
         return kScanInterrupted;
     }
@@ -239,7 +222,7 @@ int RunScanCommand(const std::vector<std::string>& arguments) {
     ShareText(grid->text, session);
     // From here on Ctrl-C lets the units under way go, keeps the finished ones, and lets a
     // result file being written be completed.
-    StopOnSignals signals;
+    StopOnRequests signals(g_Stop);
     try {
         return Scan(*options, *grid, std::move(done), session);
     } catch (const std::exception& error) {

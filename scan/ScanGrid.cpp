@@ -3,6 +3,7 @@
 #include "scan/ScanFiles.h"
 #include "core/ParameterLimits.h"
 #include "core/PrintfFormat.h"
+#include "core/Utf8Path.h"
 
 #include <toml++/toml.h>
 
@@ -348,7 +349,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
 ScanGrid ReadScanGrid(const std::string& path) {
     std::string text;
     try {
-        text = ReadWholeFile(path);
+        text = ReadWholeFile(PathFromUtf8(path));
     } catch (const std::runtime_error& error) {
         throw GridError({error.what()});
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "scan/JournalFile.h"
 #include "scan/ScanUnits.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ public:
 
 private:
     std::filesystem::path m_Path;
-    int m_Fd = -1;
+    std::optional<JournalFile> m_File;
 };
 
 // A short fixed-length digest of a text (64-bit FNV-1a, in hexadecimal).

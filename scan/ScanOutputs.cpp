@@ -1,68 +1,21 @@
 #include "scan/ScanOutputs.h"
 #include "RaftmereVersion.h"
 
-#include "plot/CurvePlot.h"
-#include "scan/ScanFiles.h"
 #include "core/PrintfFormat.h"
+#include "scan/ScanArguments.h"
+#include "scan/ScanFiles.h"
+#include "scan/ScanPlots.h"
 #include "scan/ScanTables.h"
 
-#include <QBuffer>
-#include <QGuiApplication>
-
-#include <ctime>
+#include <chrono>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Qt's notes about the environment (no runtime directory, say) mean nothing to a scan's user.
-void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Text in plots needs a Qt application; a scan has no display, so it draws offscreen.
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance()) return;
-    qInstallMessageHandler(IgnoreQtMessages);
-    static int argc = 3;
-    static char name[] = "raftmere-sim", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    static QGuiApplication application(argc, argv);
-}
-
-QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
-    const std::string values = grid.VaryingValues(set);
-    return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
-}
-
-CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, bool volume) {
-    CurvePlot plot;
-    plot.title = volume ? "Average molecular volume against composition (mean, 95 % band)"
-                        : "Molecules in Lo against composition (mean, 95 % band)";
-    plot.xLabel = "Xc (cholesterol mole fraction)";
-    plot.yLabel = volume ? "AveMolVol (nm^3/molecule)" : "mXLo (% of molecules in Lo)";
-    for (const SetSummary& summary : summaries) {
-        PlotCurve curve;
-        curve.label = CurveLabel(grid, summary.set);
-        for (const CompositionSummary& c : summary.compositions) {
-            const SampleSummary& s = volume ? c.aveMolVol : c.mXLo;
-            curve.x.push_back(c.xc);
-            curve.y.push_back(s.mean);
-            curve.low.push_back(s.ciLow);
-            curve.high.push_back(s.ciHigh);
-        }
-        plot.curves.push_back(std::move(curve));
-    }
-    return plot;
-}
-
-void WritePlot(const fs::path& directory, const std::string& name, const CurvePlot& plot) {
-    const QByteArray svg = RenderCurvePlotSvg(plot);
-    WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    RenderCurvePlotImage(plot).save(&buffer, "PNG");
-    WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-}
+constexpr const char* kPlotsNotMade =
+    "plots were not made: this raftmere-sim was built without Qt, which draws them; runs.csv and summary.csv hold "
+    "every value";
 
 // A TOML basic string.
 std::string Quoted(const std::string& text) {
@@ -90,11 +43,13 @@ void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std
     for (const SetResults& set : sets) summaries.push_back(SummarizeSet(set));
     WriteOutputFile(directory / "runs.csv", FormatRunsCsv(grid, sets));
     WriteOutputFile(directory / "summary.csv", FormatSummaryCsv(grid, summaries));
-    EnsureGuiApplication();
+    if (!CanDrawScanPlots()) {
+        PrintScanError(kPlotsNotMade);
+        return;
+    }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
-    WritePlot(plots, "mXLo", PlotOf(grid, summaries, false));
-    WritePlot(plots, "AveMolVol", PlotOf(grid, summaries, true));
+    WriteScanPlots(plots, grid, summaries);
 }
 
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
@@ -116,6 +71,7 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
     text += "failed_units = [";
     for (std::size_t i = 0; i < info.failures.size(); ++i) text += (i ? ",\n  " : "\n  ") + Quoted(info.failures[i]);
     text += info.failures.empty() ? "]\n" : ",\n]\n";
+    if (!CanDrawScanPlots()) text += "plots = " + Quoted(kPlotsNotMade) + "\n";
     text += "grid = " + Quoted(grid.text) + "\n";
     for (std::size_t w = 0; w < info.loads.size(); ++w) {
         const WorkerLoad& load = info.loads[w];
@@ -127,12 +83,15 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
 }
 
 std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    using namespace std::chrono;
+    const sys_seconds now = floor<seconds>(system_clock::now());
+    const sys_days day = floor<days>(now);
+    const year_month_day date(day);
+    const hh_mm_ss time(now - day);
+    return FormatPrintf("%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                        static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                        static_cast<int>(time.seconds().count()));
 }
 
 std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {

@@ -1,0 +1,70 @@
+#include "scan/ScanPlots.h"
+
+#include "plot/CurvePlot.h"
+#include "scan/ScanFiles.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Qt's notes about the environment (no runtime directory, say) mean nothing to a scan's user.
+void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Text in plots needs a Qt application; a scan has no display, so it draws offscreen.
+void EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    qInstallMessageHandler(IgnoreQtMessages);
+    static int argc = 3;
+    static char name[] = "raftmere-sim", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
+    const std::string values = grid.VaryingValues(set);
+    return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
+}
+
+CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, bool volume) {
+    CurvePlot plot;
+    plot.title = volume ? "Average molecular volume against composition (mean, 95 % band)"
+                        : "Molecules in Lo against composition (mean, 95 % band)";
+    plot.xLabel = "Xc (cholesterol mole fraction)";
+    plot.yLabel = volume ? "AveMolVol (nm^3/molecule)" : "mXLo (% of molecules in Lo)";
+    for (const SetSummary& summary : summaries) {
+        PlotCurve curve;
+        curve.label = CurveLabel(grid, summary.set);
+        for (const CompositionSummary& c : summary.compositions) {
+            const SampleSummary& s = volume ? c.aveMolVol : c.mXLo;
+            curve.x.push_back(c.xc);
+            curve.y.push_back(s.mean);
+            curve.low.push_back(s.ciLow);
+            curve.high.push_back(s.ciHigh);
+        }
+        plot.curves.push_back(std::move(curve));
+    }
+    return plot;
+}
+
+void WritePlot(const fs::path& directory, const std::string& name, const CurvePlot& plot) {
+    const QByteArray svg = RenderCurvePlotSvg(plot);
+    WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    RenderCurvePlotImage(plot).save(&buffer, "PNG");
+    WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+}
+
+}  // namespace
+
+bool CanDrawScanPlots() { return true; }
+
+void WriteScanPlots(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries) {
+    EnsureGuiApplication();
+    WritePlot(directory, "mXLo", PlotOf(grid, summaries, false));
+    WritePlot(directory, "AveMolVol", PlotOf(grid, summaries, true));
+}

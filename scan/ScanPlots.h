@@ -1,0 +1,16 @@
+#pragma once
+
+#include "scan/ScanGrid.h"
+#include "scan/ScanTables.h"
+
+#include <filesystem>
+#include <vector>
+
+// Whether this raftmere-sim draws plots: they need Qt, which a build may go without
+// (ScanPlots.cpp with Qt, ScanPlotsUnavailable.cpp without).
+bool CanDrawScanPlots();
+
+// mXLo and AveMolVol against Xc, one curve per set with its 95 % band, as SVG and PNG files
+// in `directory`.
+void WriteScanPlots(const std::filesystem::path& directory, const ScanGrid& grid,
+                    const std::vector<SetSummary>& summaries);
