@@ -2,7 +2,7 @@
 
 #include "core/ParameterLimits.h"
 #include "cli/PictureSize.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/SimulationDataFile.h"
 #include "core/SimulationParameters.h"
 

@@ -1,5 +1,6 @@
 #include "cli/OutputFiles.h"
 
+#include "cli/Arguments.h"
 #include "cli/KeptRuns.h"
 #include "core/ReplacingFile.h"
 #include "core/Utf8Path.h"
@@ -70,14 +71,14 @@ std::string DescribeKept(const Output& base, int run, int runs) {
 }
 
 [[noreturn]] void FailSame(const std::string& first, const std::string& second) {
-    throw UsageError(first + " names the same file as " + second + "; give each output a file name of its own.");
+    throw cli::UsageError(first + " names the same file as " + second + "; give each output a file name of its own.");
 }
 
 void CheckCopiesReadable(const Output& output) {
     std::error_code error;
     const fs::file_status status = fs::status(PathFromUtf8(output.given), error);
     if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
-        throw UsageError("--keep-runs copies every run's files, but " + output.Describe() +
+        throw cli::UsageError("--keep-runs copies every run's files, but " + output.Describe() +
                          " is not a regular file (a device or FIFO) and cannot be read back; write it to a "
                          "regular file to keep the runs.");
     }

@@ -19,3 +19,9 @@ void KeepStandardStreamsOpen();
 // Whether the caller gave us a standard output. Where it did not and nothing could take its
 // place (Windows), the messages meant for it are dropped, and losing them is no failure.
 bool StandardOutputGiven();
+
+// Each composition frees scratch buffers of several megabytes and the next allocates them again.
+// glibc would hand the freed top of the heap back to the system each time and fault the pages in
+// anew, which triples the cost of small lattices; it keeps them for reuse instead. Nothing to do
+// on Windows.
+void KeepFreedMemoryForReuse();

@@ -18,6 +18,8 @@ std::vector<std::string> ProgramArguments(int, char**) {
 
 void KeepStandardStreamsOpen() {}
 
+void KeepFreedMemoryForReuse() {}
+
 bool StandardOutputGiven() {
     // The C runtime leaves a stream whose handle the caller did not give without one.
     const intptr_t handle = ::_get_osfhandle(::_fileno(stdout));

@@ -1,6 +1,6 @@
 #include "cli/ProgressReport.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <cstdio>
 

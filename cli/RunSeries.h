@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CommandLine.h"
+#include "cli/CommandLineOptions.h"
 
 // Performs the runs the options ask for, one after the other in this process, with one lattice
 // and the program's random generator continuing its sequence, as repeated runs of the desktop

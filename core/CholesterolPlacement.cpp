@@ -1,6 +1,6 @@
 #include "core/CholesterolPlacement.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/SimulationError.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "core/DataLines.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 std::string FormatLatticeHeader(const SimulationParameters& p) {
     return FormatPrintf("Lattice  %d x %d   Domain  %d x %d   Xcrit=%5.2f\n", p.m_Nx, p.m_Ny, p.m_Dx, p.m_Dy,

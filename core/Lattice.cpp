@@ -3,49 +3,40 @@
 #include "core/SimulationParameters.h"
 
 #include <cstddef>
-#include <memory>
 
 namespace {
 
-// One block per grid, rows laid end to end, so that the scan can stream through it; the row
-// table points into the block.
-std::uint8_t** AllocateGrid(std::int32_t rows, std::int32_t columns) {
-    auto table = std::make_unique<std::uint8_t*[]>(static_cast<std::size_t>(rows));
-    auto* block = new std::uint8_t[static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)];
-    for (std::int32_t x = 0; x < rows; ++x) table[x] = block + static_cast<std::size_t>(x) * columns;
-    return table.release();
-}
-
-void FreeGrid(std::uint8_t**& table) {
-    if (table == nullptr) return;
-    delete[] table[0];
-    delete[] table;
-    table = nullptr;
+// The bytes are left as they come; every composition clears what it uses.
+LatticeGrid AllocateGrid(std::int32_t rows, std::int32_t columns) {
+    LatticeGrid grid;
+    grid.rows = std::make_unique_for_overwrite<std::uint8_t*[]>(static_cast<std::size_t>(rows));
+    grid.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(rows) *
+                                                                static_cast<std::size_t>(columns));
+    for (std::int32_t x = 0; x < rows; ++x) grid.rows[x] = grid.bytes.get() + static_cast<std::size_t>(x) * columns;
+    return grid;
 }
 
 }  // namespace
-
-Lattice::~Lattice() { ReleaseLattice(*this); }
 
 void RebuildLattice(Lattice& lattice, std::int32_t nx, std::int32_t ny) {
     ReleaseLattice(lattice);
     const std::int32_t halo = HaloWidth(nx);
     const std::int32_t rows = nx + halo;
     const std::int32_t columns = ny + halo;
-    lattice.m_ppChol = AllocateGrid(rows, columns);
-    try {
-        lattice.m_ppLo = AllocateGrid(rows, columns);
-    } catch (...) {
-        FreeGrid(lattice.m_ppChol);
-        throw;
-    }
+    LatticeGrid chol = AllocateGrid(rows, columns);
+    LatticeGrid lo = AllocateGrid(rows, columns);
+    lattice.m_CholGrid = std::move(chol);
+    lattice.m_LoGrid = std::move(lo);
+    lattice.m_ppChol = lattice.m_CholGrid.rows.get();
+    lattice.m_ppLo = lattice.m_LoGrid.rows.get();
     lattice.m_Nx = nx;
     lattice.m_Ny = ny;
     lattice.m_Halo = halo;
 }
 
 void ReleaseLattice(Lattice& lattice) {
-    FreeGrid(lattice.m_ppChol);
-    FreeGrid(lattice.m_ppLo);
+    lattice.m_ppChol = lattice.m_ppLo = nullptr;
+    lattice.m_CholGrid = {};
+    lattice.m_LoGrid = {};
     lattice.m_Nx = lattice.m_Ny = lattice.m_Halo = 0;
 }

@@ -1,9 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+// One grid's storage: its bytes, rows laid end to end so that the scan can stream through them,
+// and the table of its rows, which points into them.
+struct LatticeGrid {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::unique_ptr<std::uint8_t*[]> rows;
+};
 
 // The cholesterol grid and the Lo grid: Nx + H rows (one per x) of Ny + H bytes (one per y),
-// H being the halo width. Both tables are null until the first rebuild.
+// H being the halo width. Both row tables are null until the first rebuild; the grids own what
+// the tables point to.
 struct Lattice {
     std::uint8_t** m_ppChol = nullptr;
     std::uint8_t** m_ppLo = nullptr;
@@ -11,11 +20,12 @@ struct Lattice {
     std::int32_t m_Nx = 0;
     std::int32_t m_Ny = 0;
     std::int32_t m_Halo = 0;
+    LatticeGrid m_CholGrid;
+    LatticeGrid m_LoGrid;
 
     Lattice() = default;
-    Lattice(const Lattice&) = delete;
+    Lattice(const Lattice&) = delete;  // the row tables point into the lattice's own grids
     Lattice& operator=(const Lattice&) = delete;
-    ~Lattice();
 
     bool IsBuilt() const { return m_ppChol != nullptr; }
     std::int32_t Rows() const { return m_Nx + m_Halo; }

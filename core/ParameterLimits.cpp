@@ -1,6 +1,6 @@
 #include "core/ParameterLimits.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/RandomGenerator.h"
 #include "core/SimulationError.h"
 
@@ -10,12 +10,11 @@
 
 namespace {
 
-std::optional<ParameterProblem> CheckSide(ParameterField field, const char* name, std::int32_t value,
-                                          const char* axis) {
-    if (value >= 1 && value <= kMaxLatticeSide) return std::nullopt;
-    return ParameterProblem{field, FormatPrintf("%s = %d is not allowed: the lattice needs from 1 to %d "
-                                                "points along %s.",
-                                                name, value, kMaxLatticeSide, axis)};
+std::optional<ParameterProblem> FindTableProblem(const ParameterDescriptor& parameter, const SimulationParameters& p) {
+    if (auto message = FindValueProblem(parameter, parameter.Get(p))) {
+        return ParameterProblem{parameter.field, std::move(*message)};
+    }
+    return std::nullopt;
 }
 
 std::optional<ParameterProblem> CheckWindow(ParameterField field, const char* name, std::int32_t value,
@@ -26,12 +25,6 @@ std::optional<ParameterProblem> CheckWindow(ParameterField field, const char* na
                                                 "halo is %d points wide, so the probe window may be at most "
                                                 "%d points along x and along y.",
                                                 name, value, nx, halo, halo + 1)};
-}
-
-// Values as the messages show them ("%g", full stop, "nan" for NaN).
-std::string FormatParameterValue(double value) {
-    if (std::isnan(value)) return "nan";
-    return FormatPrintf("%.15g", value);
 }
 
 // The distinct points the placement can draw: an index along an axis comes from one of 32768
@@ -72,8 +65,9 @@ std::optional<std::string> FindCompositionProblem(const SimulationParameters& p,
 }  // namespace
 
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p) {
-    if (auto problem = CheckSide(ParameterField::Nx, "Nx", p.m_Nx, "x")) return problem;
-    if (auto problem = CheckSide(ParameterField::Ny, "Ny", p.m_Ny, "y")) return problem;
+    for (const ParameterField side : {ParameterField::Nx, ParameterField::Ny}) {
+        if (auto problem = FindTableProblem(Parameter(side), p)) return problem;
+    }
     const std::int64_t points = static_cast<std::int64_t>(p.m_Nx) * p.m_Ny;
     if (points > std::numeric_limits<std::int32_t>::max()) {
         return ParameterProblem{ParameterField::Ny,
@@ -90,6 +84,13 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
         }
     }
     return std::nullopt;
+}
+
+std::optional<ParameterProblem> FindGivenParameterProblem(const SimulationParameters& p) {
+    for (const ParameterDescriptor& parameter : kParameters) {
+        if (auto problem = FindTableProblem(parameter, p)) return problem;
+    }
+    return FindParameterProblem(p);
 }
 
 void CheckParameters(const SimulationParameters& p) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ParameterTable.h"
 #include "core/SimulationParameters.h"
 
 #include <cstdint>
@@ -8,20 +9,23 @@
 
 // What the simulation can run. Values beyond these would crash or never finish, so a run
 // refuses them before it writes anything. Everything else runs as given, negative
-// compositions and any critical mole fraction included.
-enum class ParameterField { Nx, Ny, Dx, Dy, Xchol };
+// compositions, windows of no points and any critical mole fraction included.
 
 struct ParameterProblem {
     ParameterField field;
     std::string message;  // names the parameter, its value and what is allowed
 };
 
-// Largest lattice side: a random value of 32767 times (side - 1) must fit 32 bits.
-constexpr std::int32_t kMaxLatticeSide = 65539;
-
-// The first problem of the run that p describes, in the order Nx, Ny, Dx, Dy, composition;
-// in sweep mode m_Xchol is not used and not checked.
+// The first problem of the run that p describes, in the order Nx, Ny (their limits in the
+// parameter table), the lattice's size, Dx, Dy against the halo, the composition; in sweep
+// mode m_Xchol is not used and not checked.
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p);
+
+// The first problem of parameters a user gives (the command line, a scan grid, the notebook):
+// each value against its limits in the parameter table, in the table's order, then what
+// FindParameterProblem finds. Stricter than a run: a window of no points runs, but measures
+// nothing.
+std::optional<ParameterProblem> FindGivenParameterProblem(const SimulationParameters& p);
 
 // Throws ParameterError with the message of the first problem.
 void CheckParameters(const SimulationParameters& p);

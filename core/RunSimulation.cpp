@@ -2,7 +2,7 @@
 
 #include "core/DataLines.h"
 #include "core/ParameterLimits.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/CompositionSeries.h"
 #include "core/RunDisplay.h"
 #include "core/SimulationError.h"

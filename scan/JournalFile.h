@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef _WIN32
+#include "core/FileDescriptor.h"
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -28,7 +32,7 @@ private:
 #ifdef _WIN32
     void* m_Handle = nullptr;
 #else
-    int m_Fd = -1;
+    FileDescriptor m_Fd;  // closed on every path out, the constructor's included
 #endif
 };
 

@@ -1,5 +1,7 @@
 #include "scan/ScanCommand.h"
 
+#include "cli/Arguments.h"
+#include "cli/ExitStatus.h"
 #include "core/Utf8Path.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanFiles.h"
@@ -7,6 +9,7 @@
 #include "scan/ScanJournal.h"
 #include "scan/ScanOutputs.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -23,16 +26,16 @@ struct ShardInput {
 
 ShardInput ReadShard(const fs::path& directory) {
     if (!ScanJournal::Exists(directory)) {
-        throw ScanUsageError("\"" + Utf8FromPath(directory) + "\" holds no scan: it has no " + ScanJournal::kFileName + ".");
+        throw cli::UsageError("\"" + Utf8FromPath(directory) + "\" holds no scan: it has no " + ScanJournal::kFileName + ".");
     }
     ShardInput input{directory, {}, ScanJournal::Read(directory)};
     try {
         input.gridText = ReadWholeFile(directory / kGridCopy);
     } catch (const std::runtime_error& error) {
-        throw ScanUsageError(error.what());
+        throw cli::UsageError(error.what());
     }
     if (Fingerprint(input.gridText) != input.journal.fingerprint) {
-        throw ScanUsageError("\"" + Utf8FromPath(directory / kGridCopy) + "\" is not the grid its scan ran.");
+        throw cli::UsageError("\"" + Utf8FromPath(directory / kGridCopy) + "\" is not the grid its scan ran.");
     }
     return input;
 }
@@ -80,7 +83,7 @@ std::vector<UnitRecord> CombineShards(const std::vector<ShardInput>& inputs, con
     if (!problems.empty()) {
         std::string message = "the shards cannot be merged, nothing was written:";
         for (const std::string& problem : problems) message += "\n  " + problem;
-        throw ScanUsageError(message);
+        throw cli::UsageError(message);
     }
     return records;
 }
@@ -88,7 +91,10 @@ std::vector<UnitRecord> CombineShards(const std::vector<ShardInput>& inputs, con
 }  // namespace
 
 int RunMergeCommand(const std::vector<std::string>& arguments) {
-    if (ShowHelpIfAsked(arguments)) return kScanDone;
+    if (cli::AsksForHelp(arguments)) {
+        std::fputs(ScanHelpText().c_str(), stdout);
+        return cli::kExitDone;
+    }
     const std::string started = UtcNow();
     std::vector<ShardInput> inputs;
     fs::path out;
@@ -96,27 +102,25 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     std::vector<UnitRecord> records;
     try {
         std::vector<std::string> directories;
-        WalkArguments(arguments, {"--out"},
-            [&](const std::string& name, const std::string& value) {
-                if (name != "--out") throw ScanUsageError("unknown option \"" + name + "\" for merge; it takes --out only.");
-                out = PathFromUtf8(value);
-            },
-            [&](const std::string& argument) { directories.push_back(argument); });
-        if (directories.empty()) throw ScanUsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
-        if (out.empty()) throw ScanUsageError("merge needs --out DIR: the directory for the results.");
+        constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"}};
+        cli::WalkArguments(
+            arguments, kOptions, [&](const cli::OptionSpec&, std::string_view value) { out = PathFromUtf8(value); },
+            [&](std::string_view argument) { directories.emplace_back(argument); }, "merge");
+        if (directories.empty()) throw cli::UsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
+        if (out.empty()) throw cli::UsageError("merge needs --out DIR: the directory for the results.");
         for (const std::string& directory : directories) inputs.push_back(ReadShard(PathFromUtf8(directory)));
         grid = ParseScanGrid(inputs.front().gridText, Utf8FromPath(inputs.front().directory / kGridCopy));
         records = CombineShards(inputs, *grid);
-        if (fs::exists(out) && !fs::is_directory(out)) throw ScanUsageError("--out \"" + Utf8FromPath(out) + "\" is a file; give a directory.");
-    } catch (const ScanUsageError& error) {
+        if (fs::exists(out) && !fs::is_directory(out)) throw cli::UsageError("--out \"" + Utf8FromPath(out) + "\" is a file; give a directory.");
+    } catch (const cli::UsageError& error) {
         PrintScanError(error.what());
-        return kScanBadUsage;
+        return cli::kExitBadUsage;
     } catch (const GridError& error) {
         PrintScanError(std::string("the shards' grid is refused: ") + error.what());
-        return kScanBadUsage;
+        return cli::kExitBadUsage;
     } catch (const std::exception& error) {
         PrintScanError(error.what());
-        return kScanBadUsage;
+        return cli::kExitBadUsage;
     }
     try {
         fs::create_directories(out);
@@ -132,7 +136,7 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
         WriteScanManifest(out, *grid, info);
     } catch (const std::exception& error) {
         PrintScanError(error.what());
-        return kScanUnitsFailed;
+        return cli::kExitFailed;
     }
-    return kScanDone;
+    return cli::kExitDone;
 }

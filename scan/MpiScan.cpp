@@ -1,6 +1,6 @@
 #include "scan/MpiScan.h"
 
-#include "scan/UnitRunner.h"
+#include "scan/UnitExecutor.h"
 
 #include <mpi.h>
 
@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,7 +39,7 @@ std::string EncodeOutcome(const UnitOutcome& outcome) {
     return "failed " + std::to_string(outcome.unit) + " " + outcome.failure;
 }
 
-void Deliver(const std::string& text, UnitSink& sink) {
+void DeliverEncoded(const std::string& text, UnitSink& sink) {
     if (text.rfind("failed ", 0) == 0) {
         const std::size_t space = text.find(' ', 7);
         sink.Failed(std::stoll(text.substr(7, space - 7)), text.substr(space + 1));
@@ -104,25 +103,16 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
     const ScanClock clock;
     std::vector<WorkerLoad> loads(static_cast<std::size_t>(session.Size()));
     std::vector<double> sentAt(loads.size(), 0.0);
-    // Rank 0's own unit runs on a thread of its own, so that this thread stays free to answer.
+    // Rank 0's own units run on a worker of their own, so that this thread stays free to answer.
     std::mutex localMutex;
     std::deque<UnitOutcome> localOutcomes;
-    std::atomic<bool> localDone = false;
-    std::thread local([&] {
-        UnitWorkspace workspace;
-        while (!stop.load()) {
-            const auto unit = queue.Take();
-            if (!unit) break;
-            const double start = clock.Seconds();
-            UnitOutcome outcome = RunUnitCaught(grid, *unit, workspace, stop);
-            loads[0].lastEndSeconds = clock.Seconds();
-            loads[0].busySeconds += loads[0].lastEndSeconds - start;
-            ++loads[0].units;
+    UnitExecutor local(
+        grid, stop, [&] { return queue.Take(stop); },
+        [&](UnitOutcome outcome) {
             std::lock_guard lock(localMutex);
             localOutcomes.push_back(std::move(outcome));
-        }
-        localDone = true;
-    });
+        },
+        1);
     std::exception_ptr sinkError;
     auto deliver = [&](auto&& action) {
         if (sinkError) return;
@@ -137,16 +127,16 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
     std::string buffer;
     Backoff backoff;
     for (;;) {
+        const bool localDone = local.Done();  // before the drain, so that no last outcome is left in the queue
         {
             std::lock_guard lock(localMutex);
             while (!localOutcomes.empty()) {
                 const UnitOutcome outcome = std::move(localOutcomes.front());
                 localOutcomes.pop_front();
-                if (outcome.record) deliver([&] { sink.Finished(*outcome.record); });
-                else if (!outcome.Cancelled()) deliver([&] { sink.Failed(outcome.unit, outcome.failure); });
+                deliver([&] { DeliverOutcome(outcome, sink); });
             }
         }
-        if (running == 0 && localDone.load()) break;
+        if (running == 0 && localDone) break;
         int waiting = 0;
         MPI_Status status;
         MPI_Iprobe(MPI_ANY_SOURCE, kOutcome, MPI_COMM_WORLD, &waiting, &status);
@@ -164,9 +154,9 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
             load.lastEndSeconds = clock.Seconds();
             load.busySeconds += load.lastEndSeconds - sentAt[static_cast<std::size_t>(status.MPI_SOURCE)];
             ++load.units;
-            deliver([&] { Deliver(buffer, sink); });
+            deliver([&] { DeliverEncoded(buffer, sink); });
         }
-        const auto unit = stop.load() ? std::nullopt : queue.Take();
+        const auto unit = queue.Take(stop);
         if (unit) {
             const long long next = *unit;
             sentAt[static_cast<std::size_t>(status.MPI_SOURCE)] = clock.Seconds();
@@ -176,22 +166,26 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid& grid, UnitQueue& que
             --running;
         }
     }
-    local.join();
+    loads[0] = local.Finish().front();
     if (sinkError) std::rethrow_exception(sinkError);
     return loads;
 }
 
 void ServeUnits(const ScanGrid& grid, std::atomic<bool>& stop) {
-    UnitWorkspace workspace;
     std::string outcome;  // empty at first: "give me a unit"
-    for (;;) {
-        MPI_Send(outcome.data(), static_cast<int>(outcome.size()), MPI_CHAR, 0, kOutcome, MPI_COMM_WORLD);
-        long long unit = 0;
-        MPI_Status status;
-        WaitWithoutSpinning(&unit, status);
-        if (status.MPI_TAG == kStop) return;
-        // Off the main thread, as local units are (see RunUnitsLocally); only this thread speaks MPI.
-        outcome = EncodeOutcome(
-            std::async(std::launch::async, [&] { return RunUnitCaught(grid, unit, workspace, stop); }).get());
-    }
+    // Units run on this thread, the only one that speaks MPI: it asks for the next unit only
+    // when the last one has ended.
+    UnitExecutor executor(
+        grid, stop,
+        [&]() -> std::optional<std::int64_t> {
+            MPI_Send(outcome.data(), static_cast<int>(outcome.size()), MPI_CHAR, 0, kOutcome, MPI_COMM_WORLD);
+            long long unit = 0;
+            MPI_Status status;
+            WaitWithoutSpinning(&unit, status);
+            if (status.MPI_TAG == kStop) return std::nullopt;
+            return unit;
+        },
+        [&](UnitOutcome finished) { outcome = EncodeOutcome(finished); }, 0);
+    executor.WorkHere();
+    executor.Finish();
 }

@@ -1,5 +1,8 @@
 #include "scan/ScanCommand.h"
 
+#include "cli/Arguments.h"
+#include "cli/ExitStatus.h"
+#include "cli/StopSignals.h"
 #include "core/Utf8Path.h"
 #include "scan/LocalScan.h"
 #include "scan/MpiScan.h"
@@ -9,11 +12,9 @@
 #include "scan/ScanJournal.h"
 #include "scan/ScanOutputs.h"
 #include "scan/ScanProgress.h"
-#include "scan/StopRequests.h"
 #include "scan/UnitQueue.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -23,9 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Set by Ctrl-C (or a polite kill): units under way are given up, finished ones are kept.
-std::atomic<bool> g_Stop = false;
 
 struct ScanOptions {
     std::string gridPath;
@@ -38,14 +36,14 @@ struct ScanOptions {
 Shard ParseShard(const std::string& text) {
     const std::size_t slash = text.find('/');
     const auto bad = [&] {
-        return ScanUsageError("--shard \"" + text + "\" is not allowed: give I/N with 1 <= I <= N, such as 2/8.");
+        return cli::UsageError("--shard \"" + text + "\" is not allowed: give I/N with 1 <= I <= N, such as 2/8.");
     };
     if (slash == std::string::npos) throw bad();
     Shard shard;
     try {
-        shard.count = ParseCount("--shard", text.substr(slash + 1), 1, 1'000'000);
-        shard.index = ParseCount("--shard", text.substr(0, slash), 1, shard.count);
-    } catch (const ScanUsageError&) {
+        shard.count = cli::ParseCount("--shard", text.substr(slash + 1), 1, 1'000'000);
+        shard.index = cli::ParseCount("--shard", text.substr(0, slash), 1, shard.count);
+    } catch (const cli::UsageError&) {
         throw bad();
     }
     return shard;
@@ -54,20 +52,24 @@ Shard ParseShard(const std::string& text) {
 ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     ScanOptions options;
     std::vector<std::string> grids;
-    WalkArguments(arguments, {"--out", "--shard", "--threads"},
-        [&](const std::string& name, const std::string& value) {
-            if (name == "--out") options.out = PathFromUtf8(value);
-            else if (name == "--shard") options.shard = ParseShard(value);
-            else if (name == "--threads") options.threads = ParseCount(name, value, 1, 1024);
-            else if (name == "--resume") options.resume = true;
-            else throw ScanUsageError("unknown option \"" + name + "\" for scan; it takes --out, --shard, --resume and --threads.");
+    constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"},
+                                            {"--shard", "I/N, such as 2/8"},
+                                            {"--resume", ""},
+                                            {"--threads", "a whole number"}};
+    cli::WalkArguments(
+        arguments, kOptions,
+        [&](const cli::OptionSpec& option, std::string_view value) {
+            if (option.name == "--out") options.out = PathFromUtf8(value);
+            else if (option.name == "--shard") options.shard = ParseShard(std::string(value));
+            else if (option.name == "--resume") options.resume = true;
+            else options.threads = cli::ParseCount(option.name, value, 1, 1024);
         },
-        [&](const std::string& argument) { grids.push_back(argument); });
+        [&](std::string_view argument) { grids.emplace_back(argument); }, "scan");
     if (grids.size() != 1) {
-        throw ScanUsageError(grids.empty() ? "scan needs a grid file: raftmere-sim scan GRID --out DIR."
+        throw cli::UsageError(grids.empty() ? "scan needs a grid file: raftmere-sim scan GRID --out DIR."
                                            : "scan takes one grid file, but got " + std::to_string(grids.size()) + ".");
     }
-    if (options.out.empty()) throw ScanUsageError("scan needs --out DIR: the directory for the results.");
+    if (options.out.empty()) throw cli::UsageError("scan needs --out DIR: the directory for the results.");
     options.gridPath = grids.front();
     return options;
 }
@@ -113,20 +115,20 @@ private:
 std::vector<UnitRecord> PrepareDirectory(const ScanOptions& options, const ScanGrid& grid) {
     const fs::path& out = options.out;
     if (fs::exists(out) && !fs::is_directory(out)) {
-        throw ScanUsageError("--out \"" + Utf8FromPath(out) + "\" is a file; give a directory.");
+        throw cli::UsageError("--out \"" + Utf8FromPath(out) + "\" is a file; give a directory.");
     }
     if (!ScanJournal::Exists(out)) return {};
     if (!options.resume) {
-        throw ScanUsageError("\"" + Utf8FromPath(out) + "\" already holds a scan (" + ScanJournal::kFileName +
+        throw cli::UsageError("\"" + Utf8FromPath(out) + "\" already holds a scan (" + ScanJournal::kFileName +
                              "); add --resume to continue it, or choose another directory.");
     }
     JournalContents contents = ScanJournal::Read(out);
     if (contents.fingerprint != Fingerprint(grid.text)) {
-        throw ScanUsageError("--resume: \"" + Utf8FromPath(out) + "\" holds a scan of another grid (its " + kGridCopy +
+        throw cli::UsageError("--resume: \"" + Utf8FromPath(out) + "\" holds a scan of another grid (its " + kGridCopy +
                              " differs from \"" + options.gridPath + "\").");
     }
     if (contents.shard.index != options.shard.index || contents.shard.count != options.shard.count) {
-        throw ScanUsageError("--resume: \"" + Utf8FromPath(out) + "\" holds shard " + ShardText(contents.shard) +
+        throw cli::UsageError("--resume: \"" + Utf8FromPath(out) + "\" holds shard " + ShardText(contents.shard) +
                              ", not " + ShardText(options.shard) + ".");
     }
     return std::move(contents.records);
@@ -158,9 +160,9 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     ScanCollector collector(grid, journal, std::move(done), info.unitsTotal, isatty(STDERR_FILENO) == 1);
     UnitQueue queue(std::move(pending));
     if (session.Distributed()) {
-        info.loads = RunUnitsAcrossRanks(grid, queue, collector, g_Stop, session);
+        info.loads = RunUnitsAcrossRanks(grid, queue, collector, cli::StopFlag(), session);
     } else {
-        info.loads = RunUnitsLocally(grid, queue, options.threads, collector, g_Stop);
+        info.loads = RunUnitsLocally(grid, queue, options.threads, collector, cli::StopFlag());
     }
     collector.Finish();
     info.unitsFinished = static_cast<std::int64_t>(collector.Records().size());
@@ -168,11 +170,11 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     // A unit given up on another rank ends the scan like Ctrl-C here: results are only ever
     // written with every unit either finished or failed.
     const auto ended = info.unitsFinished + static_cast<std::int64_t>(info.failures.size());
-    if (g_Stop.load() || ended < info.unitsTotal) {
+    if (cli::StopFlag().load() || ended < info.unitsTotal) {
         PrintScanError("stopped: " + std::to_string(info.unitsFinished) + " of " + std::to_string(info.unitsTotal) +
                        " units are finished and kept in \"" + Utf8FromPath(options.out) +
                        "\"; run the same command with --resume to do the rest.");
-        return kScanInterrupted;
+        return cli::StopSignal() != 0 ? cli::ExitStatusOfSignal(cli::StopSignal()) : cli::kExitStopped;
     }
     if (options.shard.count == 1) WriteScanResults(options.out, grid, collector.Records());
     info.finished = UtcNow();
@@ -181,53 +183,56 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
         PrintScanError(std::to_string(info.failures.size()) + " of " + std::to_string(info.unitsTotal) +
                    " units failed (listed above and in manifest.toml); the results hold the others. "
                    "Run the same command with --resume to try them again.");
-        return kScanUnitsFailed;
+        return cli::kExitFailed;
     }
-    return kScanDone;
+    return cli::kExitDone;
 }
 
 }  // namespace
 
 int RunScanCommand(const std::vector<std::string>& arguments) {
-    if (ShowHelpIfAsked(arguments)) return kScanDone;
+    if (cli::AsksForHelp(arguments)) {
+        std::fputs(ScanHelpText().c_str(), stdout);
+        return cli::kExitDone;
+    }
     MpiSession session;
     const bool leader = session.Rank() == 0;
     // Rank 0 alone reads the grid, speaks and touches the directory; the others get the grid's text.
     std::optional<ScanOptions> options;
     std::optional<ScanGrid> grid;
     std::vector<UnitRecord> done;
-    int status = kScanDone;
+    int status = cli::kExitDone;
     if (leader) {
         try {
             options = ParseScanOptions(arguments);
             grid = ReadScanGrid(options->gridPath);
             done = PrepareDirectory(*options, *grid);
-        } catch (const ScanUsageError& error) {
+        } catch (const cli::UsageError& error) {
             PrintScanError(error.what());
-            status = kScanBadUsage;
+            status = cli::kExitBadUsage;
         } catch (const GridError& error) {
             PrintScanError("the grid is refused, nothing was run:");
             for (const std::string& problem : error.Problems()) std::fprintf(stderr, "  %s\n", problem.c_str());
-            status = kScanBadUsage;
+            status = cli::kExitBadUsage;
         } catch (const std::exception& error) {
             PrintScanError(error.what());
-            status = kScanUnitsFailed;
+            status = cli::kExitFailed;
         }
     }
-    if (!AgreeToGo(status == kScanDone, session)) return leader ? status : kScanBadUsage;
-    if (!leader) {
-        ServeUnits(ParseScanGrid(ShareText({}, session), "grid"), g_Stop);
-        return kScanDone;
-    }
-    ShareText(grid->text, session);
+    if (!AgreeToGo(status == cli::kExitDone, session)) return leader ? status : cli::kExitBadUsage;
     // From here on Ctrl-C lets the units under way go, keeps the finished ones, and lets a
     // result file being written be completed.
-    StopOnRequests signals(g_Stop);
+    const cli::WorkStopsItself stopBetweenUnits;
+    if (!leader) {
+        ServeUnits(ParseScanGrid(ShareText({}, session), "grid"), cli::StopFlag());
+        return cli::kExitDone;
+    }
+    ShareText(grid->text, session);
     try {
         return Scan(*options, *grid, std::move(done), session);
     } catch (const std::exception& error) {
         PrintScanError(error.what());
-        return kScanUnitsFailed;
+        return cli::kExitFailed;
     }
 }
 
@@ -271,6 +276,6 @@ each running one at a time (so start one rank per core); rank 0 writes the files
 
 Exit status: 0 done; 1 some units failed (named on standard error and in the manifest; the
 files hold the others) or a file could not be written; 2 bad usage or a refused grid
-(nothing written); 130 stopped by Ctrl-C (finished units kept; use --resume).
+(nothing written); 130 or 143 stopped by Ctrl-C or SIGTERM (finished units kept; use --resume).
 )";
 }

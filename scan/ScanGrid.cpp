@@ -1,9 +1,10 @@
 #include "scan/ScanGrid.h"
 
-#include "scan/ScanFiles.h"
 #include "core/ParameterLimits.h"
-#include "core/PrintfFormat.h"
+#include "core/SeedRule.h"
 #include "core/Utf8Path.h"
+#include "format/PrintfFormat.h"
+#include "scan/ScanFiles.h"
 
 #include <toml++/toml.h>
 
@@ -82,8 +83,9 @@ public:
         return std::nullopt;
     }
 
-    std::vector<double> Values(const ScanParameter& parameter, const toml::node& node) {
-        const std::string key(parameter.key);
+    std::vector<double> Values(const ParameterDescriptor& parameter, const toml::node& node) {
+        const std::string key(parameter.gridKey);
+        const bool integer = parameter.kind != ParameterKind::Double;
         if (const toml::array* list = node.as_array()) {
             if (list->empty()) {
                 Problem(node.source(), key + " is an empty list: give at least one value.");
@@ -91,25 +93,25 @@ public:
             }
             std::vector<double> values;
             for (const toml::node& item : *list) {
-                if (auto v = Number(key, parameter.integer, item, " (in the list)")) values.push_back(*v);
+                if (auto v = Number(key, integer, item, " (in the list)")) values.push_back(*v);
             }
             return values.size() == list->size() ? values : std::vector<double>{};
         }
         if (const toml::table* range = node.as_table()) return Range(parameter, *range, node.source());
         if (node.is_integer() || node.is_floating_point()) {
-            if (auto v = Number(key, parameter.integer, node, "")) return {*v};
+            if (auto v = Number(key, integer, node, "")) return {*v};
             return {};
         }
-        Problem(node.source(), key + " must be " + (parameter.integer ? "a whole number" : "a number") +
+        Problem(node.source(), key + " must be " + (integer ? "a whole number" : "a number") +
                                    ", a list of them, or a range { from = ..., to = ..., step = ... }, not " +
                                    TypeName(node) + ".");
         return {};
     }
 
 private:
-    std::vector<double> Range(const ScanParameter& parameter, const toml::table& range,
+    std::vector<double> Range(const ParameterDescriptor& parameter, const toml::table& range,
                               const toml::source_region& where) {
-        const std::string key(parameter.key);
+        const std::string key(parameter.gridKey);
         for (auto&& [name, node] : range) {
             if (name != "from" && name != "to" && name != "step") {
                 Problem(name.source(), "unknown key \"" + std::string(name.str()) + "\" in the range of " + key +
@@ -124,7 +126,7 @@ private:
                 Problem(where, "the range of " + key + " lacks \"" + names[i] + "\": a range has from, to and step.");
                 continue;
             }
-            bounds[i] = Number(key, parameter.integer, *node, (std::string(" ") + names[i]).c_str());
+            bounds[i] = Number(key, parameter.kind != ParameterKind::Double, *node, (std::string(" ") + names[i]).c_str());
         }
         if (!bounds[0] || !bounds[1] || !bounds[2]) return {};
         const double from = *bounds[0], to = *bounds[1], step = *bounds[2];
@@ -187,14 +189,7 @@ std::vector<std::string> RefusedSets(const ScanGrid& grid) {
     std::vector<std::string> problems;
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
         const SimulationParameters p = grid.Set(set);
-        std::string reason;
-        if (auto problem = FindParameterProblem(p)) {
-            reason = problem->message;
-        } else if (p.m_Dx < 1 || p.m_Dy < 1) {
-            reason = FormatPrintf("Domain size %d x %d is not allowed: the probe window must be at least 1 point "
-                                  "along x and along y.", p.m_Dx, p.m_Dy);
-        }
-        if (!reason.empty()) problems.push_back(grid.DescribeSet(set) + ": " + reason);
+        if (auto problem = FindGivenParameterProblem(p)) problems.push_back(grid.DescribeSet(set) + ": " + problem->message);
     }
     return problems;
 }
@@ -210,33 +205,23 @@ std::int64_t ScanGrid::SetCount() const {
     return count;
 }
 
+bool ScanGrid::PictureMode() const { return values[ParameterIndex(ParameterField::DisplayImage)].front() != 0.0; }
+
 double ScanGrid::ValueOf(std::int64_t set, std::size_t index) const {
     std::int64_t rest = set - 1;
-    for (std::size_t i = kScanParameterCount; i-- > index + 1;) rest /= static_cast<std::int64_t>(values[i].size());
+    for (std::size_t i = values.size(); i-- > index + 1;) rest /= static_cast<std::int64_t>(values[i].size());
     return values[index][static_cast<std::size_t>(rest % static_cast<std::int64_t>(values[index].size()))];
 }
 
 SimulationParameters ScanGrid::Set(std::int64_t set) const {
     SimulationParameters p;
-    double v[kScanParameterCount];
-    for (std::size_t i = 0; i < kScanParameterCount; ++i) v[i] = ValueOf(set, i);
-    p.m_Nx = static_cast<std::int32_t>(v[0]);
-    p.m_Ny = static_cast<std::int32_t>(v[1]);
-    p.m_Dx = static_cast<std::int32_t>(v[2]);
-    p.m_Dy = static_cast<std::int32_t>(v[3]);
-    p.m_Xcrit = v[4];
-    p.m_Xchol = v[5];
-    p.m_VLdDPPC = v[6];
-    p.m_VLoDPPC = v[7];
-    p.m_VLdChol = v[8];
-    p.m_VLoChol = v[9];
-    p.m_bDisplayImage = pictureMode ? 1 : 0;
+    for (std::size_t i = 0; i < kParameters.size(); ++i) kParameters[i].Set(p, ValueOf(set, i));
     return p;
 }
 
 std::vector<std::size_t> ScanGrid::VaryingParameters() const {
     std::vector<std::size_t> varying;
-    for (std::size_t i = 0; i < kScanParameterCount; ++i) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i].size() > 1) varying.push_back(i);
     }
     return varying;
@@ -245,7 +230,7 @@ std::vector<std::size_t> ScanGrid::VaryingParameters() const {
 std::string ScanGrid::VaryingValues(std::int64_t set) const {
     std::string text;
     for (std::size_t i : VaryingParameters()) {
-        text += (text.empty() ? "" : ", ") + std::string(kScanParameters[i].key) + " = " + Shown(ValueOf(set, i));
+        text += (text.empty() ? "" : ", ") + std::string(kParameters[i].gridKey) + " = " + Shown(ValueOf(set, i));
     }
     return text;
 }
@@ -266,29 +251,27 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     GridReader reader(name);
     ScanGrid grid;
     grid.text = text;
-    const SimulationParameters defaults;
-    const double defaultValues[kScanParameterCount] = {
-        double(defaults.m_Nx), double(defaults.m_Ny), double(defaults.m_Dx), double(defaults.m_Dy), defaults.m_Xcrit,
-        defaults.m_Xchol, defaults.m_VLdDPPC, defaults.m_VLoDPPC, defaults.m_VLdChol, defaults.m_VLoChol};
-    for (std::size_t i = 0; i < kScanParameterCount; ++i) grid.values[i] = {defaultValues[i]};
+    for (std::size_t i = 0; i < kParameters.size(); ++i) grid.values[i] = {kParameters[i].Default()};
+    std::vector<double>& mode = grid.values[ParameterIndex(ParameterField::DisplayImage)];
+    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
 
     const toml::node* seedNode = nullptr;
     const toml::node* xcholNode = nullptr;
     for (auto&& [key, node] : table) {
         const std::string_view k = key.str();
-        bool known = false;
-        for (std::size_t i = 0; i < kScanParameterCount; ++i) {
-            if (k != kScanParameters[i].key) continue;
-            known = true;
-            std::vector<double> values = reader.Values(kScanParameters[i], node);
+        const auto parameter = std::find_if(kParameters.begin(), kParameters.end(),
+                                            [&](const ParameterDescriptor& d) { return !d.gridKey.empty() && d.gridKey == k; });
+        if (parameter != kParameters.end()) {
+            const std::size_t i = static_cast<std::size_t>(parameter - kParameters.begin());
+            std::vector<double> values = reader.Values(*parameter, node);
             if (!values.empty()) grid.values[i] = std::move(values);
-            if (i == 5) xcholNode = &node;
+            if (i == xchol) xcholNode = &node;
+            continue;
         }
-        if (known) continue;
         if (k == "mode") {
-            const auto mode = node.value<std::string>();
-            if (mode == "sweep" || mode == "picture") {
-                grid.pictureMode = *mode == "picture";
+            const auto text = node.value<std::string>();
+            if (text == "sweep" || text == "picture") {
+                mode = {*text == "picture" ? 1.0 : 0.0};
             } else {
                 reader.Problem(node.source(), "mode must be \"sweep\" (51 compositions) or \"picture\" (one "
                                               "composition at xchol).");
@@ -317,19 +300,21 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
             }
         } else {
             std::string keys = "mode, replicates, generator, seed";
-            for (const ScanParameter& parameter : kScanParameters) keys += ", " + std::string(parameter.key);
+            for (const ParameterDescriptor& parameter : kParameters) {
+                if (!parameter.gridKey.empty()) keys += ", " + std::string(parameter.gridKey);
+            }
             reader.Problem(key.source(), "unknown key \"" + std::string(k) + "\"; a grid knows " + keys + ".");
         }
     }
-    if (grid.generator == PlacementGenerator::Pcg64 && !seedNode) {
-        reader.Problem(table.source(), "generator = \"pcg64\" needs a seed (a whole number), so that the scan "
-                                       "can be repeated.");
+    if (const auto problem = FindSeedProblem(grid.generator, seedNode != nullptr)) {
+        const std::string reason = SeedRuleReason(*problem);
+        if (*problem == SeedProblem::Missing) {
+            reader.Problem(table.source(), "generator = \"pcg64\" needs a seed (a whole number): " + reason + ".");
+        } else {
+            reader.Problem(seedNode->source(), "seed needs generator = \"pcg64\": " + reason + ".");
+        }
     }
-    if (grid.generator == PlacementGenerator::Original && seedNode) {
-        reader.Problem(seedNode->source(), "seed needs generator = \"pcg64\": the original generator always starts "
-                                           "from the same state.");
-    }
-    if (!grid.pictureMode && xcholNode && grid.values[5].size() > 1) {
+    if (!grid.PictureMode() && xcholNode && grid.values[xchol].size() > 1) {
         reader.Problem(xcholNode->source(), "xchol has several values, but a sweep does not use it: give mode = "
                                             "\"picture\" or one value.");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CompositionPlacer.h"
+#include "core/ParameterTable.h"
 #include "core/SimulationParameters.h"
 
 #include <array>
@@ -10,33 +11,24 @@
 #include <string_view>
 #include <vector>
 
-// The ten parameters a grid may vary, in the order of the data file's header; sets are numbered
-// as nested loops over them in this order, the last (vlo_chol) varying fastest.
-inline constexpr std::size_t kScanParameterCount = 10;
-
-struct ScanParameter {
-    std::string_view key;  // the grid's key and the CSV column
-    bool integer;
-};
-inline constexpr std::array<ScanParameter, kScanParameterCount> kScanParameters{{
-    {"nx", true}, {"ny", true}, {"dx", true}, {"dy", true}, {"xcrit", false}, {"xchol", false},
-    {"vld_dppc", false}, {"vlo_dppc", false}, {"vld_chol", false}, {"vlo_chol", false},
-}};
-
 // A parameter scan as the TOML grid file describes it.
 struct ScanGrid {
     std::string text;  // the file as read
-    bool pictureMode = false;
     int replicates = 1;
     PlacementGenerator generator = PlacementGenerator::Original;
     std::uint64_t seed = 0;
-    // The values of each parameter, in kScanParameters order; one value when the grid leaves it out.
-    std::array<std::vector<double>, kScanParameterCount> values;
+    // The values of each parameter of the table (kParameters), in its order: those with a grid
+    // key (the ten the grid may vary) and the mode switch, set by the grid's mode. One value, the
+    // default, for each that the grid leaves out. Sets are numbered as nested loops over them in
+    // this order, the last (vlo_chol) varying fastest.
+    std::array<std::vector<double>, kParameters.size()> values;
+
+    bool PictureMode() const;
 
     std::int64_t SetCount() const;
     // Set 1 to SetCount(): the record of that combination of values.
     SimulationParameters Set(std::int64_t set) const;
-    // Value of parameter `index` in `set`.
+    // Value of parameter `index` (of kParameters) in `set`.
     double ValueOf(std::int64_t set, std::size_t index) const;
     // The parameters with more than one value, which tell the sets apart.
     std::vector<std::size_t> VaryingParameters() const;

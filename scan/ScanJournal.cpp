@@ -1,6 +1,6 @@
 #include "scan/ScanJournal.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/Utf8Path.h"
 
 #include <cerrno>
@@ -114,8 +114,6 @@ ScanJournal::ScanJournal(const fs::path& directory, const std::string& fingerpri
         FailToRecord(m_Path, error);
     }
 }
-
-ScanJournal::~ScanJournal() = default;
 
 void ScanJournal::Append(const UnitRecord& record) {
     try {

@@ -30,7 +30,6 @@ public:
     // Starts a new journal, or continues the one there after its last whole record. Holds it
     // locked while it lives; throws std::runtime_error when another scan holds it.
     ScanJournal(const std::filesystem::path& directory, const std::string& fingerprint, Shard shard, bool resume);
-    ~ScanJournal();
     ScanJournal(const ScanJournal&) = delete;
     ScanJournal& operator=(const ScanJournal&) = delete;
 

@@ -1,7 +1,7 @@
 #include "scan/ScanOutputs.h"
 #include "RaftmereVersion.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanFiles.h"
 #include "scan/ScanPlots.h"
@@ -58,7 +58,7 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
     text += "command = " + Quoted(info.command) + "\n";
     text += std::string("generator = \"") + (grid.generator == PlacementGenerator::Pcg64 ? "pcg64" : "original") + "\"\n";
     if (grid.generator == PlacementGenerator::Pcg64) text += "seed = " + std::to_string(grid.seed) + "\n";
-    text += std::string("mode = \"") + (grid.pictureMode ? "picture" : "sweep") + "\"\n";
+    text += std::string("mode = \"") + (grid.PictureMode() ? "picture" : "sweep") + "\"\n";
     text += "sets = " + std::to_string(grid.SetCount()) + "\n";
     text += "replicates = " + std::to_string(grid.replicates) + "\n";
     text += "shard = " + Quoted(info.shard) + "\n";

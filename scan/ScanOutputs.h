@@ -23,7 +23,8 @@ struct ScanRunInfo {
 };
 
 // runs.csv, summary.csv and plots/ (mXLo and AveMolVol against Xc, SVG and PNG) from the
-// finished units; identical bytes for the same units, whatever order they finished in.
+// finished units; identical bytes for the same units, whatever order they finished in. The
+// plots' text needs a Qt application (plot::OffscreenApplication where there is no display).
 void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const std::vector<UnitRecord>& records);
 
 // manifest.toml: program version, generator, seed, the grid as read, processes and times.

@@ -6,22 +6,11 @@
 #include <QBuffer>
 #include <QGuiApplication>
 
+#include <stdexcept>
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// Qt's notes about the environment (no runtime directory, say) mean nothing to a scan's user.
-void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Text in plots needs a Qt application; a scan has no display, so it draws offscreen.
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance()) return;
-    qInstallMessageHandler(IgnoreQtMessages);
-    static int argc = 3;
-    static char name[] = "raftmere-sim", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    static QGuiApplication application(argc, argv);
-}
 
 QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
     const std::string values = grid.VaryingValues(set);
@@ -64,7 +53,9 @@ void WritePlot(const fs::path& directory, const std::string& name, const CurvePl
 bool CanDrawScanPlots() { return true; }
 
 void WriteScanPlots(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries) {
-    EnsureGuiApplication();
+    if (!QGuiApplication::instance()) {
+        throw std::logic_error("the plots of a scan need a Qt application (plot::OffscreenApplication) to draw text.");
+    }
     WritePlot(directory, "mXLo", PlotOf(grid, summaries, false));
     WritePlot(directory, "AveMolVol", PlotOf(grid, summaries, true));
 }

@@ -11,6 +11,7 @@
 bool CanDrawScanPlots();
 
 // mXLo and AveMolVol against Xc, one curve per set with its 95 % band, as SVG and PNG files
-// in `directory`.
+// in `directory`. Their text needs a Qt application (plot::OffscreenApplication where there is
+// no display); without one this throws std::logic_error.
 void WriteScanPlots(const std::filesystem::path& directory, const ScanGrid& grid,
                     const std::vector<SetSummary>& summaries);

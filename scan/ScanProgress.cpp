@@ -1,6 +1,6 @@
 #include "scan/ScanProgress.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "scan/ScanTables.h"
 
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,13 +22,17 @@ std::string Meant(double value) { return FormatPrintf("%.15g", value); }
 
 std::string ParameterFields(const ScanGrid& grid, std::int64_t set) {
     std::string text;
-    for (std::size_t i = 0; i < kScanParameterCount; ++i) text.append(",").append(Meant(grid.ValueOf(set, i)));
+    for (std::size_t i = 0; i < kParameters.size(); ++i) {
+        if (!kParameters[i].gridKey.empty()) text.append(",").append(Meant(grid.ValueOf(set, i)));
+    }
     return text;
 }
 
 std::string ParameterColumns() {
     std::string text;
-    for (const ScanParameter& parameter : kScanParameters) text.append(",").append(parameter.key);
+    for (const ParameterDescriptor& parameter : kParameters) {
+        if (!parameter.gridKey.empty()) text.append(",").append(parameter.gridKey);
+    }
     return text;
 }
 

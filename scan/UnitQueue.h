@@ -20,6 +20,8 @@ public:
         if (m_Next == m_Units.size()) return std::nullopt;
         return m_Units[m_Next++];
     }
+    // Nothing once `stop` is set: the work is ending.
+    std::optional<std::int64_t> Take(const std::atomic<bool>& stop) { return stop.load() ? std::nullopt : Take(); }
 
 private:
     std::mutex m_Mutex;

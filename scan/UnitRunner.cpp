@@ -2,7 +2,7 @@
 
 #include "core/CompositionPlacer.h"
 #include "core/CompositionSeries.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "core/SimulationError.h"
 #include "core/UniformPlacement.h"
 

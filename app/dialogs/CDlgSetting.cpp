@@ -16,6 +16,12 @@ int ControlOf(ParameterField field) {
         case ParameterField::Dx: return IDC_DX;
         case ParameterField::Dy: return IDC_DY;
         case ParameterField::Xchol: return IDC_XCHOL;
+        case ParameterField::Xcrit: return IDC_XCRIT;
+        case ParameterField::DisplayImage: return IDC_DISPLAY_IMAGE;
+        case ParameterField::VLdDPPC: return IDC_VLD_DPPC;
+        case ParameterField::VLoDPPC: return IDC_VLO_DPPC;
+        case ParameterField::VLdChol: return IDC_VLD_CHOL;
+        case ParameterField::VLoChol: return IDC_VLO_CHOL;
     }
     return IDC_NX;
 }

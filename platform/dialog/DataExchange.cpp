@@ -3,7 +3,7 @@
 #include "platform/dialog/CDialogEx.h"
 #include "platform/dialog/DataExchangeMessages.h"
 #include "platform/MessageBoxes.h"
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 #include "platform/dialog/ScanfNumbers.h"
 
 #include <QCheckBox>

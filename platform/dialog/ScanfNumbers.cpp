@@ -1,6 +1,6 @@
 #include "platform/dialog/ScanfNumbers.h"
 
-#include "core/CLocaleScope.h"
+#include "format/CLocaleScope.h"
 
 #include <cstdlib>
 #include <limits>

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsageCase{"TooManyPoints", {"--nx", "60000", "--ny", "60000"}, {"Lattice 60000 x 60000 is not allowed"}},
         BadUsageCase{"WindowWiderThanHalo", {"--nx", "10", "--dx", "7"}, {"--dx", "Dx = 7", "at most 6"}},
         BadUsageCase{"WindowTallerThanHalo", {"--nx", "100", "--dy", "52"}, {"--dy", "Dy = 52", "at most 51"}},
-        BadUsageCase{"EmptyWindow", {"--dy", "0"}, {"--dy 0 is not allowed", "at least 1"}},
+        BadUsageCase{"EmptyWindow", {"--dy", "0"}, {"--dy: Dy = 0 is not allowed", "at least 1"}},
         BadUsageCase{"CompositionOfTwo", {"--picture", "--xchol", "2"}, {"--xchol", "below 2"}},
         BadUsageCase{"CholesterolBeyondTheLattice",
                      {"--picture", "--nx", "10", "--ny", "10", "--xchol", "1.5"},

@@ -240,6 +240,7 @@ TEST(ScanTest, RefusedGridsNameEveryProblemAndWriteNothing) {
          {"set 2 (nx = 10, dx = 7): Domain size Dx = 7", "set 3 (nx = 10, dx = 8)", "set 6 (nx = 12, dx = 8)",
           "at most 7 points"}},
         {"mode = \"picture\"\nnx = 100\nny = 100\nxchol = [0.5, 3]\n", {"set 2 (xchol = 3): Cholesterol mole fraction = 3"}},
+        {"dy = [0, 5]\n", {"set 1 (dy = 0): Dy = 0 is not allowed", "at least 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);

@@ -1,4 +1,5 @@
 #include "core/ParameterLimits.h"
+#include "core/ParameterTable.h"
 #include "core/RandomGenerator.h"
 #include "core/SimulationParameters.h"
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -120,6 +122,92 @@ TEST(ParameterLimitsTest, AcceptsEverythingWithinTheLimits) {
         EXPECT_FALSE(FindParameterProblem(p).has_value()) << x;
     }
     EXPECT_NO_THROW(CheckParameters(p));
+}
+
+// A run takes a window of no points (it marks nothing); parameters given by a user may not have one.
+TEST(ParameterLimitsTest, GivenParametersAlsoKeepTheTableLimits) {
+    SimulationParameters p;
+    p.m_Dy = 0;
+    EXPECT_FALSE(FindParameterProblem(p).has_value());
+    auto problem = FindGivenParameterProblem(p);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->field, ParameterField::Dy);
+    EXPECT_NE(problem->message.find("Dy = 0 is not allowed"), std::string::npos) << problem->message;
+    EXPECT_NE(problem->message.find("at least 1"), std::string::npos) << problem->message;
+    p = {};
+    p.m_Nx = 10;
+    p.m_Dx = 7;
+    EXPECT_EQ(FindGivenParameterProblem(p)->message, FindParameterProblem(p)->message);
+}
+
+// Each entry reaches its own member and no other, and names, options and keys are distinct, so
+// that every reader of the table (command line, grid, tables) sets what it means to.
+TEST(ParameterTableTest, EachEntryOwnsOneMember) {
+    std::set<ParameterField> fields;
+    std::set<std::string_view> names, options, keys;
+    for (const ParameterDescriptor& parameter : ParameterTable()) {
+        SCOPED_TRACE(std::string(parameter.name));
+        EXPECT_TRUE(fields.insert(parameter.field).second);
+        EXPECT_TRUE(names.insert(parameter.name).second);
+        EXPECT_TRUE(options.insert(parameter.cliOption).second);
+        if (!parameter.gridKey.empty()) {
+            EXPECT_TRUE(keys.insert(parameter.gridKey).second);
+        }
+        EXPECT_EQ(&Parameter(parameter.field), &parameter);
+        EXPECT_EQ(parameter.intMember == nullptr, parameter.kind == ParameterKind::Double);
+        EXPECT_EQ(parameter.doubleMember == nullptr, parameter.kind != ParameterKind::Double);
+
+        const SimulationParameters defaults;
+        SimulationParameters changed;
+        const double value = parameter.kind == ParameterKind::Bool ? 1.0 : parameter.Default() + 3.0;
+        parameter.Set(changed, value);
+        EXPECT_EQ(parameter.Get(changed), value);
+        for (const ParameterDescriptor& other : ParameterTable()) {
+            if (&other != &parameter) {
+                EXPECT_EQ(other.Get(changed), other.Get(defaults)) << other.name;
+            }
+        }
+        EXPECT_FALSE(FindValueProblem(parameter, parameter.Default()).has_value());
+    }
+    EXPECT_EQ(fields.size(), 11u);
+    EXPECT_EQ(keys.size(), 10u);  // all but the mode switch, which a grid sets with its mode
+    EXPECT_EQ(Parameter(ParameterField::Nx).Default(), 2000.0);
+    EXPECT_EQ(Parameter(ParameterField::VLoChol).Default(), 0.66);
+}
+
+TEST(ParameterTableTest, ValueProblemsNameTheValueAndWhatIsAllowed) {
+    struct Case {
+        ParameterField field;
+        double value;
+        const char* expected;  // empty: allowed
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {ParameterField::Nx, 0, "Nx = 0 is not allowed: the number of lattice points along x must be a whole number "
+                                "from 1 to 65539."},
+        {ParameterField::Ny, 65540, "Ny = 65540 is not allowed"},
+        {ParameterField::Ny, 65539, ""},
+        {ParameterField::Nx, 2.5, "Nx = 2.5 is not allowed: the number of lattice points along x must be a whole number"},
+        {ParameterField::Dx, 0, "Dx = 0 is not allowed: the probe window's width in points must be a whole number, at "
+                                "least 1."},
+        {ParameterField::Dy, 2147483647, ""},
+        {ParameterField::Dy, 2147483648.0, "Dy = 2147483648 is not allowed"},
+        {ParameterField::Dy, nan, "Dy = nan is not allowed"},
+        {ParameterField::DisplayImage, 2, "DisplayImage = 2 is not allowed: the mode switch (1: picture mode, 0: the "
+                                          "sweep of 51 compositions) must be 0 or 1."},
+        {ParameterField::Xcrit, nan, ""},
+        {ParameterField::VLdChol, -1e300, ""},
+    };
+    for (const Case& c : cases) {
+        const auto problem = FindValueProblem(Parameter(c.field), c.value);
+        SCOPED_TRACE(std::string(Parameter(c.field).name) + " " + FormatParameterValue(c.value));
+        if (*c.expected == '\0') {
+            EXPECT_FALSE(problem.has_value()) << *problem;
+        } else {
+            ASSERT_TRUE(problem.has_value());
+            EXPECT_EQ(problem->substr(0, std::string(c.expected).size()), c.expected);
+        }
+    }
 }
 
 }  // namespace

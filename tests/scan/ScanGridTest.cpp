@@ -10,9 +10,9 @@ TEST(ScanGridTest, DecimalRangesGiveTheValuesWrittenWithoutDrift) {
                                         "vld_dppc = { from = 1.3, to = 1.0, step = -0.1 }\n"
                                         "dx = { from = 3, to = 10, step = 3 }\n",
                                         "grid.toml");
-    EXPECT_EQ(grid.values[4], (std::vector<double>{0.30, 0.31, 0.32, 0.33, 0.34, 0.35, 0.36, 0.37, 0.38, 0.39, 0.40}));
-    EXPECT_EQ(grid.values[6], (std::vector<double>{1.3, 1.2, 1.1, 1.0}));
-    EXPECT_EQ(grid.values[2], (std::vector<double>{3, 6, 9}));
+    EXPECT_EQ(grid.values[ParameterIndex(ParameterField::Xcrit)], (std::vector<double>{0.30, 0.31, 0.32, 0.33, 0.34, 0.35, 0.36, 0.37, 0.38, 0.39, 0.40}));
+    EXPECT_EQ(grid.values[ParameterIndex(ParameterField::VLdDPPC)], (std::vector<double>{1.3, 1.2, 1.1, 1.0}));
+    EXPECT_EQ(grid.values[ParameterIndex(ParameterField::Dx)], (std::vector<double>{3, 6, 9}));
     EXPECT_EQ(grid.SetCount(), 11 * 4 * 3);
 }
 

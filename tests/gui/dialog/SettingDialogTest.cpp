@@ -80,33 +80,11 @@ void Apply(QWidget* dialog, const Edits& edits) {
     }
 }
 
-void Fill(CDlgSetting& dialog, const SimulationParameters& p) {
-    dialog.m_Nx = p.m_Nx;
-    dialog.m_Ny = p.m_Ny;
-    dialog.m_Xchol = p.m_Xchol;
-    dialog.m_Dx = p.m_Dx;
-    dialog.m_Dy = p.m_Dy;
-    dialog.m_bDisplayImage = p.m_bDisplayImage;
-    dialog.m_Xcrit = p.m_Xcrit;
-    dialog.m_VLdDPPC = p.m_VLdDPPC;
-    dialog.m_VLoDPPC = p.m_VLoDPPC;
-    dialog.m_VLdChol = p.m_VLdChol;
-    dialog.m_VLoChol = p.m_VLoChol;
-}
+void Fill(CDlgSetting& dialog, const SimulationParameters& p) { CopyParameters(p, dialog); }
 
 SimulationParameters Taken(const CDlgSetting& dialog) {
     SimulationParameters p;
-    p.m_Nx = dialog.m_Nx;
-    p.m_Ny = dialog.m_Ny;
-    p.m_Xchol = dialog.m_Xchol;
-    p.m_Dx = dialog.m_Dx;
-    p.m_Dy = dialog.m_Dy;
-    p.m_bDisplayImage = dialog.m_bDisplayImage;
-    p.m_Xcrit = dialog.m_Xcrit;
-    p.m_VLdDPPC = dialog.m_VLdDPPC;
-    p.m_VLoDPPC = dialog.m_VLoDPPC;
-    p.m_VLdChol = dialog.m_VLdChol;
-    p.m_VLoChol = dialog.m_VLoChol;
+    CopyParameters(dialog, p);
     return p;
 }
 

@@ -1,14 +1,16 @@
-#include "cli/InterruptWatch.h"
+#include "cli/StopSignals.h"
+#include "cli/StopSignalsRecord.h"
 
 #include "core/ReplacingFile.h"
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+
+namespace cli {
 
 namespace {
 
@@ -29,20 +31,23 @@ void ReportFailedWritesInsteadOfSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-void WatchForInterrupts() {
-    sigset_t interrupts;
-    sigemptyset(&interrupts);
-    sigaddset(&interrupts, SIGINT);
-    sigaddset(&interrupts, SIGTERM);
-    ::pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
+void WatchForStopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     try {
-        std::thread([interrupts] {
-            int signal = 0;
-            while (::sigwait(&interrupts, &signal) != 0) {
+        std::thread([signals] {
+            for (;;) {
+                int signal = 0;
+                if (::sigwait(&signals, &signal) != 0) continue;
+                if (!RecordStopSignal(signal)) EndOnSignal(signal);
             }
-            EndOnSignal(signal);
         }).detach();
     } catch (const std::system_error&) {
-        ::pthread_sigmask(SIG_UNBLOCK, &interrupts, nullptr);
+        ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
     }
 }
+
+}  // namespace cli

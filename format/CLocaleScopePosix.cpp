@@ -1,4 +1,4 @@
-#include "core/CLocaleScope.h"
+#include "format/CLocaleScope.h"
 
 #include <locale.h>
 

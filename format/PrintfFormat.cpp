@@ -1,6 +1,6 @@
-#include "core/PrintfFormat.h"
+#include "format/PrintfFormat.h"
 
-#include "core/CLocaleScope.h"
+#include "format/CLocaleScope.h"
 
 #include <cstdarg>
 #include <cstdio>

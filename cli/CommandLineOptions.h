@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/CompositionPlacer.h"
+#include "core/SimulationParameters.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Everything raftmere-sim was asked to do, already checked against what the simulation can run.
+struct CommandLineOptions {
+    SimulationParameters parameters;
+    int runs = 1;
+    std::string outputPath;
+    std::optional<std::string> pngPath;
+    bool keepRuns = false;
+    PlacementGenerator generator = PlacementGenerator::Original;
+    std::optional<std::uint64_t> seed;  // pcg64 only
+    bool showHelp = false;
+};
