@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit, GUI on the offscreen platform,
-# the command-line tool, and the real program under Xvfb), then the same for the Windows build
-# (cross-compiled with MinGW-w64) under Wine.
+# the command-line tool, and the real program under Xvfb) in the normal build (build/), then the
+# Windows build's suites (cross-compiled with MinGW-w64, build-windows/) under Wine. The
+# sanitizer builds (README, "Sanitizer builds") are not yet part of this run: the suite has not
+# been brought clean under them. Each step's time goes to standard error.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+timed() {
+  local start=$SECONDS
+  "$@"
+  echo "test.sh: '$*' took $((SECONDS - start)) s (load $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+}
+run_tests() {  # run_tests DIR [CTEST OPTIONS...]
+  ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$(nproc)" "${@:2}"
+}
+
 scripts/install-deps.sh
-scripts/build.sh
-started=$SECONDS
-scripts/build-windows.sh
-windows_build=$((SECONDS - started))
+timed scripts/build.sh
+timed scripts/build-windows.sh
 status=0
-(cd build && ctest --output-on-failure --timeout 600 -j "$(nproc)") || status=1
-started=$SECONDS
-(cd build-windows && ctest --output-on-failure --timeout 600 -j "$(nproc)") || status=1
-echo "The Windows part took $windows_build s to build and $((SECONDS - started)) s to test."
+timed run_tests build || status=1
+timed run_tests build-windows || status=1
 exit $status

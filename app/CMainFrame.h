@@ -12,6 +12,8 @@ class CCmdUI;
 // customization with toolbars of the user's own; and the visual style chosen in the View menu,
 // kept in the settings as "ApplicationLook".
 class CMainFrame : public CFrameWndEx {
+    Q_OBJECT
+
 public:
     // Reads the stored style into the application (Visual Studio 2008 when there is none).
     CMainFrame();

@@ -110,7 +110,7 @@ QImage CRaftmereView::Run(QSize layerSize) {
     m_LayerShown.invalidate();
     m_FirstUnshownStep = -1;
     try {
-        ImageSurface surface(&m_RunLayer);
+        render::ImageSurface surface(&m_RunLayer);
         surface.SetFont(font());
         surface.SetMessageSink([this](const std::string& text) { ShowRunMessage(text); });
         RunOptions options;
@@ -181,7 +181,7 @@ void CRaftmereView::OnKeyUp(int key) {
 
 void CRaftmereView::OnContextMenu(QWidget*, QPoint point) {
     CWinAppEx* app = CWinAppEx::Get();
-    auto* frame = dynamic_cast<CFrameWndEx*>(window());
+    auto* frame = qobject_cast<CFrameWndEx*>(window());
     if (!app || !app->GetContextMenuManager() || !frame) return;
     // The frame's actions route the menu's commands to this view first.
     app->GetContextMenuManager()->ShowPopupMenu(IDR_POPUP_EDIT, point, this, frame->Actions());

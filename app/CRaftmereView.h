@@ -27,6 +27,8 @@ class CRaftmereDoc;
 // change nothing (focus moving between windows) until the view must be drawn afresh: resized,
 // shown again, or given a new document.
 class CRaftmereView : public CView, private RunObserver {
+    Q_OBJECT
+
 public:
     CRaftmereView();
     ~CRaftmereView() override;

@@ -12,7 +12,7 @@ namespace {
 
 bool LooksLikeOption(std::string_view text) { return text.size() > 2 && text.substr(0, 2) == "--"; }
 
-std::string UnknownOption(std::string_view name, std::span<const OptionSpec> options, std::string_view command) {
+std::string UnknownOption(std::string_view name, std::span<const OptionForm> options, std::string_view command) {
     std::string message = "unknown option " + Quoted(name);
     if (!command.empty()) {
         message += " for " + std::string(command) + "; it takes ";
@@ -32,7 +32,7 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-void WalkArguments(const std::vector<std::string>& arguments, std::span<const OptionSpec> options,
+void WalkArguments(const std::vector<std::string>& arguments, std::span<const OptionForm> options,
                    const OnOption& onOption, const OnPositional& onPositional, std::string_view command) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -43,7 +43,7 @@ void WalkArguments(const std::vector<std::string>& arguments, std::span<const Op
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const auto option = std::find_if(options.begin(), options.end(),
-                                         [&](const OptionSpec& spec) { return spec.name == name; });
+                                         [&](const OptionForm& form) { return form.name == name; });
         if (option == options.end()) throw UsageError(UnknownOption(name, options, command));
         if (option->valueKind.empty()) {
             if (equals != std::string_view::npos) {

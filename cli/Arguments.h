@@ -18,19 +18,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionForm {
     std::string_view name;       // "--out"
     std::string_view valueKind;  // what the value is ("a directory"), for "needs a value"; empty for a switch
 };
 
-using OnOption = std::function<void(const OptionSpec& option, std::string_view value)>;
+using OnOption = std::function<void(const OptionForm& option, std::string_view value)>;
 using OnPositional = std::function<void(std::string_view argument)>;
 
 // Reads the arguments in order: "--name value", "--name=value" and switches go to `onOption`,
 // everything else to `onPositional`. A value that looks like an option ("--picture") is not
 // taken as one unless given after "=". Throws UsageError for an unknown option (naming the
 // options of `command` when it is given), a switch given a value, and a missing value.
-void WalkArguments(const std::vector<std::string>& arguments, std::span<const OptionSpec> options,
+void WalkArguments(const std::vector<std::string>& arguments, std::span<const OptionForm> options,
                    const OnOption& onOption, const OnPositional& onPositional, std::string_view command = {});
 
 // "--help" or "-h" anywhere.

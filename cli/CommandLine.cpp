@@ -9,16 +9,12 @@
 #include "core/SimulationDataFile.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <system_error>
 
-using cli::ParseInteger;
-using cli::ParseNumber;
-using cli::Quoted;
-using cli::UsageError;
+namespace cli {
 
 namespace {
 
@@ -30,7 +26,7 @@ std::string ParsePath(std::string_view option, std::string_view text) {
 using ApplyValue = void (*)(CommandLineOptions&, std::string_view option, std::string_view value);
 
 struct OptionEntry {
-    cli::OptionSpec spec;
+    OptionForm form;
     ApplyValue apply;
 };
 
@@ -48,6 +44,9 @@ constexpr OptionEntry kOptions[] = {
      }},
     {{"--png", "a file name"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          o.pngPath = ParsePath(n, v);
+     }},
+    {{"--domains", "a file name"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
+         o.domainsPath = ParsePath(n, v);
      }},
     {{"--generator", "original or pcg64"}, [](CommandLineOptions& o, std::string_view n, std::string_view v) {
          if (v == "original") {
@@ -90,11 +89,11 @@ std::string_view ValueKind(ParameterKind kind) {
 }
 
 // The options: the parameters' first, in the order of their table, then the run's own.
-std::vector<cli::OptionSpec> OptionSpecs() {
-    std::vector<cli::OptionSpec> specs;
-    for (const ParameterDescriptor& parameter : kParameters) specs.push_back({parameter.cliOption, ValueKind(parameter.kind)});
-    for (const OptionEntry& option : kOptions) specs.push_back(option.spec);
-    return specs;
+std::vector<OptionForm> OptionForms() {
+    std::vector<OptionForm> forms;
+    for (const ParameterDescriptor& parameter : kParameters) forms.push_back({parameter.cliOption, ValueKind(parameter.kind)});
+    for (const OptionEntry& option : kOptions) forms.push_back(option.form);
+    return forms;
 }
 
 void ApplyOption(CommandLineOptions& o, std::string_view name, std::string_view value) {
@@ -102,7 +101,7 @@ void ApplyOption(CommandLineOptions& o, std::string_view name, std::string_view 
         if (parameter.cliOption == name) return ApplyParameter(parameter, o, name, value);
     }
     for (const OptionEntry& option : kOptions) {
-        if (option.spec.name == name) return option.apply(o, name, value);
+        if (option.form.name == name) return option.apply(o, name, value);
     }
 }
 
@@ -141,17 +140,19 @@ void CheckCombination(const CommandLineOptions& o) {
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineOptions options;
     options.outputPath = SimulationDataFile::kDefaultName;
-    if (cli::AsksForHelp(arguments)) {
+    if (AsksForHelp(arguments)) {
         options.showHelp = true;
         return options;
     }
-    const std::vector<cli::OptionSpec> specs = OptionSpecs();
-    cli::WalkArguments(
-        arguments, specs,
-        [&](const cli::OptionSpec& option, std::string_view value) { ApplyOption(options, option.name, value); },
+    const std::vector<OptionForm> forms = OptionForms();
+    WalkArguments(
+        arguments, forms,
+        [&](const OptionForm& option, std::string_view value) { ApplyOption(options, option.name, value); },
         [](std::string_view argument) {
             throw UsageError("unexpected argument " + Quoted(argument) + ": every setting is an option such as --nx 500.");
         });
     CheckCombination(options);
     return options;
 }
+
+}  // namespace cli

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace cli {
+
 void PrintRunMessage(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (text.empty() || text.back() != '\n') std::fputc('\n', stdout);
@@ -23,3 +25,5 @@ void ConsoleSurface::TextOut(int, int, const char*, int) {}
 void ConsoleSurface::MessageBox(const std::string& text) { PrintRunMessage(text); }
 
 void ConsoleSurface::DeletePen(PenHandle) {}
+
+}  // namespace cli

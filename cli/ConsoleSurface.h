@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace cli {
+
 // Prints a run's message-box text on standard output, as one line (the data line already ends
 // with its line feed), and flushes so that it appears before the run goes on.
 void PrintRunMessage(const std::string& text);
@@ -24,3 +26,5 @@ private:
     PenHandle m_NextPen = kOwnPen + 1;
     PenHandle m_Selected = kOwnPen;
 };
+
+}  // namespace cli

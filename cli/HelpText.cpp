@@ -8,6 +8,8 @@
 
 #include <climits>
 
+namespace cli {
+
 std::string HelpText() {
     const SimulationParameters d;
     return FormatPrintf(
@@ -67,8 +69,10 @@ std::string HelpText() {
         "  --keep-runs        also keep every run's data file, byte for byte as that run wrote it,\n"
         "                     next to FILE with the run number before the extension, zero-padded\n"
         "                     to the width of N: \"Simulation Data.run1.txt\", ... (--runs 10:\n"
-        "                     \"run01\" to \"run10\"). With --png the pictures are kept the same way.\n"
-        "                     FILE and the PNG must then be regular files, not devices or FIFOs.\n"
+        "                     \"run01\" to \"run10\"). The pictures of --png and the tables of\n"
+        "                     --domains are kept the same way.\n"
+        "                     FILE, the PNG and the table must then be regular files, not devices\n"
+        "                     or FIFOs.\n"
         "  --png FILE         picture mode only (needs --picture): save the lattice picture as a\n"
         "                     PNG, dots drawn as the desktop program draws them (blue cholesterol,\n"
         "                     red Lo, black other points) on white, with a 20-pixel margin all\n"
@@ -76,8 +80,18 @@ std::string HelpText() {
         "                     800/N points, at least 1. At most %lld pixels (16384 x 16384).\n"
         "                     Written like the data file. After --runs N it holds the last run's\n"
         "                     picture.\n"
-        "                     No two outputs may be the same file, links followed: --png, --output\n"
-        "                     and, with --keep-runs, the numbered copies.\n"
+        "  --domains FILE     also write the Lo domains of every composition (one row each; one in\n"
+        "                     picture mode) as CSV: Xc,lo_points,domains,largest,mean_size,spans_x,\n"
+        "                     spans_y. A domain is a set of Lo points linked through their four\n"
+        "                     nearest neighbours, inside the lattice (open edges); lo_points counts\n"
+        "                     the Lo points, largest the points of the largest domain, mean_size is\n"
+        "                     the size of the domain a random Lo point lies in (sum of squared\n"
+        "                     sizes / lo_points; empty without Lo points), spans_x (spans_y) is 1\n"
+        "                     when one domain touches both x = 0 and x = Nx-1 (y = 0 and y = Ny-1).\n"
+        "                     Written like the data file and put in place with it; the data file\n"
+        "                     is the same as without --domains.\n"
+        "                     No two outputs may be the same file, links followed: --png, --domains,\n"
+        "                     --output and, with --keep-runs, the numbered copies.\n"
         "  --generator G      original (default): the desktop program's 15-bit generator, exact;\n"
         "                     pcg64: uniform positions over the whole lattice, from --seed.\n"
         "  --seed S           pcg64 only: a whole number from 0 to 2^64-1; run r of --runs uses the\n"
@@ -99,8 +113,9 @@ std::string HelpText() {
         "\n"
         "Exit status:\n"
         "  0  every run finished and its files are written.\n"
-        "  1  a run failed (data file or PNG cannot be written, not enough memory, a thread cannot\n"
-        "     be started, ...). Files of that run are discarded; earlier files stay as they were.\n"
+        "  1  a run failed (one of its files cannot be written, not enough memory, a thread cannot\n"
+        "     be started, ...). A run puts all its files in place together at its end, so the\n"
+        "     files of that run are discarded and earlier files stay as they were.\n"
         "  2  bad usage: unknown option, missing or malformed value, value beyond the limits above,\n"
         "     two outputs that are one file.\n"
         "     Nothing is run or written then, and an earlier data file stays as it was.\n"
@@ -110,3 +125,5 @@ std::string HelpText() {
         d.m_Xcrit, d.m_VLdDPPC, d.m_VLoDPPC, d.m_VLdChol, d.m_VLoChol, SimulationDataFile::kDefaultName,
         static_cast<long long>(kMaxPicturePixels));
 }
+
+}  // namespace cli

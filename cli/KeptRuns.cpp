@@ -1,12 +1,8 @@
 #include "cli/KeptRuns.h"
 
-#include "core/ReplacingFile.h"
-#include "core/Utf8Path.h"
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+
+namespace cli {
 
 namespace {
 
@@ -52,11 +48,4 @@ std::optional<int> KeptRunNumber(const std::string& name, const std::string& bas
     return static_cast<int>(run);
 }
 
-void KeepCopy(const std::string& from, const std::string& to) {
-    std::ifstream in(PathFromUtf8(from), std::ios::binary);
-    std::ostringstream contents;
-    if (!(in && contents << in.rdbuf())) {
-        throw std::runtime_error("The kept copy \"" + to + "\" cannot be written: \"" + from + "\" cannot be read.");
-    }
-    ReplacingFile::WriteWhole(to, contents.view(), "kept copy");
-}
+}  // namespace cli

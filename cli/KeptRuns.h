@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace cli {
+
 // The name under which run `run` of `runs` is kept: the run number, zero-padded to the width
 // of `runs`, goes before the extension of the file name ("Simulation Data.txt" becomes
 // "Simulation Data.run2.txt"), or after a name without one.
@@ -12,7 +14,4 @@ std::string KeptRunPath(const std::string& path, int run, int runs);
 // if any of runs 1 to `runs` is.
 std::optional<int> KeptRunNumber(const std::string& name, const std::string& baseName, int runs);
 
-// Copies the finished regular file `from` to `to` through a ReplacingFile, so that `to` is
-// either its old self or the whole copy. Throws std::runtime_error naming the path and the
-// reason.
-void KeepCopy(const std::string& from, const std::string& to);
+}  // namespace cli

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+namespace cli {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +55,7 @@ bool SameFile(const Location& a, const Location& b) {
 }
 
 struct Output {
-    std::string option;  // "--output", "--png"
+    std::string option;  // "--output", "--png", "--domains"
     std::string given;
     Location where;
     std::string Describe() const { return option + " \"" + given + "\""; }
@@ -71,14 +73,14 @@ std::string DescribeKept(const Output& base, int run, int runs) {
 }
 
 [[noreturn]] void FailSame(const std::string& first, const std::string& second) {
-    throw cli::UsageError(first + " names the same file as " + second + "; give each output a file name of its own.");
+    throw UsageError(first + " names the same file as " + second + "; give each output a file name of its own.");
 }
 
 void CheckCopiesReadable(const Output& output) {
     std::error_code error;
     const fs::file_status status = fs::status(PathFromUtf8(output.given), error);
     if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
-        throw cli::UsageError("--keep-runs copies every run's files, but " + output.Describe() +
+        throw UsageError("--keep-runs copies every run's files, but " + output.Describe() +
                          " is not a regular file (a device or FIFO) and cannot be read back; write it to a "
                          "regular file to keep the runs.");
     }
@@ -106,8 +108,13 @@ void CheckLinkedCopies(const Output& base, const std::vector<Output>& outputs, i
 void CheckOutputFiles(const CommandLineOptions& options) {
     std::vector<Output> outputs{{"--output", options.outputPath, Locate(options.outputPath)}};
     if (options.pngPath) outputs.push_back({"--png", *options.pngPath, Locate(*options.pngPath)});
-    if (outputs.size() == 2 && SameFile(outputs[0].where, outputs[1].where)) {
-        FailSame(outputs[1].Describe(), outputs[0].Describe());
+    if (options.domainsPath) outputs.push_back({"--domains", *options.domainsPath, Locate(*options.domainsPath)});
+    for (std::size_t later = 1; later < outputs.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            if (SameFile(outputs[earlier].where, outputs[later].where)) {
+                FailSame(outputs[later].Describe(), outputs[earlier].Describe());
+            }
+        }
     }
     if (!options.keepRuns) return;
     for (const Output& output : outputs) CheckCopiesReadable(output);
@@ -120,3 +127,5 @@ void CheckOutputFiles(const CommandLineOptions& options) {
     }
     for (const Output& base : outputs) CheckLinkedCopies(base, outputs, options.runs);
 }
+
+}  // namespace cli

@@ -2,7 +2,6 @@
 
 #include "cli/ConsoleSurface.h"
 #include "cli/PictureSize.h"
-#include "core/ReplacingFile.h"
 #include "render/ImageSurface.h"
 
 #include <QBuffer>
@@ -11,15 +10,11 @@
 
 #include <stdexcept>
 
-namespace {
-
-constexpr const char* kPngDescription = "PNG file";
-
-}  // namespace
+namespace cli {
 
 struct PictureExport::Picture {
     QImage image;
-    std::unique_ptr<ImageSurface> surface;
+    std::unique_ptr<render::ImageSurface> surface;
 };
 
 bool PictureExport::Supported() { return true; }
@@ -37,19 +32,18 @@ PictureExport::~PictureExport() = default;
 
 DrawingSurface& PictureExport::StartRun() {
     m_Picture->image.fill(Qt::white);
-    m_Picture->surface = std::make_unique<ImageSurface>(&m_Picture->image);
+    m_Picture->surface = std::make_unique<render::ImageSurface>(&m_Picture->image);
     m_Picture->surface->SetMessageSink(PrintRunMessage);
     return *m_Picture->surface;
 }
 
-void PictureExport::Save(const std::string& path) const {
+std::string PictureExport::EncodePng(const std::string& path) const {
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !m_Picture->image.save(&buffer, "PNG")) {
         throw std::runtime_error("The PNG file \"" + path + "\" cannot be written: the picture cannot be encoded.");
     }
-    ReplacingFile::WriteWhole(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                              kPngDescription);
+    return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }
 
-void CheckPngWritable(const std::string& path) { ReplacingFile::CheckWritable(path, kPngDescription); }
+}  // namespace cli

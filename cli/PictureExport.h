@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace cli {
+
 // The white image a picture-mode run draws into, and its export as PNG. Images need Qt, which
 // a build may go without (PictureExport.cpp with Qt, PictureExportUnavailable.cpp without).
 class PictureExport {
@@ -21,15 +23,16 @@ public:
     // A fresh white image with the surface's own pen selected, for the next run.
     DrawingSurface& StartRun();
 
-    // Writes the image through a ReplacingFile, so that `path` is either its old self or the
-    // whole PNG. Throws std::runtime_error naming the path and the reason.
-    void Save(const std::string& path) const;
+    // The image as a PNG file's bytes. Throws std::runtime_error naming `path` when it cannot
+    // be encoded.
+    std::string EncodePng(const std::string& path) const;
 
 private:
     struct Picture;
     std::unique_ptr<Picture> m_Picture;
 };
 
-// Fails early, before a long run, when a PNG could not be written at `path` (no such
-// directory, no permission); leaves nothing behind. Throws like PictureExport::Save.
-void CheckPngWritable(const std::string& path);
+// How messages name the PNG file: "The PNG file "p.png" cannot be ...".
+inline constexpr const char* kPngDescription = "PNG file";
+
+}  // namespace cli

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace cli {
+
 // Without Qt there is no image to draw into; the command line refuses --png before a run.
 struct PictureExport::Picture {};
 
@@ -15,6 +17,6 @@ PictureExport::~PictureExport() = default;
 
 DrawingSurface& PictureExport::StartRun() { throw std::logic_error("PictureExport: no picture"); }
 
-void PictureExport::Save(const std::string&) const { throw std::logic_error("PictureExport: no picture"); }
+std::string PictureExport::EncodePng(const std::string&) const { throw std::logic_error("PictureExport: no picture"); }
 
-void CheckPngWritable(const std::string&) {}
+}  // namespace cli

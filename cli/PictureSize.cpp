@@ -2,6 +2,8 @@
 
 #include "core/RunDisplay.h"
 
+namespace cli {
+
 PictureSize PictureImageSize(const SimulationParameters& p) {
     const std::int64_t pitchX = PitchAlongX(p);
     const std::int64_t pitchY = PitchAlongY(p);
@@ -10,3 +12,5 @@ PictureSize PictureImageSize(const SimulationParameters& p) {
     return {kPictureOrigin + stagger + (p.m_Nx - 1) * pitchX + kDotBox + kPictureOrigin,
             kPictureOrigin + (p.m_Ny - 1) * pitchY + kDotBox + kPictureOrigin};
 }
+
+}  // namespace cli

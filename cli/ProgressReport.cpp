@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace cli {
+
 void ProgressReport::OnCompositionDone(int k, int count, const RunResult& result, const std::string&) {
     std::string text = m_Runs > 1 ? FormatPrintf("\rrun %d of %d: ", m_Run, m_Runs) : "\r";
     text += FormatPrintf("composition %d of %d (Xc = %.3f) done", k + 1, count, result.Xc);
@@ -12,3 +14,5 @@ void ProgressReport::OnCompositionDone(int k, int count, const RunResult& result
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }
+
+}  // namespace cli

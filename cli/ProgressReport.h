@@ -2,6 +2,8 @@
 
 #include "core/RunSimulation.h"
 
+namespace cli {
+
 // Shows on standard error how far the runs have got, on one line that is rewritten after
 // each composition; meant for a terminal only.
 class ProgressReport : public RunObserver {
@@ -14,3 +16,5 @@ private:
     int m_Runs;
     int m_Run = 1;
 };
+
+}  // namespace cli

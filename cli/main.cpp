@@ -45,23 +45,23 @@ int main(int argc, char** argv) {
 #ifdef RAFTMERE_WITH_QT
         const plot::OffscreenApplication plots("raftmere-sim");  // the scans' plots draw text
 #endif
-        const int status = arguments.front() == "scan" ? RunScanCommand(rest) : RunMergeCommand(rest);
+        const int status = arguments.front() == "scan" ? scan::RunScanCommand(rest) : scan::RunMergeCommand(rest);
         return FinishStandardOutput(status);
     }
-    CommandLineOptions options;
+    cli::CommandLineOptions options;
     try {
-        options = ParseCommandLine(arguments);
+        options = cli::ParseCommandLine(arguments);
     } catch (const cli::UsageError& error) {
         PrintError(error.what());
         std::fputs("Run \"raftmere-sim --help\" for the options and their limits.\n", stderr);
         return cli::kExitBadUsage;
     }
     if (options.showHelp) {
-        std::fputs(HelpText().c_str(), stdout);
+        std::fputs(cli::HelpText().c_str(), stdout);
         return FinishStandardOutput(cli::kExitDone);
     }
     try {
-        RunSeries(options, isatty(STDERR_FILENO) == 1);
+        cli::RunSeries(options, isatty(STDERR_FILENO) == 1);
     } catch (const std::exception& error) {
         PrintError(error.what());
         return FinishStandardOutput(cli::kExitFailed);

@@ -1,11 +1,12 @@
 #include "core/CholesterolPlacement.h"
 
+#include "core/HotLoops.h"
+#include "core/PlacementRounds.h"
 #include "format/PrintfFormat.h"
 #include "core/SimulationError.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <bit>
 #include <vector>
 
 namespace {
@@ -30,8 +31,8 @@ public:
         constexpr RandomGenerator::Jump kOne = RandomGenerator::JumpOf(1);
         constexpr RandomGenerator::Jump kStep = RandomGenerator::JumpOf(2 * kWidth);
         for (int c = 0; c < kWidth; ++c) {
-            bits[c] = landing.Bit(m_Chains[c], m_Chains[c] * kOne.multiplier + kOne.increment);
-            m_Chains[c] = m_Chains[c] * kStep.multiplier + kStep.increment;
+            bits[c] = landing.Bit(m_Chains[c], kOne.From(m_Chains[c]));
+            m_Chains[c] = kStep.From(m_Chains[c]);
         }
     }
 
@@ -39,130 +40,131 @@ private:
     std::uint32_t m_Chains[kWidth];
 };
 
-// The state after 2n further draws.
-std::uint32_t StateAfterCandidates(std::uint32_t state, std::uint64_t n) {
-    // Square-and-multiply on the affine map state -> a * state + c.
-    std::uint32_t a = RandomGenerator::kMultiplier;
-    std::uint32_t c = RandomGenerator::kIncrement;
-    for (std::uint64_t draws = 2 * n; draws != 0; draws >>= 1) {
-        if (draws & 1) state = state * a + c;
-        c = c * a + c;
-        a = a * a;
+// The state after n further attempts (2n draws).
+std::uint32_t StateAfterCandidates(std::uint32_t state, std::uint64_t n) { return RandomGenerator::JumpOf(2 * n).From(state); }
+
+#ifdef RAFTMERE_X86_64_V3
+// The same candidates as CandidateStream, eight chains to a vector: the draws, and the landing
+// tables' entries gathered for eight candidates at once.
+class WideCandidateStream {
+public:
+    static constexpr int kWidth = CandidateStream::kWidth;
+
+    [[gnu::target("avx2")]] explicit WideCandidateStream(std::uint32_t state) {
+        alignas(32) std::uint32_t chains[kWidth];
+        RandomGenerator ahead;
+        ahead.Seed(state);
+        for (std::uint32_t& chain : chains) {
+            ahead.Next();
+            chain = ahead.State();
+            ahead.Next();
+        }
+        m_Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(chains));
+        m_High = _mm256_load_si256(reinterpret_cast<const __m256i*>(chains + 8));
     }
-    return state;
-}
+    [[gnu::target("avx2")]] void Block(const LandingTables& landing, std::uint32_t (&bits)[kWidth]) {
+        m_Low = Half(landing, m_Low, bits);
+        m_High = Half(landing, m_High, bits + 8);
+    }
 
-[[noreturn]] void ThrowUnplaceable(const SimulationParameters& p, std::uint64_t attemptLimit, std::int32_t placed,
-                                   std::int32_t mChol) {
-    throw LatticeError(FormatPrintf(
-        "The cholesterol cannot be placed: after %llu random draws only %d of %d molecules "
-        "found a free point on the %d x %d lattice, and the generator would only repeat those "
-        "draws. Choose a smaller cholesterol mole fraction.",
-        static_cast<unsigned long long>(2 * attemptLimit), placed, mChol, p.m_Nx, p.m_Ny));
-}
+private:
+    // Writes the points of eight chains' candidates; returns the chains advanced.
+    [[gnu::target("avx2")]] static __m256i Half(const LandingTables& landing, __m256i chains, std::uint32_t* bits) {
+        constexpr RandomGenerator::Jump kOne = RandomGenerator::JumpOf(1);
+        constexpr RandomGenerator::Jump kStep = RandomGenerator::JumpOf(2 * kWidth);
+        const __m256i values = _mm256_set1_epi32(RandomGenerator::kMaxValue);
+        const __m256i sy = _mm256_add_epi32(_mm256_mullo_epi32(chains, _mm256_set1_epi32(static_cast<int>(kOne.multiplier))),
+                                            _mm256_set1_epi32(static_cast<int>(kOne.increment)));
+        const __m256i vx = _mm256_and_si256(_mm256_srli_epi32(chains, 16), values);
+        const __m256i vy = _mm256_and_si256(_mm256_srli_epi32(sy, 16), values);
+        const __m256i rowBit = _mm256_i32gather_epi32(reinterpret_cast<const int*>(landing.RowBits()), vx, 4);
+        const __m256i column = _mm256_i32gather_epi32(reinterpret_cast<const int*>(landing.Columns()), vy, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits), _mm256_add_epi32(rowBit, column));
+        return _mm256_add_epi32(_mm256_mullo_epi32(chains, _mm256_set1_epi32(static_cast<int>(kStep.multiplier))),
+                                _mm256_set1_epi32(static_cast<int>(kStep.increment)));
+    }
 
-// Sets the bit; 1 when it was clear, 0 when the point was taken already.
-inline std::int32_t SetIfFree(std::uint64_t* words, std::uint32_t bit) {
-    std::uint64_t& word = words[bit / 64];
-    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-    const std::int32_t free = (word & mask) == 0 ? 1 : 0;
-    word |= mask;
-    return free;
-}
-
-// Progress of one placement.
-struct Placing {
-    std::int32_t placed = 0;
-    std::uint64_t attempts = 0;
+    __m256i m_Low, m_High;
 };
+#endif
 
-// Candidates one after the other, each probing the bits at once, until mChol are placed.
-void PlaceOneByOne(const SimulationParameters& p, std::int32_t mChol, const LandingTables& landing,
-                   OccupancyBits& bits, RandomGenerator& generator, std::uint64_t attemptLimit, Placing& progress) {
+// The candidates of n attempts from state `start` to the sink; returns how many attempts were
+// drawn, fewer when the sink said it was done.
+template <typename Stream, typename Sink>
+std::uint64_t DrawCandidatesInto(const LandingTables& landing, std::uint32_t start, std::uint64_t n, Sink& sink) {
     constexpr int kWidth = CandidateStream::kWidth;
-    std::uint64_t* words = bits.Words();
     std::uint32_t candidates[kWidth];
-    const std::uint32_t start = generator.State();
-    const std::uint64_t attemptsBefore = progress.attempts;
-    // The generator is left after the y value of the last candidate drawn.
-    const auto leaveGenerator = [&] { generator.Seed(StateAfterCandidates(start, progress.attempts - attemptsBefore)); };
-    CandidateStream stream(start);
-    while (progress.placed < mChol) {
+    Stream stream(start);
+    for (std::uint64_t t = 0; t < n; t += kWidth) {
         stream.Block(landing, candidates);
-        const int width = static_cast<int>(std::min<std::uint64_t>(kWidth, attemptLimit - progress.attempts));
-        if (width == kWidth && mChol - progress.placed >= kWidth) {
-            // The block cannot place the last molecule before its end.
-            for (int c = 0; c < kWidth; ++c) {
-                progress.placed += SetIfFree(words, candidates[c]);
-            }
-            progress.attempts += kWidth;
-            continue;
-        }
-        for (int c = 0; c < width; ++c) {
-            progress.placed += SetIfFree(words, candidates[c]);
-            ++progress.attempts;
-            if (progress.placed == mChol) {
-                leaveGenerator();
-                return;
-            }
-        }
-        if (width < kWidth) {
-            leaveGenerator();
-            ThrowUnplaceable(p, attemptLimit, progress.placed, mChol);
-        }
+        const int taken = sink.Add(candidates, static_cast<int>(std::min<std::uint64_t>(kWidth, n - t)));
+        if (sink.Done()) return t + static_cast<std::uint64_t>(taken);
     }
-    leaveGenerator();
+    return n;
 }
 
-// Sets the points of bucket entries [first, last), bits of the region whose words begin at
-// words, that are free; returns how many it set.
-std::int32_t Probe(std::uint64_t* words, const std::uint16_t* first, const std::uint16_t* last) {
-    std::int32_t set = 0;
-    for (const std::uint16_t* e = first; e != last; ++e) set += SetIfFree(words, *e);
-    return set;
+// The placement's inner loops, for either sink: with wide vectors where the processor has them.
+template <typename Sink>
+[[gnu::flatten]] std::uint64_t DrawCandidatesPortably(const LandingTables& landing, std::uint32_t start,
+                                                      std::uint64_t n, Sink& sink) {
+    return DrawCandidatesInto<CandidateStream>(landing, start, n, sink);
+}
+#ifdef RAFTMERE_X86_64_V3
+template <typename Sink>
+[[gnu::target("arch=x86-64-v3"), gnu::flatten]] std::uint64_t DrawCandidatesWide(const LandingTables& landing,
+                                                                                  std::uint32_t start, std::uint64_t n,
+                                                                                  Sink& sink) {
+    return DrawCandidatesInto<WideCandidateStream>(landing, start, n, sink);
+}
+#endif
+template <typename Sink>
+std::uint64_t DrawCandidates(const LandingTables& landing, std::uint32_t start, std::uint64_t n, Sink& sink) {
+#ifdef RAFTMERE_X86_64_V3
+    if (ProcessorIsX86_64_V3()) return DrawCandidatesWide(landing, start, n, sink);
+#endif
+    return DrawCandidatesPortably(landing, start, n, sink);
 }
 
-// A batch of n candidates, no more than are still to be placed, so that the batch cannot pass
-// the last molecule: every one of its candidates is drawn, whatever it finds, and the points it
-// sets are the free points among its candidates, in whatever order they are probed. So each
-// candidate goes into the bucket of its region, and a full bucket is probed at once, its
-// region coming into cache for all of its entries together. Returns how many points it set.
-std::int32_t PlaceBatch(const LandingTables& landing, OccupancyBits& bits, PlacementBatch& batch, std::uint32_t state,
-                        std::uint64_t n) {
-    const int shift = batch.RegionShift();
-    const std::size_t regions = batch.RegionCount(bits.WordCount());
-    const std::size_t capacity = batch.BucketCapacity(regions);
-    const std::size_t regionWords = (std::size_t{1} << shift) / 64;
-    const std::uint32_t withinRegion = (std::uint32_t{1} << shift) - 1;
-    batch.Reserve(bits.WordCount());
-    std::vector<std::uint16_t>& buckets = batch.Buckets();
-    std::vector<std::uint16_t*>& ends = batch.BucketEnds();
-    for (std::size_t r = 0; r < regions; ++r) ends[r] = buckets.data() + r * capacity;
+// The 15-bit generator's placement: attempt t draws the x value, then the y value, of candidate
+// t, from the state 2t draws after the composition's start.
+class OriginalRounds final : public PlacementRounds {
+public:
+    OriginalRounds(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits, RandomGenerator& generator,
+                   PlacementBatch& batch, int threads, std::uint64_t attemptLimit)
+        : PlacementRounds(mChol, bits, batch, threads, attemptLimit), m_Parameters(p), m_Generator(generator),
+          m_Start(generator.State()), m_AttemptLimit(attemptLimit), m_Landing(Prepared(batch.Landing(), p, bits)) {
+        Start();
+    }
 
-    std::uint64_t* words = bits.Words();
-    std::int32_t set = 0;
-    std::uint32_t candidates[CandidateStream::kWidth];
-    CandidateStream stream(state);
-    for (std::uint64_t first = 0; first < n; first += CandidateStream::kWidth) {
-        stream.Block(landing, candidates);
-        const int width = static_cast<int>(std::min<std::uint64_t>(CandidateStream::kWidth, n - first));
-        for (int c = 0; c < width; ++c) {
-            const std::uint32_t bit = candidates[c];
-            const std::size_t r = bit >> shift;
-            std::uint16_t*& end = ends[r];
-            *end++ = static_cast<std::uint16_t>(bit & withinRegion);
-            std::uint16_t* const begin = buckets.data() + r * capacity;
-            if (end == begin + capacity) {
-                set += Probe(words + r * regionWords, begin, end);
-                end = begin;
-            }
-        }
+private:
+    static const LandingTables& Prepared(LandingTables& landing, const SimulationParameters& p,
+                                         const OccupancyBits& bits) {
+        landing.Prepare(p, bits);
+        return landing;
     }
-    for (std::size_t r = 0; r < regions; ++r) {
-        set += Probe(words + r * regionWords, buckets.data() + r * capacity, ends[r]);
+
+    std::uint64_t Draw(std::uint64_t first, std::uint64_t last, OneByOneSink& sink) override {
+        return DrawCandidates(m_Landing, StateAfterCandidates(m_Start, first), last - first, sink);
     }
-    return set;
-}
+    std::uint64_t Draw(std::uint64_t first, std::uint64_t last, BucketSink& sink) override {
+        return DrawCandidates(m_Landing, StateAfterCandidates(m_Start, first), last - first, sink);
+    }
+    void LeaveGenerator(std::uint64_t attempts) override { m_Generator.Seed(StateAfterCandidates(m_Start, attempts)); }
+    [[noreturn]] void ThrowUnplaceable(std::int32_t placed, std::int32_t toPlace) override {
+        throw LatticeError(FormatPrintf(
+            "The cholesterol cannot be placed: after %llu random draws only %d of %d molecules "
+            "found a free point on the %d x %d lattice, and the generator would only repeat those "
+            "draws. Choose a smaller cholesterol mole fraction.",
+            static_cast<unsigned long long>(2 * m_AttemptLimit), placed, toPlace, m_Parameters.m_Nx,
+            m_Parameters.m_Ny));
+    }
+
+    const SimulationParameters& m_Parameters;
+    RandomGenerator& m_Generator;
+    std::uint32_t m_Start;
+    std::uint64_t m_AttemptLimit;
+    const LandingTables& m_Landing;
+};
 
 }  // namespace
 
@@ -184,74 +186,47 @@ void LandingTables::Prepare(const SimulationParameters& p, const OccupancyBits& 
     m_WordsPerRow = bits.WordsPerRow();
 }
 
-void PlacementBatch::Reserve(std::size_t words) {
-    if (words == 0 || words * 64 <= m_OneByOneBits) return;
+std::uint64_t PlacementBatch::SmallestPiece(std::size_t words) const {
+    if (m_SmallestPiece != 0) return m_SmallestPiece;
+    return ByRegions(words) ? 16 * static_cast<std::uint64_t>(RegionCount(words)) : kCachedSmallestPiece;
+}
+
+std::size_t PlacementBatch::BucketCapacity(std::size_t words, int pieces) const {
     const std::size_t regions = RegionCount(words);
-    const std::size_t size = regions * BucketCapacity(regions);
-    if (m_Buckets.size() < size) m_Buckets.resize(size);
-    m_BucketEnds.resize(regions);
+    const std::size_t bytes = ByRegions(words) ? kBudgetBytes / static_cast<std::size_t>(std::max(pieces, 1))
+                                               : kCachedPieceBytes;
+    const std::size_t withinBudget = std::clamp<std::size_t>(bytes / sizeof(std::uint16_t) / regions, 1, m_LargestBucket);
+    return std::bit_floor(withinBudget);  // so that a bucket's place is a shift away
+}
+
+void PlacementBatch::Reserve(std::size_t words, int pieces) {
+    pieces = std::max(pieces, 1);
+    if (words == 0 || (words == m_Words && pieces == m_Pieces)) return;
+    m_Words = m_Pieces = 0;  // not reserved, should the allocation fail
+    m_Regions = RegionCount(words);
+    m_Capacity = BucketCapacity(words, pieces);
+    m_PieceEntries = m_Regions * m_Capacity;
+    m_Buckets.resize(static_cast<std::size_t>(pieces) * m_PieceEntries);
+    m_BucketFill.resize(static_cast<std::size_t>(pieces) * m_Regions);
+    m_Words = words;
+    m_Pieces = pieces;
+}
+
+std::unique_ptr<PlacementRounds> BeginPlacement(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
+                                                RandomGenerator& generator, PlacementBatch& batch, int threads,
+                                                std::uint64_t attemptLimit) {
+    batch.Reserve(bits.WordCount(), threads);
+    return std::make_unique<OriginalRounds>(p, mChol, bits, generator, batch, threads, attemptLimit);
 }
 
 void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
-                      RandomGenerator& generator, PlacementBatch& batch, std::uint64_t attemptLimit) {
-    if (mChol <= 0) return;
-    batch.Landing().Prepare(p, bits);
-    const LandingTables& landing = batch.Landing();
-    Placing progress;
-    if (bits.WordCount() * 64 > batch.OneByOneBits()) {
-        const std::uint64_t regions = batch.RegionCount(bits.WordCount());
-        // Once a batch would bring a region into cache for only a few candidates, the last ones
-        // go one by one.
-        const std::uint64_t smallest = 16 * regions;
-        for (;;) {
-            const std::uint64_t remaining = static_cast<std::uint64_t>(mChol - progress.placed);
-            const std::uint64_t n = std::min(remaining, attemptLimit - progress.attempts);
-            if (n < smallest) break;
-            progress.placed += PlaceBatch(landing, bits, batch, generator.State(), n);
-            progress.attempts += n;
-            generator.Seed(StateAfterCandidates(generator.State(), n));
-        }
-    }
-    PlaceOneByOne(p, mChol, landing, bits, generator, attemptLimit, progress);
+                      RandomGenerator& generator, PlacementBatch& batch, WorkerPool* pool, std::uint64_t attemptLimit) {
+    const int threads = pool != nullptr ? pool->ThreadCount() : 1;
+    RunPlacement(*BeginPlacement(p, mChol, bits, generator, batch, threads, attemptLimit), pool);
 }
 
 void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
                       RandomGenerator& generator, std::uint64_t attemptLimit) {
     PlacementBatch batch;
-    PlaceCholesterol(p, mChol, bits, generator, batch, attemptLimit);
-}
-
-void ExpandCholesterolRow(const SimulationParameters& p, std::int32_t halo, const OccupancyBits& bits,
-                          std::int32_t x, std::uint8_t* row) {
-    static const auto kSpread = [] {
-        std::array<std::uint64_t, 256> table{};
-        for (int v = 0; v < 256; ++v) {
-            for (int b = 0; b < 8; ++b) table[v] |= static_cast<std::uint64_t>((v >> b) & 1) << (8 * b);
-        }
-        return table;
-    }();
-    const std::int32_t ny = p.m_Ny;
-    const bool xBand = x >= p.m_Nx;
-    const std::uint64_t* source = bits.Row(xBand ? x - p.m_Nx : x);
-    std::int32_t y = 0;
-    for (; y + 64 <= ny; y += 64) {
-        const std::uint64_t word = source[y / 64];
-        for (int b = 0; b < 8; ++b) std::memcpy(row + y + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
-    }
-    if (y < ny) {
-        std::uint8_t tail[64];
-        const std::uint64_t word = source[y / 64];
-        for (int b = 0; b < 8; ++b) std::memcpy(tail + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
-        std::memcpy(row + y, tail, static_cast<std::size_t>(ny - y));
-    }
-    if (xBand) {
-        std::memset(row + ny, 0, static_cast<std::size_t>(halo));
-        return;
-    }
-    // The y band repeats the row, periodically when the halo is wider than Ny.
-    for (std::int32_t done = 0; done < halo;) {
-        const std::int32_t chunk = std::min(halo - done, ny);
-        std::memcpy(row + ny + done, row + done, static_cast<std::size_t>(chunk));
-        done += chunk;
-    }
+    PlaceCholesterol(p, mChol, bits, generator, batch, nullptr, attemptLimit);
 }

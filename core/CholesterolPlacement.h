@@ -5,7 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+class PlacementRounds;
+class WorkerPool;
 
 // Occupancy of the real points as bits, one row of words per x: small enough to stay in the
 // core's cache while the placement probes it at random (up to 4 MiB of bits, about 5800 x 5800
@@ -38,6 +43,9 @@ public:
     std::uint32_t Bit(std::uint32_t sx, std::uint32_t sy) const {
         return m_RowBit[RandomGenerator::ValueOf(sx)] + m_Column[RandomGenerator::ValueOf(sy)];
     }
+    // The first bit of the row, and the column, by random value.
+    const std::uint32_t* RowBits() const { return m_RowBit.data(); }
+    const std::uint32_t* Columns() const { return m_Column.data(); }
 
 private:
     std::int32_t m_Nx = 0;
@@ -47,10 +55,21 @@ private:
     std::vector<std::uint32_t> m_Column;  // j, by y value
 };
 
-// Scratch of the placement, kept from one composition to the next: the landing tables, and on
-// large lattices a bucket of candidate points for each region of the occupancy bits, so that a
-// region is probed for many candidates while it is in cache. The buckets take a fixed budget
-// whatever the lattice, and are only allocated for lattices whose bits do not fit the cache.
+// Sets the bit; 1 when it was clear, 0 when the point was taken already.
+inline std::int32_t SetIfFree(std::uint64_t* words, std::uint32_t bit) {
+    std::uint64_t& word = words[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    const std::int32_t free = (word & mask) == 0 ? 1 : 0;
+    word |= mask;
+    return free;
+}
+
+// Scratch of the placement, kept from one composition to the next: the landing tables, and for
+// each piece of a round a bucket of candidate points for each region of the occupancy bits,
+// with a lock for each region. On lattices whose bits do not fit the cache, the buckets let a
+// region be probed for many candidates while it is in cache; they take a fixed budget whatever
+// the lattice. On smaller ones they are small, and only serve to let pieces on several threads
+// probe the regions in turn.
 class PlacementBatch {
 public:
     // Regions of 2^16 bits (8 KiB) at most, so that an entry of a bucket, the bit within its
@@ -59,56 +78,85 @@ public:
     static constexpr int kDefaultRegionShift = 16;
     static constexpr std::size_t kBudgetBytes = std::size_t{64} << 20;
     static constexpr std::size_t kLargestBucket = std::size_t{1} << 14;  // entries
+    // The buckets of a piece on bits that fit the cache: enough to lock a region rarely.
+    static constexpr std::size_t kCachedPieceBytes = std::size_t{32} << 10;
     static constexpr std::uint64_t kDefaultOneByOneBits = std::uint64_t{1} << 25;  // 4 MiB of bits
+    static constexpr std::uint64_t kCachedSmallestPiece = 16384;
+    // On bits that fit the cache, one thread alone places a candidate in a third of the time that
+    // sorting it into a bucket and probing it takes; pieces pay only when enough threads share
+    // them (measured on 2 threads, where the other thread is better spent on the scan meanwhile).
+    static constexpr int kCachedPiecesFromThreads = 4;
 
     // Other regions, buckets and threshold than the defaults let tests reach every path on small
     // lattices. regionShift is log2 of the bits per region; lattices of at most oneByOneBits
-    // bits are placed one candidate after the other.
+    // bits fit the cache: their candidates are probed one after the other unless several
+    // pieces share a round.
+    // smallestPiece, when not 0, is the fewest attempts a piece of a round may have.
     explicit PlacementBatch(int regionShift = kDefaultRegionShift, std::size_t largestBucket = kLargestBucket,
-                            std::uint64_t oneByOneBits = kDefaultOneByOneBits)
+                            std::uint64_t oneByOneBits = kDefaultOneByOneBits, std::uint64_t smallestPiece = 0)
         : m_RegionShift(regionShift < 6 ? 6 : regionShift < kLargestRegionShift ? regionShift : kLargestRegionShift),
-          m_LargestBucket(largestBucket), m_OneByOneBits(oneByOneBits) {}
+          m_LargestBucket(largestBucket), m_OneByOneBits(oneByOneBits), m_SmallestPiece(smallestPiece) {}
 
     int RegionShift() const { return m_RegionShift; }
-    std::uint64_t OneByOneBits() const { return m_OneByOneBits; }
-    // Entries per bucket when there are this many regions.
-    std::size_t BucketCapacity(std::size_t regions) const {
-        const std::size_t withinBudget = kBudgetBytes / sizeof(std::uint16_t) / regions;
-        return withinBudget < m_LargestBucket ? (withinBudget > 0 ? withinBudget : 1) : m_LargestBucket;
-    }
-    // Allocates the buckets for bits of this many words, if they are placed by regions, so that
-    // a lack of memory shows before a run starts.
-    void Reserve(std::size_t words);
     std::size_t RegionCount(std::size_t words) const { return ((words * 64 - 1) >> m_RegionShift) + 1; }
-    std::vector<std::uint16_t>& Buckets() { return m_Buckets; }
-    std::vector<std::uint16_t*>& BucketEnds() { return m_BucketEnds; }
+    // Whether bits of this many words outgrow the cache, so that every round goes by regions.
+    bool ByRegions(std::size_t words) const { return words * 64 > m_OneByOneBits; }
+    // How many pieces a round may have on bits of this many words, with this many threads.
+    int PiecesFor(std::size_t words, int threads) const {
+        return ByRegions(words) || threads >= kCachedPiecesFromThreads ? threads : 1;
+    }
+    // The fewest attempts worth a piece of a round: enough that a region comes into cache for
+    // many candidates, or on bits that fit the cache, that the piece's start costs little.
+    std::uint64_t SmallestPiece(std::size_t words) const;
+    // Entries per bucket, for bits of this many words and this many pieces at most.
+    std::size_t BucketCapacity(std::size_t words, int pieces) const;
+    // Allocates the buckets of up to `pieces` pieces for bits of this many words, so that a lack
+    // of memory shows before a run starts.
+    void Reserve(std::size_t words, int pieces);
+    int ReservedPieces() const { return m_Pieces; }
+    // Piece p's buckets and how full each is, as Reserve made them.
+    std::uint16_t* Buckets(int piece) { return m_Buckets.data() + static_cast<std::size_t>(piece) * m_PieceEntries; }
+    std::uint32_t* BucketFill(int piece) { return m_BucketFill.data() + static_cast<std::size_t>(piece) * m_Regions; }
+    std::size_t Capacity() const { return m_Capacity; }
+    std::mutex& RegionLock(std::size_t region) { return m_Locks[region % kLocks]; }
     LandingTables& Landing() { return m_Landing; }
 
 private:
+    static constexpr std::size_t kLocks = 256;
+
     LandingTables m_Landing;
     int m_RegionShift;
     std::size_t m_LargestBucket;
     std::uint64_t m_OneByOneBits;
-    std::vector<std::uint16_t> m_Buckets;      // region r's bucket from r * capacity on
-    std::vector<std::uint16_t*> m_BucketEnds;  // by region
+    std::uint64_t m_SmallestPiece;
+    // As last reserved.
+    std::size_t m_Words = 0;
+    int m_Pieces = 0;
+    std::size_t m_Regions = 0;
+    std::size_t m_Capacity = 0;
+    std::size_t m_PieceEntries = 0;
+    std::vector<std::uint16_t> m_Buckets;      // piece by piece
+    std::vector<std::uint32_t> m_BucketFill;   // piece by piece, by region
+    std::unique_ptr<std::mutex[]> m_Locks = std::make_unique<std::mutex[]>(kLocks);
 };
 
 // The generator returns to its state after 2^32 draws (two per attempt); a placement still
 // unfinished by then would only repeat draws that all found an occupied point.
 constexpr std::uint64_t kPlacementAttemptLimit = std::uint64_t{1} << 31;
 
+// The placement of mChol molecules with the generator as it stands (the composition's reseed
+// done), in rounds of up to `threads` pieces; the generator is left after the last attempt when
+// the rounds finish, and must not be used before.
+std::unique_ptr<PlacementRounds> BeginPlacement(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
+                                                RandomGenerator& generator, PlacementBatch& batch, int threads,
+                                                std::uint64_t attemptLimit = kPlacementAttemptLimit);
 // Draws points (x value first, then y) until mChol distinct ones are set, skipping occupied ones.
 // The set points and the generator's state afterwards are exactly those of drawing one point
-// after the other. Throws LatticeError when attemptLimit attempts have not finished it.
+// after the other. Throws LatticeError when attemptLimit attempts have not finished it. With a
+// pool, the rounds of the placement (PlacementRounds) are shared by its threads.
 void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
-                      RandomGenerator& generator, PlacementBatch& batch,
+                      RandomGenerator& generator, PlacementBatch& batch, WorkerPool* pool = nullptr,
                       std::uint64_t attemptLimit = kPlacementAttemptLimit);
-// The same with a batch of its own.
+// The same with a batch of its own, on the calling thread.
 void PlaceCholesterol(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits,
                       RandomGenerator& generator, std::uint64_t attemptLimit = kPlacementAttemptLimit);
-
-// Row x of the cholesterol grid (Ny + H bytes) from the occupancy bits: a real row with its y
-// band (the row repeated along y), or for x >= Nx a row of the x band (real row x - Nx, its
-// corner part clear).
-void ExpandCholesterolRow(const SimulationParameters& p, std::int32_t halo, const OccupancyBits& bits,
-                          std::int32_t x, std::uint8_t* row);

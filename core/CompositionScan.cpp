@@ -1,8 +1,10 @@
 #include "core/CompositionScan.h"
 
+#include "core/HotLoops.h"
 #include "core/WorkerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -143,6 +145,44 @@ RowCounts CountLoRow(const std::uint8_t* lo, const std::uint8_t* chol, std::int3
     return counts;
 }
 
+// Row x of the cholesterol grid (Ny + H bytes) from the occupancy bits: a real row with its y
+// band (the row repeated along y), or for x >= Nx a row of the x band (real row x - Nx, its
+// corner part clear).
+void ExpandCholesterolRow(const SimulationParameters& p, std::int32_t halo, const OccupancyBits& bits,
+                          std::int32_t x, std::uint8_t* row) {
+    static const auto kSpread = [] {
+        std::array<std::uint64_t, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            for (int b = 0; b < 8; ++b) table[v] |= static_cast<std::uint64_t>((v >> b) & 1) << (8 * b);
+        }
+        return table;
+    }();
+    const std::int32_t ny = p.m_Ny;
+    const bool xBand = x >= p.m_Nx;
+    const std::uint64_t* source = bits.Row(xBand ? x - p.m_Nx : x);
+    std::int32_t y = 0;
+    for (; y + 64 <= ny; y += 64) {
+        const std::uint64_t word = source[y / 64];
+        for (int b = 0; b < 8; ++b) std::memcpy(row + y + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
+    }
+    if (y < ny) {
+        std::uint8_t tail[64];
+        const std::uint64_t word = source[y / 64];
+        for (int b = 0; b < 8; ++b) std::memcpy(tail + 8 * b, &kSpread[(word >> (8 * b)) & 0xFF], 8);
+        std::memcpy(row + y, tail, static_cast<std::size_t>(ny - y));
+    }
+    if (xBand) {
+        std::memset(row + ny, 0, static_cast<std::size_t>(halo));
+        return;
+    }
+    // The y band repeats the row, periodically when the halo is wider than Ny.
+    for (std::int32_t done = 0; done < halo;) {
+        const std::int32_t chunk = std::min(halo - done, ny);
+        std::memcpy(row + ny + done, row + done, static_cast<std::size_t>(chunk));
+        done += chunk;
+    }
+}
+
 // Rows of the cholesterol grid as a slice of rows [first, last) reads them: its own rows are
 // written into the grid from the occupancy bits just before they are first needed, so that
 // they are read while in cache; the rows of neighbouring slices that its windows reach are
@@ -219,7 +259,7 @@ public:
         return lastAnchor < ReadFirst(first) ? ReadFirst(first) : lastAnchor + m_Dx;
     }
 
-    LoCounts Run(std::int32_t first, std::int32_t last, CholesterolRows& chol) {
+    LoCounts Run(std::int32_t first, std::int32_t last, CholesterolRows& chol, DomainSlice* domains) {
         LoCounts counts;
         const std::int32_t reachedEnd = m_Nx + m_Dx - 1;  // rows past this no window reaches
         const std::int32_t start = ReadFirst(first);
@@ -234,7 +274,11 @@ public:
             UpdateCovering(leaving, entering);
             // The row that left is not needed any more and takes the next spread.
             if (entering != nullptr) std::swap(slot, m_FreshRow);
-            if (x >= first) EmitRow(x, x < m_Nx ? chol.Row(x) : nullptr, counts);
+            if (x >= first) {
+                EmitRow(x, x < m_Nx ? chol.Row(x) : nullptr, counts);
+                // Labelled while the row is still in cache.
+                if (domains != nullptr && x < m_Nx) domains->AddRow(x, m_Lo[x]);
+            }
         }
         for (std::int32_t x = std::max(first, reachedEnd); x < last; ++x) {
             std::memset(m_Lo[x], 0, static_cast<std::size_t>(m_Columns));
@@ -321,11 +365,24 @@ private:
     std::uint8_t* m_FreshRow;
 };
 
+// Rows [first, last): their cholesterol rows, Lo marks and counts; the scan's inner loops.
+RAFTMERE_HOT_LOOP LoCounts ScanRows(const SimulationParameters& p,
+                                                                         const OccupancyBits& bits, Lattice& lattice,
+                                                                         std::int32_t smallestLoCount,
+                                                                         std::int32_t first, std::int32_t last,
+                                                                         DomainSlice* domains) {
+    LoRowRange range(p, lattice, smallestLoCount);
+    CholesterolRows chol(p, bits, lattice, first, last, range.ReadFirst(first), range.ReadLast(first, last));
+    const LoCounts counts = range.Run(first, last, chol, domains);
+    chol.Complete();
+    return counts;
+}
+
 }  // namespace
 
 CompositionScan::CompositionScan(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
-                                 int threads)
-    : m_Parameters(p), m_Bits(bits), m_Lattice(lattice) {
+                                 int threads, DomainLabelling* domains)
+    : m_Parameters(p), m_Bits(bits), m_Lattice(lattice), m_Domains(domains) {
     m_SmallestLoCount = p.m_Dx > 0 && p.m_Dy > 0 ? SmallestLoCount(p.m_Dx, p.m_Dy, p.m_Xcrit) : 0;
     // An empty window covers nothing, and a count that no window can reach marks nothing.
     m_MarksNothing = p.m_Dx <= 0 || p.m_Dy <= 0 || m_SmallestLoCount > p.m_Dx * p.m_Dy;
@@ -335,6 +392,8 @@ CompositionScan::CompositionScan(const SimulationParameters& p, const OccupancyB
     const std::int32_t shortest = 8 * std::max(1, p.m_Dx);
     const int slices = std::clamp(rows / shortest, 1, 4 * std::max(1, threads));
     m_Counts.resize(static_cast<std::size_t>(slices));
+    // A grid with no Lo point has no domain: its slices see no rows.
+    if (m_Domains) m_Domains->Start(p.m_Nx, p.m_Ny, lattice.Columns(), slices);
 }
 
 void CompositionScan::RunSlice(int slice) {
@@ -350,11 +409,8 @@ void CompositionScan::RunSlice(int slice) {
         }
         return;
     }
-    LoRowRange range(m_Parameters, m_Lattice, m_SmallestLoCount);
-    CholesterolRows chol(m_Parameters, m_Bits, m_Lattice, first, last, range.ReadFirst(first),
-                         range.ReadLast(first, last));
-    m_Counts[static_cast<std::size_t>(slice)] = range.Run(first, last, chol);
-    chol.Complete();
+    m_Counts[static_cast<std::size_t>(slice)] = ScanRows(m_Parameters, m_Bits, m_Lattice, m_SmallestLoCount, first,
+                                                         last, m_Domains ? &m_Domains->Slice(slice) : nullptr);
 }
 
 LoCounts CompositionScan::Counts() const {
@@ -367,8 +423,8 @@ LoCounts CompositionScan::Counts() const {
 }
 
 LoCounts ScanComposition(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
-                         WorkerPool& pool) {
-    CompositionScan scan(p, bits, lattice, pool.ThreadCount());
+                         WorkerPool& pool, DomainLabelling* domains) {
+    CompositionScan scan(p, bits, lattice, pool.ThreadCount(), domains);
     pool.Run(scan.SliceCount(), [&](int slice) { scan.RunSlice(slice); });
     return scan.Counts();
 }

@@ -2,6 +2,7 @@
 
 #include "core/CholesterolPlacement.h"
 #include "core/Lattice.h"
+#include "core/LoDomains.h"
 #include "core/SimulationParameters.h"
 #include "core/WorkerPool.h"
 
@@ -21,8 +22,10 @@ struct LoCounts {
 // equal those of the point-by-point scan. Slice scratch lives only while the slice runs.
 class CompositionScan {
 public:
-    // threads: how many threads will share the slices.
-    CompositionScan(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice, int threads);
+    // threads: how many threads will share the slices. With `domains`, each slice also labels
+    // the Lo domains of its rows as it writes them (DomainLabelling::Join tells them after).
+    CompositionScan(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice, int threads,
+                    DomainLabelling* domains = nullptr);
 
     int SliceCount() const { return static_cast<int>(m_Counts.size()); }
     // Each slice once, 0 to SliceCount() - 1.
@@ -37,8 +40,9 @@ private:
     std::int32_t m_SmallestLoCount = 0;
     bool m_MarksNothing = false;
     std::vector<LoCounts> m_Counts;  // by slice
+    DomainLabelling* m_Domains;
 };
 
-// All slices on the pool.
+// All slices on the pool; with `domains`, labelled as CompositionScan does.
 LoCounts ScanComposition(const SimulationParameters& p, const OccupancyBits& bits, Lattice& lattice,
-                         WorkerPool& pool);
+                         WorkerPool& pool, DomainLabelling* domains = nullptr);

@@ -1,5 +1,6 @@
 #include "core/Lattice.h"
 
+#include "format/PrintfFormat.h"
 #include "core/SimulationParameters.h"
 
 #include <cstddef>
@@ -39,4 +40,11 @@ void ReleaseLattice(Lattice& lattice) {
     lattice.m_CholGrid = {};
     lattice.m_LoGrid = {};
     lattice.m_Nx = lattice.m_Ny = lattice.m_Halo = 0;
+}
+
+std::string LatticeMemoryMessage(std::int32_t nx, std::int32_t ny) {
+    const std::int32_t halo = HaloWidth(nx);
+    const double mebibytes = 2.0 * (nx + halo) * static_cast<double>(ny + halo) / (1024.0 * 1024.0);
+    return FormatPrintf("Not enough memory for a lattice of %d x %d points (%.0f MiB). Choose a smaller Nx or Ny.",
+                        nx, ny, mebibytes);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // One grid's storage: its bytes, rows laid end to end so that the scan can stream through them,
 // and the table of its rows, which points into them.
@@ -38,3 +39,6 @@ void RebuildLattice(Lattice& lattice, std::int32_t nx, std::int32_t ny);
 
 // Frees both grids and leaves both tables null; a released lattice is left as it is.
 void ReleaseLattice(Lattice& lattice);
+
+// What a run says when the lattice of nx by ny does not fit in memory.
+std::string LatticeMemoryMessage(std::int32_t nx, std::int32_t ny);

@@ -21,15 +21,20 @@ public:
     // The value a state gives when it is the state after a draw.
     static int ValueOf(std::uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
 
-    // Multiplier and increment that advance a state by n draws at once.
+    // Multiplier and increment that advance a state by n draws at once, so that any draw's
+    // state is reached without the draws before it.
     struct Jump {
         std::uint32_t multiplier;
         std::uint32_t increment;
+        constexpr std::uint32_t From(std::uint32_t state) const { return state * multiplier + increment; }
     };
-    static constexpr Jump JumpOf(int n) {
+    static constexpr Jump JumpOf(std::uint64_t n) {
+        // Square-and-multiply on the affine map state -> a * state + c: `power` advances by 2^i draws.
         Jump jump{1, 0};
-        for (int i = 0; i < n; ++i) {
-            jump = {jump.multiplier * kMultiplier, jump.increment * kMultiplier + kIncrement};
+        Jump power{kMultiplier, kIncrement};
+        for (; n != 0; n >>= 1) {
+            if (n & 1) jump = {jump.multiplier * power.multiplier, jump.increment * power.multiplier + power.increment};
+            power = {power.multiplier * power.multiplier, power.increment * power.multiplier + power.increment};
         }
         return jump;
     }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A file that is either its old self or the whole new content, never a fragment.
 //
@@ -11,6 +12,7 @@
 //   out.Commit();                          // only now does `path` change
 //
 // Destroying the object before Commit discards what was written and leaves `path` as it was.
+// Several files are put in place as one change with CommitTogether.
 //
 // A regular file, or a name that does not exist yet, is written beside the target: to an
 // unnamed file in the same directory (O_TMPFILE; where the file system lacks it, a named
@@ -28,7 +30,8 @@
 // "<name>.partial-<n>", flushed (FlushFileBuffers) and put in place with MoveFileExW; the
 // earlier file and then the new one are held with LockFileEx; a read-only file, or one that
 // another program holds open without letting it be replaced, is refused before anything is
-// written. Devices (NUL, CON, COM1) and pipes are written in place. Links are not followed.
+// written, and found again before a commit renames anything. Devices (NUL, CON, COM1) and pipes
+// are written in place. Links are not followed.
 class ReplacingFile {
 public:
     // `description` names the file in messages: "The <description> "<target>" cannot be ...".
@@ -41,6 +44,17 @@ public:
     // Flushes to disk and puts the new content in place of the target. The file stays open and
     // locked until the object is destroyed. After a failure a regular target is as it was.
     void Commit();
+
+    // Puts several files in place as one change. Each is first flushed to disk and named beside
+    // its target, where a failure still leaves every target as it was; then all are renamed over
+    // their targets under the lock that a process ending on a signal waits for, so that an
+    // interrupt finds either none or all of them in place. (Only a rename failing after another
+    // succeeded, which takes an I/O error or a file system turned read-only in between, leaves
+    // the earlier ones replaced.)
+    static void CommitTogether(const std::vector<ReplacingFile*>& files);
+
+    // The bytes written so far, read back from the new file (not for a file written in place).
+    std::string WrittenBytes() const;
 
     // True for a device, FIFO or the like, which gets the bytes directly.
     bool WritesInPlace() const { return m_bInPlace; }
@@ -69,7 +83,10 @@ public:
 private:
     void OpenInPlace(int openError);
     void OpenBeside(const std::string& resolved);
+    void Prepare();
+    void NameBeside();
     void PutInPlace();
+    void Finish();
     [[noreturn]] void Fail(const char* what, int error) const;
     [[noreturn]] void FailHeld() const;
     void Release();
@@ -77,7 +94,7 @@ private:
     std::string m_Target;       // as given, for messages
     std::string m_Description;
     std::string m_Resolved;     // the file that is replaced
-    std::string m_TempPath;     // the named temporary, when O_TMPFILE is not available
+    std::string m_TempPath;     // the named temporary: when O_TMPFILE is not available, or once prepared
 #ifdef _WIN32
     void* m_File = nullptr;     // HANDLE: what Write writes to
     void* m_Lock = nullptr;     // HANDLE: the earlier file, locked
@@ -90,6 +107,7 @@ private:
     unsigned m_Group = 0;
 #endif
     bool m_bInPlace = false;
+    bool m_bPrepared = false;   // flushed and named beside the target
     bool m_bCommitted = false;
 };
 

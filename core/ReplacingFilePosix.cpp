@@ -72,7 +72,6 @@ int LinkUnnamed(int fd, const std::string& name) {
     return errno;
 }
 
-// The rename itself must survive a crash too.
 void SyncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -142,7 +141,7 @@ void ReplacingFile::OpenInPlace(int fifoError) {
 void ReplacingFile::OpenBeside(const std::string& resolved) {
     m_Resolved = resolved;
     if (!g_ForceNamedTemporaries) {
-        m_Fd = ::open(DirectoryOf(resolved).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        m_Fd = ::open(DirectoryOf(resolved).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         // EISDIR, EOPNOTSUPP or EINVAL: the kernel or the file system has no unnamed files.
         if (m_Fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("cannot be created", errno);
     }
@@ -152,7 +151,7 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
         if (pending.exiting) Fail("cannot be created", EINTR);
         do {
             m_TempPath = UniqueTemporaryName(resolved);
-            m_Fd = ::open(m_TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_Fd = ::open(m_TempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         } while (m_Fd < 0 && errno == EEXIST);
         if (m_Fd < 0) {
             m_TempPath.clear();
@@ -171,7 +170,7 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
-    if (m_bCommitted && !m_bInPlace) throw std::logic_error("ReplacingFile: written after Commit");
+    if ((m_bCommitted || m_bPrepared) && !m_bInPlace) throw std::logic_error("ReplacingFile: written after Commit");
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_Fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -182,45 +181,84 @@ void ReplacingFile::Write(std::string_view bytes) {
     }
 }
 
-void ReplacingFile::Commit() {
-    if (m_bCommitted) return;
-    if (!m_bInPlace) {
-        if (::fsync(m_Fd) != 0) Fail("cannot be written", errno);
-        PutInPlace();
-        SyncDirectory(DirectoryOf(m_Resolved));
-        if (m_LockFd >= 0) ::close(m_LockFd);
-        m_LockFd = -1;
+std::string ReplacingFile::WrittenBytes() const {
+    if (m_bInPlace) throw std::logic_error("ReplacingFile: a file written in place cannot be read back");
+    struct stat status {};
+    if (::fstat(m_Fd, &status) != 0) Fail("cannot be read back", errno);
+    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t read = ::pread(m_Fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) Fail("cannot be read back", read < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(read);
     }
-    m_bCommitted = true;
+    return bytes;
 }
 
-void ReplacingFile::PutInPlace() {
+void ReplacingFile::Commit() { CommitTogether({this}); }
+
+void ReplacingFile::CommitTogether(const std::vector<ReplacingFile*>& given) {
+    std::vector<ReplacingFile*> files;
+    for (ReplacingFile* file : given) {
+        if (!file->m_bCommitted) files.push_back(file);
+    }
+    try {
+        for (ReplacingFile* file : files) file->Prepare();
+        PendingFiles& pending = Pending();
+        std::lock_guard lock(pending.mutex);
+        for (ReplacingFile* file : files) {
+            if (pending.exiting) file->Fail("cannot be written", EINTR);
+            file->PutInPlace();
+        }
+    } catch (...) {
+        // Nothing of the group may follow: its files named beside their targets go now.
+        for (ReplacingFile* file : files) file->Release();
+        throw;
+    }
+    for (ReplacingFile* file : files) file->Finish();
+}
+
+// Everything that may fail, before any target changes: the content on disk, and a name beside
+// the target that a rename can move over it.
+void ReplacingFile::Prepare() {
+    if (m_bInPlace || m_bPrepared || m_bCommitted) return;
+    if (::fsync(m_Fd) != 0) Fail("cannot be written", errno);
+    if (m_TempPath.empty()) NameBeside();
+    m_bPrepared = true;
+}
+
+void ReplacingFile::NameBeside() {
     PendingFiles& pending = Pending();
     std::lock_guard lock(pending.mutex);
     if (pending.exiting) Fail("cannot be written", EINTR);
-    if (!m_TempPath.empty()) {
-        if (::rename(m_TempPath.c_str(), m_Resolved.c_str()) != 0) Fail("cannot be written", errno);
-        pending.names.erase(m_TempPath);
-        m_TempPath.clear();
-        return;
-    }
-    int error = LinkUnnamed(m_Fd, m_Resolved);
-    if (error != EEXIST) {
-        if (error != 0) Fail("cannot be written", error);
-        return;
-    }
-    // An earlier file is there: link beside it, then rename over it in one step.
     std::string beside;
+    int error = 0;
     do {
         beside = UniqueTemporaryName(m_Resolved);
         error = LinkUnnamed(m_Fd, beside);
     } while (error == EEXIST);
     if (error != 0) Fail("cannot be written", error);
-    if (::rename(beside.c_str(), m_Resolved.c_str()) != 0) {
-        error = errno;
-        ::unlink(beside.c_str());
-        Fail("cannot be written", error);
+    m_TempPath = beside;
+    pending.names.insert(m_TempPath);
+}
+
+// Called with the pending files' lock held.
+void ReplacingFile::PutInPlace() {
+    if (m_bInPlace || m_bCommitted) return;
+    if (::rename(m_TempPath.c_str(), m_Resolved.c_str()) != 0) Fail("cannot be written", errno);
+    Pending().names.erase(m_TempPath);
+    m_TempPath.clear();
+    m_bCommitted = true;
+}
+
+void ReplacingFile::Finish() {
+    if (!m_bInPlace) {
+        // The rename itself must survive a crash too.
+        SyncDirectory(DirectoryOf(m_Resolved));
+        if (m_LockFd >= 0) ::close(m_LockFd);
+        m_LockFd = -1;
     }
+    m_bCommitted = true;
 }
 
 void ReplacingFile::Release() {

@@ -3,6 +3,7 @@
 #include "core/WindowsApi.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cwchar>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,12 @@ void Close(void*& handle) {
 [[noreturn]] void FailWith(const std::string& description, const std::string& target, const char* what,
                            const std::string& reason) {
     throw ReplacingFileError("The " + description + " \"" + target + "\" " + what + ": " + reason + ".");
+}
+
+[[noreturn]] void FailReadOnly(const std::string& description, const std::string& target) {
+    throw ReplacingFileError("The " + description + " \"" + target +
+                             "\" cannot be replaced: it is read-only. Clear its read-only attribute, or write to "
+                             "another file.");
 }
 
 // Handles that keep out no one: whoever opens the file meanwhile may read, write or replace it.
@@ -102,9 +109,7 @@ ReplacingFile::ReplacingFile(std::string target, std::string description)
         case TargetKind::Directory:
             FailWith(m_Description, m_Target, "cannot be created", "it is a folder");
         case TargetKind::ReadOnlyFile:
-            throw ReplacingFileError("The " + m_Description + " \"" + m_Target +
-                                     "\" cannot be replaced: it is read-only. Clear its read-only attribute, or "
-                                     "write to another file.");
+            FailReadOnly(m_Description, m_Target);
         case TargetKind::DeviceOrPipe:
             OpenInPlace(0);
             return;
@@ -159,8 +164,9 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
     do {
         m_TempPath = UniqueTemporaryName(resolved);
         // Sharing DELETE lets MoveFileExW rename it while it is open, and the console handler
-        // remove it; once in place, others may read it while it is held.
-        m_File = ::CreateFileW(WideFromUtf8(m_TempPath).c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+        // remove it; once in place, others may read it while it is held. Read access is for
+        // WrittenBytes.
+        m_File = ::CreateFileW(WideFromUtf8(m_TempPath).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         error = m_File == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
     } while (error == ERROR_FILE_EXISTS);
@@ -175,7 +181,7 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
-    if (m_bCommitted && !m_bInPlace) throw std::logic_error("ReplacingFile: written after Commit");
+    if ((m_bCommitted || m_bPrepared) && !m_bInPlace) throw std::logic_error("ReplacingFile: written after Commit");
     while (!bytes.empty()) {
         const DWORD chunk = bytes.size() < 0x40000000u ? static_cast<DWORD>(bytes.size()) : 0x40000000u;
         DWORD written = 0;
@@ -186,30 +192,104 @@ void ReplacingFile::Write(std::string_view bytes) {
     }
 }
 
-void ReplacingFile::Commit() {
-    if (m_bCommitted) return;
-    if (!m_bInPlace) {
-        if (!::FlushFileBuffers(m_File)) Fail("cannot be written", static_cast<int>(::GetLastError()));
-        PutInPlace();
+std::string ReplacingFile::WrittenBytes() const {
+    if (m_bInPlace) throw std::logic_error("ReplacingFile: a file written in place cannot be read back");
+    LARGE_INTEGER size{};
+    LARGE_INTEGER position{};
+    if (!::GetFileSizeEx(m_File, &size) || !::SetFilePointerEx(m_File, LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+        Fail("cannot be read back", static_cast<int>(::GetLastError()));
     }
-    m_bCommitted = true;
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    for (std::size_t done = 0; done < bytes.size();) {
+        // An offset of its own for each read, as pread; the handle's position is put back below.
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(done);
+        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(done) >> 32);
+        const std::size_t left = bytes.size() - done;
+        const DWORD chunk = left < 0x40000000u ? static_cast<DWORD>(left) : 0x40000000u;
+        DWORD read = 0;
+        if (!::ReadFile(m_File, bytes.data() + done, chunk, &read, &at) || read == 0) {
+            Fail("cannot be read back", static_cast<int>(read == 0 ? ERROR_HANDLE_EOF : ::GetLastError()));
+        }
+        done += read;
+    }
+    // The next Write goes on where the last one ended.
+    if (!::SetFilePointerEx(m_File, position, nullptr, FILE_BEGIN)) {
+        Fail("cannot be read back", static_cast<int>(::GetLastError()));
+    }
+    return bytes;
 }
 
+void ReplacingFile::Commit() { CommitTogether({this}); }
+
+void ReplacingFile::CommitTogether(const std::vector<ReplacingFile*>& given) {
+    std::vector<ReplacingFile*> files;
+    for (ReplacingFile* file : given) {
+        if (!file->m_bCommitted) files.push_back(file);
+    }
+    try {
+        for (ReplacingFile* file : files) file->Prepare();
+        PendingFiles& pending = Pending();
+        std::lock_guard lock(pending.mutex);
+        for (ReplacingFile* file : files) {
+            if (pending.exiting) file->Fail("cannot be written", ERROR_OPERATION_ABORTED);
+            file->PutInPlace();
+        }
+    } catch (...) {
+        // Nothing of the group may follow: its files beside their targets go now.
+        for (ReplacingFile* file : files) file->Release();
+        throw;
+    }
+    for (ReplacingFile* file : files) file->Finish();
+}
+
+// Everything that may fail, before any target changes: the content on disk, and a target that
+// MoveFileExW can replace. What happened to it since it was opened (another program holding it
+// open without letting it be replaced, its read-only attribute set) is found here, so that a
+// group's rename fails only if that happens in the moment between this check and the rename.
+void ReplacingFile::Prepare() {
+    if (m_bInPlace || m_bPrepared || m_bCommitted) return;
+    if (!::FlushFileBuffers(m_File)) Fail("cannot be written", static_cast<int>(::GetLastError()));
+    const std::wstring name = WideFromUtf8(m_Resolved);
+    DWORD error = ERROR_SUCCESS;
+    switch (Classify(name, error)) {
+    case TargetKind::Missing:
+        if (error != ERROR_FILE_NOT_FOUND) Fail("cannot be written", static_cast<int>(error));
+        break;
+    case TargetKind::RegularFile:
+        if (!CanBeReplaced(name, error)) {
+            if (error == ERROR_SHARING_VIOLATION) FailHeld();
+            Fail("cannot be written", static_cast<int>(error));
+        }
+        break;
+    case TargetKind::ReadOnlyFile:
+        FailReadOnly(m_Description, m_Target);
+    case TargetKind::Directory:
+        FailWith(m_Description, m_Target, "cannot be written", "it is a folder");
+    case TargetKind::DeviceOrPipe:
+        Fail("cannot be written", ERROR_ACCESS_DENIED);
+    }
+    m_bPrepared = true;
+}
+
+// Called with the pending files' lock held.
 void ReplacingFile::PutInPlace() {
-    PendingFiles& pending = Pending();
-    std::lock_guard lock(pending.mutex);
-    if (pending.exiting) Fail("cannot be written", ERROR_OPERATION_ABORTED);
+    if (m_bInPlace || m_bCommitted) return;
     // A file that is open cannot be replaced, not even by the one who holds it; from here the
     // new file's own lock keeps a second writer out.
     Close(m_Lock);
     if (!::MoveFileExW(WideFromUtf8(m_TempPath).c_str(), WideFromUtf8(m_Resolved).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = ::GetLastError();
-        Fail("cannot be written", static_cast<int>(error));
+        Fail("cannot be written", static_cast<int>(::GetLastError()));
     }
-    pending.names.erase(m_TempPath);
+    Pending().names.erase(m_TempPath);
     m_TempPath.clear();
+    m_bCommitted = true;
 }
+
+// The content was flushed before the rename, and MOVEFILE_WRITE_THROUGH returns once the rename
+// is on disk too.
+void ReplacingFile::Finish() { m_bCommitted = true; }
 
 void ReplacingFile::Release() {
     Close(m_File);

@@ -1,5 +1,7 @@
 #include "core/RunComposition.h"
 
+#include "core/PlacementRounds.h"
+
 std::int32_t CholesterolCount(std::int32_t n, double x) {
     return static_cast<std::int32_t>(static_cast<double>(n) * x / (2.0 - x) + 0.5);
 }
@@ -14,16 +16,16 @@ void StartComposition(const SimulationParameters& p, double x, PlacedComposition
     placed.bits.Reset(p.m_Nx, p.m_Ny);
 }
 
-void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed,
-                      PlacementBatch& batch) {
+std::unique_ptr<PlacementRounds> BeginComposition(const SimulationParameters& p, double x, RandomGenerator& generator,
+                                                  PlacedComposition& placed, PlacementBatch& batch, int threads) {
     StartComposition(p, x, placed);
     generator.Seed(static_cast<std::uint32_t>(generator.Next()));
-    PlaceCholesterol(p, placed.result.mChol, placed.bits, generator, batch);
+    return BeginPlacement(p, placed.result.mChol, placed.bits, generator, batch, threads);
 }
 
 void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed) {
     PlacementBatch batch;
-    PlaceComposition(p, x, generator, placed, batch);
+    RunPlacement(*BeginComposition(p, x, generator, placed, batch, 1), nullptr);
 }
 
 RunResult CompleteResult(const SimulationParameters& p, const RunResult& placed, const LoCounts& counts) {
@@ -42,9 +44,13 @@ RunResult CompleteResult(const SimulationParameters& p, const RunResult& placed,
 }
 
 RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice,
-                            WorkerPool& pool) {
+                            WorkerPool& pool, DomainStats* domains) {
     // Every byte of both grids is written by the scan, so they need no clearing first.
-    return CompleteResult(p, placed.result, ScanComposition(p, placed.bits, lattice, pool));
+    if (domains == nullptr) return CompleteResult(p, placed.result, ScanComposition(p, placed.bits, lattice, pool));
+    DomainLabelling labelling;
+    const LoCounts counts = ScanComposition(p, placed.bits, lattice, pool, &labelling);
+    *domains = labelling.Join();
+    return CompleteResult(p, placed.result, counts);
 }
 
 RunResult RunComposition(const SimulationParameters& p, double x, Lattice& lattice, RandomGenerator& generator) {

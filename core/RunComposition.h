@@ -9,6 +9,7 @@
 #include "core/WorkerPool.h"
 
 #include <cstdint>
+#include <memory>
 
 // mChol for composition x on N points: N * x / (2 - x) + 0.5, truncated, in double precision.
 // Only defined for compositions that CheckComposition accepts.
@@ -31,11 +32,14 @@ struct PlacedComposition {
 };
 // What every placement does first: empty bits, and the result's Xc, mChol and mDPPC.
 void StartComposition(const SimulationParameters& p, double x, PlacedComposition& placed);
-void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed,
-                      PlacementBatch& batch);
+// Starts composition x with the 15-bit generator: StartComposition, the reseed, and the rounds
+// of the placement (BeginPlacement).
+std::unique_ptr<PlacementRounds> BeginComposition(const SimulationParameters& p, double x, RandomGenerator& generator,
+                                                  PlacedComposition& placed, PlacementBatch& batch, int threads);
+// The whole placement of composition x on the calling thread.
 void PlaceComposition(const SimulationParameters& p, double x, RandomGenerator& generator, PlacedComposition& placed);
-// The rest on the pool's threads.
+// The rest on the pool's threads; with `domains`, the Lo domains too, labelled in the same pass.
 RunResult FinishComposition(const SimulationParameters& p, const PlacedComposition& placed, Lattice& lattice,
-                            WorkerPool& pool = SharedWorkerPool());
+                            WorkerPool& pool = SharedWorkerPool(), DomainStats* domains = nullptr);
 // The result from the placed composition and the counts of its scan.
 RunResult CompleteResult(const SimulationParameters& p, const RunResult& placed, const LoCounts& counts);

@@ -2,7 +2,6 @@
 
 #include "core/DataLines.h"
 #include "core/ParameterLimits.h"
-#include "format/PrintfFormat.h"
 #include "core/CompositionSeries.h"
 #include "core/RunDisplay.h"
 #include "core/SimulationError.h"
@@ -11,13 +10,6 @@
 #include <system_error>
 
 namespace {
-
-std::string OutOfMemoryMessage(const SimulationParameters& p) {
-    const std::int32_t halo = HaloWidth(p.m_Nx);
-    const double mebibytes = 2.0 * (p.m_Nx + halo) * static_cast<double>(p.m_Ny + halo) / (1024.0 * 1024.0);
-    return FormatPrintf("Not enough memory for a lattice of %d x %d points (%.0f MiB). Choose a smaller Nx or Ny.",
-                        p.m_Nx, p.m_Ny, mebibytes);
-}
 
 void Run(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer, DrawingSurface& surface,
          const RunOptions& options) {
@@ -33,9 +25,12 @@ void Run(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& pla
     const bool pictureMode = p.m_bDisplayImage != 0;
     std::string line;
     const int count = series.Count();
+    const bool countDomains = options.outputs && options.outputs->CountsDomains();
+    DomainStats domains;
     int y = kEchoFirstY;
     for (int k = 0; k < count; ++k) {
-        const RunResult result = series.Next();
+        const RunResult result = countDomains ? series.Next(domains) : series.Next();
+        if (options.outputs) options.outputs->OnComposition(result, countDomains ? &domains : nullptr);
         line = FormatDataLine(result);
         if (!pictureMode) {
             file.WriteLine(line);
@@ -45,9 +40,11 @@ void Run(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& pla
         if (options.observer) options.observer->OnCompositionDone(k, count, result, line);
     }
     if (pictureMode) DrawLattice(surface, lattice, p, pens.Cholesterol(), pens.Lo());
-    // The message says the data is saved, so the file must be complete and in place before it
-    // is shown. Until here a failure leaves the earlier data file as it was.
-    file.Commit();
+    // The message says the data is saved, so every file must be complete and in place before it
+    // is shown. Until here a failure leaves the earlier files as they were.
+    std::vector<ReplacingFile*> others;
+    if (options.outputs) others = options.outputs->Prepare(file.Complete());
+    file.Commit(others);
     ShowRunMessages(surface, pictureMode, line);
 }  // the data file stays held by the run until its boxes are closed
 
@@ -66,8 +63,10 @@ void RunSimulation(const SimulationParameters& p, Lattice& lattice, CompositionP
         Run(p, lattice, placer, surface, options);
     } catch (const std::bad_alloc&) {
         ReleaseLattice(lattice);
-        throw LatticeError(OutOfMemoryMessage(p));
+        throw LatticeMemoryError(LatticeMemoryMessage(p.m_Nx, p.m_Ny));
     } catch (const std::system_error& error) {
         throw RunSystemError(std::string("The run stopped: ") + error.what() + ".");
+    } catch (const ReplacingFileError& error) {
+        throw DataFileError(error.what());  // a file of options.outputs
     }
 }

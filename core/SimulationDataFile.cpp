@@ -6,7 +6,8 @@
 
 namespace {
 
-// The run reports every failure of its data file as a DataFileError.
+// The run reports every failure of its data file, and of the files committed with it, as a
+// DataFileError; the message names the file.
 template <typename Action>
 decltype(auto) AsDataFileError(Action&& action) {
     try {
@@ -32,9 +33,16 @@ void SimulationDataFile::WriteLine(std::string_view line) {
     }
 }
 
-void SimulationDataFile::Commit() {
+const ReplacingFile& SimulationDataFile::Complete() {
     WriteBuffer();
-    AsDataFileError([&] { m_File.Commit(); });
+    return m_File;
+}
+
+void SimulationDataFile::Commit(const std::vector<ReplacingFile*>& others) {
+    WriteBuffer();
+    std::vector<ReplacingFile*> files{&m_File};
+    files.insert(files.end(), others.begin(), others.end());
+    AsDataFileError([&] { ReplacingFile::CommitTogether(files); });
 }
 
 void SimulationDataFile::WriteBuffer() {

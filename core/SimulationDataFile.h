@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writer of the data file. Lines go as raw bytes through a 4096-byte buffer into a new file
 // beside the data file (ReplacingFile), which takes the data file's place only on Commit:
@@ -21,9 +22,12 @@ public:
     SimulationDataFile& operator=(const SimulationDataFile&) = delete;
 
     void WriteLine(std::string_view line);
-    // The buffered remainder is written, flushed to disk, and the file put in place. It stays
-    // held (locked against a second writer) until the writer is destroyed.
-    void Commit();
+    // Writes the buffered remainder: the new file, not yet in place, holds every line now.
+    const ReplacingFile& Complete();
+    // The buffered remainder is written, flushed to disk, and the file put in place, together
+    // with `others` (ReplacingFile::CommitTogether): when any of them fails, none changes. The
+    // data file stays held (locked against a second writer) until the writer is destroyed.
+    void Commit(const std::vector<ReplacingFile*>& others = {});
 
 private:
     void WriteBuffer();

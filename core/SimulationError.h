@@ -16,7 +16,8 @@ public:
     using SimulationError::SimulationError;
 };
 
-// The data file could not be created or written; the message names the path and the reason.
+// The data file, or a file put in place with it, could not be created or written; the message
+// names the path and the reason.
 class DataFileError : public SimulationError {
 public:
     using SimulationError::SimulationError;
@@ -26,6 +27,12 @@ public:
 class LatticeError : public SimulationError {
 public:
     using SimulationError::SimulationError;
+};
+
+// The lattice and the run's buffers do not fit in memory.
+class LatticeMemoryError : public LatticeError {
+public:
+    using LatticeError::LatticeError;
 };
 
 // The system refused the run something it needs (a thread, say); the message says what.

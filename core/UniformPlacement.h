@@ -14,12 +14,18 @@ class UniformPlacer : public CompositionPlacer {
 public:
     // set and replicate count from 1; a plain run is set 1, and its runs are replicates 1, 2, ...
     UniformPlacer(std::uint64_t seed, std::uint64_t set, std::uint64_t replicate);
-    // Draws one point after the other; the batch is not used.
-    void Place(const SimulationParameters& p, double x, PlacedComposition& placed, PlacementBatch& batch) override;
+    std::unique_ptr<PlacementRounds> Begin(const SimulationParameters& p, double x, PlacedComposition& placed,
+                                           PlacementBatch& batch, int threads) override;
 
 private:
     pcg64 m_Engine;
 };
 
-// Draws distinct points uniformly until mChol are set.
+// The placement of mChol molecules with the engine as it stands: each draw picks a point (pcg's
+// bounded draw, which skips the few values that would favour some points), until mChol distinct
+// points are set; the engine is left after the draw that set the last when the rounds finish.
+std::unique_ptr<PlacementRounds> BeginUniformPlacement(const SimulationParameters& p, std::int32_t mChol,
+                                                       OccupancyBits& bits, pcg64& engine, PlacementBatch& batch,
+                                                       int threads);
+// All of it on the calling thread.
 void PlaceCholesterolUniform(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits, pcg64& engine);

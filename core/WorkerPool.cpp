@@ -3,6 +3,8 @@
 #include "core/WorkerThreads.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <utility>
 
 WorkerPool::WorkerPool(int threadCount) {
@@ -22,54 +24,70 @@ void WorkerPool::Stop() {
         std::lock_guard lock(m_Mutex);
         m_Stopping = true;
     }
-    m_WorkReady.notify_all();
+    m_Changed.notify_all();
     for (std::thread& worker : m_Workers) worker.join();
 }
 
-void WorkerPool::Run(int parts, const std::function<void(int)>& task) {
-    std::unique_lock lock(m_Mutex);
-    m_Task = &task;
-    m_Parts = parts;
-    m_NextPart = 0;
-    m_Error = nullptr;
-    m_WorkReady.notify_all();
-    // The caller works too, taking parts until none is left.
-    while (m_NextPart < m_Parts) {
-        const int part = m_NextPart++;
-        ++m_Running;
-        lock.unlock();
-        try {
-            task(part);
-        } catch (...) {
-            std::lock_guard errorLock(m_Mutex);
-            if (!m_Error) m_Error = std::current_exception();
+void WorkerPool::Post(Job job, bool urgent) {
+    {
+        std::lock_guard lock(m_Mutex);
+        if (urgent) {
+            m_Jobs.push_front(std::move(job));
+        } else {
+            m_Jobs.push_back(std::move(job));
         }
-        lock.lock();
-        --m_Running;
     }
-    m_WorkDone.wait(lock, [this] { return m_Running == 0; });
-    m_Task = nullptr;
-    if (m_Error) std::rethrow_exception(std::exchange(m_Error, nullptr));
+    m_Changed.notify_all();
+}
+
+void WorkerPool::RunJob(std::unique_lock<std::mutex>& lock, Job job) {
+    lock.unlock();
+    job();
+    job = nullptr;  // whatever the job holds goes before anyone learns that it has ended
+    lock.lock();
+    m_Changed.notify_all();
+}
+
+void WorkerPool::RunJobsUntil(const std::function<bool()>& done) {
+    std::unique_lock lock(m_Mutex);
+    while (!done()) {
+        if (m_Jobs.empty()) {
+            m_Changed.wait(lock);
+            continue;
+        }
+        Job job = std::move(m_Jobs.front());
+        m_Jobs.pop_front();
+        RunJob(lock, std::move(job));
+    }
+}
+
+void WorkerPool::Run(int parts, const std::function<void(int)>& task) {
+    std::atomic<int> running{parts};
+    std::exception_ptr error;
+    std::mutex errorMutex;
+    for (int part = 0; part < parts; ++part) {
+        Post([&, part] {
+            try {
+                task(part);
+            } catch (...) {
+                std::lock_guard lock(errorMutex);
+                if (!error) error = std::current_exception();
+            }
+            running.fetch_sub(1);
+        });
+    }
+    RunJobsUntil([&] { return running.load() == 0; });
+    if (error) std::rethrow_exception(error);
 }
 
 void WorkerPool::WorkerLoop() {
     std::unique_lock lock(m_Mutex);
     for (;;) {
-        m_WorkReady.wait(lock, [this] { return m_Stopping || (m_Task != nullptr && m_NextPart < m_Parts); });
+        m_Changed.wait(lock, [this] { return m_Stopping || !m_Jobs.empty(); });
         if (m_Stopping) return;
-        const int part = m_NextPart++;
-        ++m_Running;
-        const std::function<void(int)>* task = m_Task;
-        lock.unlock();
-        try {
-            (*task)(part);
-        } catch (...) {
-            lock.lock();
-            if (!m_Error) m_Error = std::current_exception();
-            lock.unlock();
-        }
-        lock.lock();
-        if (--m_Running == 0) m_WorkDone.notify_all();
+        Job job = std::move(m_Jobs.front());
+        m_Jobs.pop_front();
+        RunJob(lock, std::move(job));
     }
 }
 

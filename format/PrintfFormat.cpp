@@ -2,6 +2,8 @@
 
 #include "format/CLocaleScope.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -27,4 +29,10 @@ std::string FormatPrintf(const char* format, ...) {
     }
     va_end(again);
     return text;
+}
+
+std::string FormatShortest(double value) {
+    if (std::isnan(value)) return "";
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }

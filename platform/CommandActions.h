@@ -26,6 +26,8 @@ class QWidget;
 // each command, when the focus moves, and when the event loop goes idle.
 // Triggering an action runs its command through the router; a disabled command never runs.
 class CommandActions : public QObject {
+    Q_OBJECT
+
 public:
     // window holds the actions, so that their shortcuts work anywhere in it. The router must
     // outlive the registry.

@@ -20,9 +20,13 @@
 #include <QPrinter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
-CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)) {
+CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)), m_pSaveStateTimer(new QTimer(this)) {
+    m_pSaveStateTimer->setSingleShot(true);
+    m_pSaveStateTimer->setInterval(kSaveStateDelayMs);
+    connect(m_pSaveStateTimer, &QTimer::timeout, this, [this] { SaveState(); });
     // A bar's id is also the command that shows and hides it.
     OnCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, [this](int id) {
         auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
@@ -41,6 +45,9 @@ CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)) {
 }
 
 CFrameWndEx::~CFrameWndEx() {
+    // What is still to be saved was saved at close; nothing may reach this part of the window
+    // once it is gone.
+    for (QAction* action : m_pActions->Actions()) disconnect(action, &QAction::changed, this, nullptr);
     // The actions ask the router's targets for their states whenever the focus moves; they go
     // first, before the view and the document stop existing.
     delete m_pActions;
@@ -94,6 +101,8 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     if (OnCreate(&cs) == -1) return false;
     if (CWinAppEx* app = CWinAppEx::Get()) app->PreLoadState();
     LoadState();
+    // A changed shortcut is a changed workspace (the other changes the bars report).
+    for (QAction* action : m_pActions->Actions()) connect(action, &QAction::changed, this, &CFrameWndEx::ScheduleSaveState);
     m_pView->setFocus();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/CmdTarget.h"
 #include "platform/CommandActions.h"
 #include "platform/CommandRouter.h"
+#include "platform/bars/Workspace.h"
 
 #include <QMainWindow>
 
@@ -17,6 +18,7 @@ class QMenuBar;
 class CView;
 class PrintPreviewPane;
 class QStackedWidget;
+class QTimer;
 
 // What a window is created with; PreCreateWindow may change it before the window exists.
 struct CREATESTRUCT {
@@ -29,6 +31,8 @@ struct CREATESTRUCT {
 // user toolbars and the stored workspace are in FrameWndExBars.cpp.
 
 class CFrameWndEx : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+
 public:
     CFrameWndEx();
     ~CFrameWndEx() override;
@@ -89,10 +93,16 @@ public:
     int GetUserToolbarLimit() const { return m_nLastUserToolbarId - m_nFirstUserToolbarId + 1; }
     bool DeleteToolBar(CMFCToolBar* bar);
 
-    // The bar layout, user toolbars, changed buttons and shortcuts under "Workspace"; stored
-    // data that cannot be read leaves everything at its defaults.
+    // The bar layout, user toolbars, changed buttons, shortcuts and options under "Workspace";
+    // stored data that cannot be read leaves everything at its defaults. SaveState writes only
+    // what differs from what was last read or written.
     void SaveState();
     bool LoadState();
+    // Something of the workspace changed: it is saved a moment after the last of a series of
+    // changes (a bar dragged across the screen is one write, when it comes to rest), and at
+    // close. So a crash or a kill loses at most that moment.
+    void ScheduleSaveState();
+    static constexpr int kSaveStateDelayMs = 500;
     // Shortcuts a command had before the user changed any (those of the accelerator table).
     QList<QKeySequence> GetDefaultShortcuts(int commandId) const;
     void SetTextLabels(bool on);
@@ -111,6 +121,10 @@ protected:
     virtual void OnSettingChange(unsigned flags, const QString& section);
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The bars report moves, sizes, showing, hiding and titles here: the workspace changed.
+    // The window reports when it is first on the screen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The File menu's recent-file entry grows into all four entries, shown as the list fills.
@@ -137,9 +151,12 @@ private:
     int m_nLastUserToolbarId = -1;
     bool m_bTextLabels = false;
     bool m_bMenuAnimations = true;
+    QTimer* m_pSaveStateTimer;
+    std::optional<WorkspaceState> m_SavedState;
     bool IsKnownCommand(int id) const;
     // A user toolbar docked at the top, not yet shown; null when the window cannot be made.
     CMFCToolBar* CreateUserToolBar(int id, const QString& title);
     void FillPaneMenu(QMenu* menu);
+    void ShowFloatingBarsAgain();
     void HookPlaceholderMenus(QMenu* menu);
 };

@@ -5,7 +5,9 @@
 #include "platform/FrameworkTexts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ResourceLookup.h"
+#include "platform/SettingsStore.h"
 #include "platform/StandardIds.h"
+#include "platform/WinAppEx.h"
 #include "platform/bars/ToolBar.h"
 #include "platform/bars/Workspace.h"
 
@@ -15,9 +17,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
+
+SettingsStore* Settings() {
+    CWinAppEx* app = CWinAppEx::Get();
+    return app ? app->GetSettingsStore() : nullptr;
+}
 
 Qt::ToolBarArea AreaOfStyle(unsigned style) {
     if ((style & CBRS_ALIGN_ANY) == CBRS_ALIGN_BOTTOM) return Qt::BottomToolBarArea;
@@ -52,9 +60,7 @@ CMFCToolBar* CFrameWndEx::FindToolBar(int id) const {
 
 std::vector<CMFCToolBar*> CFrameWndEx::GetToolBars() const {
     std::vector<CMFCToolBar*> bars;
-    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (auto* ours = dynamic_cast<CMFCToolBar*>(bar)) bars.push_back(ours);
-    }
+    for (CMFCToolBar* bar : findChildren<CMFCToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bars.push_back(bar);
     std::sort(bars.begin(), bars.end(), [](CMFCToolBar* a, CMFCToolBar* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return bars;
 }
@@ -193,17 +199,20 @@ bool CFrameWndEx::DeleteToolBar(CMFCToolBar* bar) {
     removeToolBar(bar);
     bar->deleteLater();
     bar->setParent(nullptr);
+    ScheduleSaveState();
     return true;
 }
 
 void CFrameWndEx::SetTextLabels(bool on) {
     m_bTextLabels = on;
     for (CMFCToolBar* bar : GetToolBars()) bar->SetTextLabels(on);
+    ScheduleSaveState();
 }
 
 void CFrameWndEx::SetMenuAnimations(bool on) {
     m_bMenuAnimations = on;
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on);
+    ScheduleSaveState();
 }
 
 QList<QKeySequence> CFrameWndEx::GetDefaultShortcuts(int commandId) const {
@@ -228,18 +237,45 @@ void CFrameWndEx::SaveState() {
     }
     state.textLabels = m_bTextLabels;
     state.menuAnimations = m_bMenuAnimations;
-    QSettings settings;
-    WriteWorkspace(settings, state);
+    m_pSaveStateTimer->stop();
+    SettingsStore* settings = Settings();
+    if (!settings || state == m_SavedState) return;
+    WriteWorkspace(*settings, state);
+    settings->sync();
+    m_SavedState = std::move(state);
+}
+
+void CFrameWndEx::ScheduleSaveState() { m_pSaveStateTimer->start(); }
+
+bool CFrameWndEx::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { ShowFloatingBarsAgain(); }, Qt::QueuedConnection);
+    }
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowTitleChange:
+        if (qobject_cast<QToolBar*>(watched)) ScheduleSaveState();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool CFrameWndEx::LoadState() {
     // The keys before any stored change: what the accelerator table gave.
     for (QAction* action : m_pActions->Actions()) m_DefaultShortcuts.try_emplace(CommandRouter::CommandId(action), action->shortcuts());
 
-    QSettings settings;
+    const SettingsStore* settings = Settings();
+    if (!settings) return false;
     const std::optional<WorkspaceState> state = ReadWorkspace(
-        settings, m_nFirstUserToolbarId, m_nLastUserToolbarId, [this](int id) { return IsKnownCommand(id); });
+        *settings, m_nFirstUserToolbarId, m_nLastUserToolbarId, [this](int id) { return IsKnownCommand(id); });
     if (!state) return false;
+    m_SavedState = state;
 
     for (const UserToolbarState& stored : state->userToolbars) {
         if (FindToolBar(stored.id)) continue;
@@ -263,6 +299,23 @@ bool CFrameWndEx::LoadState() {
         }
     }
     return true;
+}
+
+void CFrameWndEx::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Floating bars wait for this window to be on the screen (see eventFilter).
+    if (!event->spontaneous() && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+void CFrameWndEx::ShowFloatingBarsAgain() {
+    // A bar the stored layout floated was shown before this window, which then came over it:
+    // shown again now, it comes over this window.
+    for (CMFCToolBar* bar : GetToolBars()) {
+        // Mapped again: the window manager reads whose window it belongs to at that time only.
+        if (!bar->isFloating() || !bar->isVisible()) continue;
+        bar->hide();
+        bar->show();
+    }
 }
 
 void CFrameWndEx::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,8 @@ class QToolBar;
 // printing, under a bar with print, next and previous page, one or two pages, zoom in, zoom
 // out and close. Close (also Escape) and Print end the preview through the callbacks.
 class PrintPreviewPane : public QWidget {
+    Q_OBJECT
+
 public:
     PrintPreviewPane(CView* view, std::function<void()> onClose, std::function<void()> onPrint,
                      QWidget* parent = nullptr);

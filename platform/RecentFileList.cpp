@@ -1,8 +1,9 @@
 #include "platform/RecentFileList.h"
 
+#include "platform/SettingsStore.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
@@ -18,8 +19,7 @@ QString Normalised(const QString& path) {
 CRecentFileList::CRecentFileList(QString section, QString entryFormat, int size)
     : m_strSection(std::move(section)), m_strEntryFormat(std::move(entryFormat)), m_nSize(size) {}
 
-void CRecentFileList::ReadList() {
-    QSettings settings;
+void CRecentFileList::ReadList(const SettingsStore& settings) {
     m_Entries.clear();
     for (int i = 1; i <= m_nSize; ++i) {
         const QVariant value = settings.value(m_strSection + u'/' + m_strEntryFormat.arg(i));
@@ -30,12 +30,12 @@ void CRecentFileList::ReadList() {
     }
 }
 
-void CRecentFileList::WriteList() const {
-    QSettings settings;
+void CRecentFileList::WriteList(SettingsStore& settings) const {
     settings.remove(m_strSection);
     for (int i = 0; i < m_Entries.size(); ++i) {
         settings.setValue(m_strSection + u'/' + m_strEntryFormat.arg(i + 1), m_Entries[i]);
     }
+    settings.sync();
 }
 
 void CRecentFileList::Add(const QString& path) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsStore;
+
 // The most recently opened or saved files, most recent first, kept in the per-user settings
 // under a section of their own as File1, File2, ... Reading the store drops entries that are
 // not text, are empty, or name no file any more, so the list never offers something that
@@ -11,8 +13,9 @@ class CRecentFileList {
 public:
     CRecentFileList(QString section, QString entryFormat, int size);
 
-    void ReadList();
-    void WriteList() const;
+    void ReadList(const SettingsStore& settings);
+    // Replaces the stored list and puts it on disk.
+    void WriteList(SettingsStore& settings) const;
 
     // Puts the file first (an entry for the same file moves up), drops the oldest beyond the size.
     void Add(const QString& path);

@@ -11,6 +11,8 @@ class QWidget;
 // command's prompt, which is empty for a command without one; otherwise it shows the idle
 // text ("Ready").
 class StatusBarPrompts : public QObject {
+    Q_OBJECT
+
 public:
     // Lives as long as the window; bar is where the prompts go.
     StatusBarPrompts(QWidget* window, QStatusBar* bar, QString idleText);

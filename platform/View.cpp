@@ -85,8 +85,10 @@ bool CView::PrintTo(QPrinter& printer, bool direct) {
     CPrintInfo info;
     info.m_pPrinter = &printer;
     info.m_bDirect = direct;
+    m_bLastPrintFailed = false;
     if (!OnPreparePrinting(&info)) return false;
     if (!PrintPages(printer, info)) {
+        m_bLastPrintFailed = true;
         ShowMessageBox(this, QString::fromUtf8(kPrintFailedMessage), QMessageBox::Warning);
         return false;
     }
@@ -119,7 +121,7 @@ void CView::OnFilePrintDirect() {
 }
 
 void CView::OnFilePrintPreview() {
-    auto* frame = dynamic_cast<CFrameWndEx*>(window());
+    auto* frame = qobject_cast<CFrameWndEx*>(window());
     if (!frame || !frame->ShowPrintPreview(this)) {
         ShowMessageBox(this, QString::fromUtf8(kCommandFailedMessage), QMessageBox::Warning);
     }

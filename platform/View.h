@@ -17,6 +17,8 @@ class QPrinter;
 // Alt is held (that is a system key); the context menu from the keyboard (the Menu key or
 // Shift+F10) with (-1, -1).
 class CView : public QWidget, public CCmdTarget {
+    Q_OBJECT
+
 public:
     explicit CView(QWidget* parent = nullptr);
 
@@ -32,6 +34,9 @@ public:
     // A whole print job on the given printer; direct skips the print dialog. False when the
     // user cancelled or printing could not start.
     bool PrintTo(QPrinter& printer, bool direct);
+    // True when the last print job could not be started or finished (a cancelled one did not
+    // fail).
+    bool LastPrintFailed() const { return m_bLastPrintFailed; }
     // Draws the pages of a prepared job on the printer (also the preview's pages).
     bool PrintPages(QPrinter& printer, CPrintInfo& info);
 
@@ -62,4 +67,5 @@ protected:
 
 private:
     CDocument* m_pDocument = nullptr;
+    bool m_bLastPrintFailed = false;
 };

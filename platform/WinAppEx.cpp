@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QSettings>
 
 #include <cstdint>
 
@@ -53,13 +52,16 @@ int CWinAppEx::ExitInstance(int exitCode) {
     m_pDocTemplate.reset();
     m_pContextMenuManager.reset();
     m_pTooltipManager.reset();
-    if (m_pRecentFileList) m_pRecentFileList->WriteList();
+    if (m_pRecentFileList && m_pSettings) m_pRecentFileList->WriteList(*m_pSettings);
     m_pRecentFileList.reset();
+    if (m_pSettings) m_pSettings->sync();
+    m_pSettings.reset();
     return exitCode;
 }
 
 int CWinAppEx::GetInt(const QString& entry, int defaultValue) const {
-    const QVariant value = QSettings().value(QStringLiteral("Workspace/") + entry);
+    if (!m_pSettings) return defaultValue;
+    const QVariant value = m_pSettings->value(QStringLiteral("Workspace/") + entry);
     bool ok = false;
     const qlonglong number = value.toLongLong(&ok);
     // A double word: what does not fit 32 bits, signed or not, is not one.
@@ -68,21 +70,24 @@ int CWinAppEx::GetInt(const QString& entry, int defaultValue) const {
 }
 
 bool CWinAppEx::WriteInt(const QString& entry, int value) {
-    QSettings settings;
+    if (!m_pSettings) return false;
     // Stored as the double word's unsigned value, as the system's registry shows it.
-    settings.setValue(QStringLiteral("Workspace/") + entry, static_cast<qulonglong>(static_cast<std::uint32_t>(value)));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    m_pSettings->setValue(QStringLiteral("Workspace/") + entry, static_cast<qulonglong>(static_cast<std::uint32_t>(value)));
+    return m_pSettings->sync();
 }
 
-void CWinAppEx::SetRegistryKey(const QString& key) { QCoreApplication::setOrganizationName(key); }
+void CWinAppEx::SetRegistryKey(const QString& key) {
+    QCoreApplication::setOrganizationName(key);
+    m_pSettings = std::make_unique<SettingsStore>(SettingsStore::DefaultPath(key, QCoreApplication::applicationName()));
+}
 
 void CWinAppEx::LoadStdProfileSettings(int maxRecentFiles) {
     m_pRecentFileList = std::make_unique<CRecentFileList>(QStringLiteral("Recent File List"), QStringLiteral("File%1"),
                                                           maxRecentFiles);
-    m_pRecentFileList->ReadList();
+    if (!m_pSettings) return;
+    m_pRecentFileList->ReadList(*m_pSettings);
     bool ok = false;
-    const int pages = QSettings().value(QStringLiteral("Settings/PreviewPages")).toInt(&ok);
+    const int pages = m_pSettings->value(QStringLiteral("Settings/PreviewPages")).toInt(&ok);
     // One or two pages side by side is all a preview shows.
     m_nNumPreviewPages = ok && pages >= 0 && pages <= 2 ? pages : 0;
 }
@@ -137,8 +142,10 @@ bool CWinAppEx::ProcessShellCommand(const CCommandLineInfo& info) {
         if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
             GetPrinterSettings().setPrinterName(info.m_strPrinterName);
         }
-        m_pMainWnd->Router().Execute(ID_FILE_PRINT_DIRECT);
-        m_nStartupExitCode = 0;
+        // A script learns from the exit status whether the file was printed.
+        if (m_pMainWnd->Router().Execute(ID_FILE_PRINT_DIRECT) && !m_pMainWnd->GetActiveView()->LastPrintFailed()) {
+            m_nStartupExitCode = 0;
+        }
         return false;
     case CCommandLineInfo::AppRegister:
     case CCommandLineInfo::AppUnregister:
@@ -155,7 +162,7 @@ void CWinAppEx::AddToRecentFileList(const QString& path) {
     if (!m_pRecentFileList) return;
     m_pRecentFileList->Add(path);
     // Kept at once, so that a crash loses nothing of it.
-    m_pRecentFileList->WriteList();
+    if (m_pSettings) m_pRecentFileList->WriteList(*m_pSettings);
     UpdateRecentFileMenu();
 }
 
@@ -167,7 +174,7 @@ void CWinAppEx::OnOpenRecentFile(int id) {
     if (!OpenDocumentFile(path)) {
         // Reported already; an entry that cannot be opened leaves the list.
         m_pRecentFileList->Remove(index);
-        m_pRecentFileList->WriteList();
+        if (m_pSettings) m_pRecentFileList->WriteList(*m_pSettings);
         UpdateRecentFileMenu();
     }
 }

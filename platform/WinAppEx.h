@@ -3,6 +3,7 @@
 #include "platform/CmdTarget.h"
 #include "platform/ContextMenuManager.h"
 #include "platform/RecentFileList.h"
+#include "platform/SettingsStore.h"
 #include "platform/StartupServices.h"
 #include "platform/TooltipManager.h"
 
@@ -41,13 +42,15 @@ public:
     // Called while the main frame loads, before it reads any stored state.
     virtual void PreLoadState() {}
     // The exit code when InitInstance returned false: 0 when the command line asked only for
-    // printing or registration and that is done, 1 for a failure.
+    // printing or registration and that is done, 1 for a failure (a print that failed too).
     int StartupExitCode() const { return m_nStartupExitCode; }
 
     // Per-user values under the section "Workspace" of the settings store. A value that is
     // missing or no 32-bit number reads as the default.
     int GetInt(const QString& entry, int defaultValue) const;
     bool WriteInt(const QString& entry, int value);
+    // The per-user settings (null before SetRegistryKey).
+    SettingsStore* GetSettingsStore() const { return m_pSettings.get(); }
 
     CContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager.get(); }
     CTooltipManager* GetTooltipManager() const { return m_pTooltipManager.get(); }
@@ -83,7 +86,7 @@ public:
     QString m_strAppID;
 
 protected:
-    // The per-user settings live under this organisation name.
+    // The per-user settings live under this organisation name; opens their store.
     void SetRegistryKey(const QString& key);
     // Reads the recent-file list (maxRecentFiles entries) and the print preview's page count.
     void LoadStdProfileSettings(int maxRecentFiles);
@@ -93,6 +96,7 @@ protected:
 
 private:
     std::unique_ptr<StartupServices> m_pServices;
+    std::unique_ptr<SettingsStore> m_pSettings;
     std::unique_ptr<CContextMenuManager> m_pContextMenuManager;
     std::unique_ptr<CTooltipManager> m_pTooltipManager;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;

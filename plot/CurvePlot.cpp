@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+namespace plot {
+
 namespace {
 
 constexpr int kLegendWidth = 260;
@@ -222,3 +224,5 @@ QImage RenderCurvePlotImage(const CurvePlot& plot) {
     painter.end();
     return image;
 }
+
+}  // namespace plot

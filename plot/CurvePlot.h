@@ -9,6 +9,8 @@
 class QPainter;
 class QRectF;
 
+namespace plot {
+
 // One curve with its band (low and high around y; NaN where a point has no band).
 struct PlotCurve {
     QString label;
@@ -36,3 +38,5 @@ inline constexpr int kPlotHeight = 650;
 // The plot as an SVG document and as an image, kPlotWidth by kPlotHeight.
 QByteArray RenderCurvePlotSvg(const CurvePlot& plot);
 QImage RenderCurvePlotImage(const CurvePlot& plot);
+
+}  // namespace plot

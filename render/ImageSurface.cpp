@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace render {
+
 namespace {
 
 // Boxes up to this side are stamped from a cached mask; larger ones are rare enough to paint.
@@ -272,3 +274,5 @@ void ImageSurface::DeletePen(PenHandle pen) {
     }
     m_Impl->pens[pen - 1].reset();
 }
+
+}  // namespace render

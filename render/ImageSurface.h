@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace render {
+
 // A DrawingSurface that draws into a QImage (Format_RGB32 or Format_ARGB32_Premultiplied).
 // Pens are kept by handle; a fresh surface has its own pen selected: solid, black, width 1.
 // Ellipse stamps a mask prepared once per pen and box size, giving the same pixels as
@@ -45,3 +47,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_Impl;
 };
+
+}  // namespace render

@@ -2,6 +2,8 @@
 
 #include "scan/UnitExecutor.h"
 
+namespace scan {
+
 std::vector<WorkerLoad> RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, int threads, UnitSink& sink,
                                         std::atomic<bool>& stop) {
     UnitExecutor executor(
@@ -10,3 +12,5 @@ std::vector<WorkerLoad> RunUnitsLocally(const ScanGrid& grid, UnitQueue& queue, 
     executor.WorkHere();
     return executor.Finish();
 }
+
+}  // namespace scan

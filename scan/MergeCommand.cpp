@@ -14,6 +14,8 @@
 #include <map>
 #include <optional>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -102,9 +104,9 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     std::vector<UnitRecord> records;
     try {
         std::vector<std::string> directories;
-        constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"}};
+        constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"}};
         cli::WalkArguments(
-            arguments, kOptions, [&](const cli::OptionSpec&, std::string_view value) { out = PathFromUtf8(value); },
+            arguments, kOptions, [&](const cli::OptionForm&, std::string_view value) { out = PathFromUtf8(value); },
             [&](std::string_view argument) { directories.emplace_back(argument); }, "merge");
         if (directories.empty()) throw cli::UsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
         if (out.empty()) throw cli::UsageError("merge needs --out DIR: the directory for the results.");
@@ -140,3 +142,5 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     }
     return cli::kExitDone;
 }
+
+}  // namespace scan

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+namespace scan {
+
 namespace {
 
 enum Tag : int { kOutcome = 1, kUnit = 2, kStop = 3 };
@@ -189,3 +191,5 @@ void ServeUnits(const ScanGrid& grid, std::atomic<bool>& stop) {
     executor.WorkHere();
     executor.Finish();
 }
+
+}  // namespace scan

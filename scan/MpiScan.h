@@ -6,6 +6,8 @@
 #include <atomic>
 #include <string>
 
+namespace scan {
+
 // MPI, when the program was built with it and started by mpirun with more than one rank.
 // Rank 0 hands out units one at a time to whichever rank asks next (dynamic balancing), runs
 // units itself on one thread as well, and alone writes files; the other ranks only compute.
@@ -41,3 +43,5 @@ bool AgreeToGo(bool go, const MpiSession& session);
 
 // Rank 0's `text` on every rank.
 std::string ShareText(const std::string& text, const MpiSession& session);
+
+}  // namespace scan

@@ -1,6 +1,8 @@
 // Built without MPI: one process, which scans on its own.
 #include "scan/MpiScan.h"
 
+namespace scan {
+
 MpiSession::MpiSession() = default;
 MpiSession::~MpiSession() = default;
 
@@ -14,3 +16,5 @@ std::vector<WorkerLoad> RunUnitsAcrossRanks(const ScanGrid&, UnitQueue&, UnitSin
 }
 
 void ServeUnits(const ScanGrid&, std::atomic<bool>&) {}
+
+}  // namespace scan

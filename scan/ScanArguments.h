@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace scan {
+
 // What the scan and merge commands share beyond the command line's parser: the names in a
 // scan's directory and how they speak.
 
@@ -15,3 +17,5 @@ void PrintScanError(const std::string& message);
 
 // "2/8"
 std::string ShardText(Shard shard);
+
+}  // namespace scan

@@ -21,6 +21,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,13 +54,13 @@ Shard ParseShard(const std::string& text) {
 ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     ScanOptions options;
     std::vector<std::string> grids;
-    constexpr cli::OptionSpec kOptions[] = {{"--out", "the directory for the results"},
+    constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"},
                                             {"--shard", "I/N, such as 2/8"},
                                             {"--resume", ""},
                                             {"--threads", "a whole number"}};
     cli::WalkArguments(
         arguments, kOptions,
-        [&](const cli::OptionSpec& option, std::string_view value) {
+        [&](const cli::OptionForm& option, std::string_view value) {
             if (option.name == "--out") options.out = PathFromUtf8(value);
             else if (option.name == "--shard") options.shard = ParseShard(std::string(value));
             else if (option.name == "--resume") options.resume = true;
@@ -261,6 +263,11 @@ numbered from 1 as nested loops in that order (vlo_chol varies fastest). Further
                         run after start, as "raftmere-sim --runs r" writes last.
   generator = "pcg64"   uniform positions over the whole lattice; needs seed = S. Each set and
                         replicate has a stream of its own.
+  domains = true        also count the Lo domains of every composition: runs.csv gets
+                        lo_points, domains, largest, mean_size, spans_x and spans_y; summary.csv
+                        their statistics, largest_share (% of the lattice in the largest
+                        domain) and Xp50, the composition where a domain spanning the lattice
+                        first appears in half of the replicates; plots/ largest_share.
 
 Options:
   --out DIR       the results' directory (created when missing). A directory that already
@@ -279,3 +286,5 @@ files hold the others) or a file could not be written; 2 bad usage or a refused 
 (nothing written); 130 or 143 stopped by Ctrl-C or SIGTERM (finished units kept; use --resume).
 )";
 }
+
+}  // namespace scan

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // "raftmere-sim scan GRID --out DIR [--shard I/N] [--resume] [--threads N]": the arguments after
 // "scan". Returns the exit status (cli/ExitStatus.h); messages go to standard error.
 int RunScanCommand(const std::vector<std::string>& arguments);
@@ -11,3 +13,5 @@ int RunScanCommand(const std::vector<std::string>& arguments);
 int RunMergeCommand(const std::vector<std::string>& arguments);
 
 std::string ScanHelpText();
+
+}  // namespace scan

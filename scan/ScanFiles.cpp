@@ -9,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 
+namespace scan {
+
 void WriteOutputFile(const std::filesystem::path& path, std::string_view bytes) {
     ReplacingFile file(Utf8FromPath(path), "scan result");
     file.Write(bytes);
@@ -27,3 +29,5 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     }
     throw std::runtime_error("\"" + Utf8FromPath(path) + "\" cannot be read: " + std::strerror(errno) + ".");
 }
+
+}  // namespace scan

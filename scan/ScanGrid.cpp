@@ -13,6 +13,8 @@
 #include <limits>
 #include <optional>
 
+namespace scan {
+
 namespace {
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -291,6 +293,12 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
                 reader.Problem(node.source(), "generator must be \"original\" (the desktop program's, the default) "
                                               "or \"pcg64\" (uniform positions, needs seed).");
             }
+        } else if (k == "domains") {
+            if (!node.is_boolean()) {
+                reader.Problem(node.source(), "domains must be true (count the Lo domains of every composition) or false.");
+            } else {
+                grid.domains = node.as_boolean()->get();
+            }
         } else if (k == "seed") {
             seedNode = &node;
             if (!node.is_integer() || node.as_integer()->get() < 0) {
@@ -299,7 +307,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
                 grid.seed = static_cast<std::uint64_t>(node.as_integer()->get());
             }
         } else {
-            std::string keys = "mode, replicates, generator, seed";
+            std::string keys = "mode, replicates, generator, seed, domains";
             for (const ParameterDescriptor& parameter : kParameters) {
                 if (!parameter.gridKey.empty()) keys += ", " + std::string(parameter.gridKey);
             }
@@ -340,3 +348,5 @@ ScanGrid ReadScanGrid(const std::string& path) {
     }
     return ParseScanGrid(text, path);
 }
+
+}  // namespace scan

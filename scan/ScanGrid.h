@@ -11,12 +11,15 @@
 #include <string_view>
 #include <vector>
 
+namespace scan {
+
 // A parameter scan as the TOML grid file describes it.
 struct ScanGrid {
     std::string text;  // the file as read
     int replicates = 1;
     PlacementGenerator generator = PlacementGenerator::Original;
     std::uint64_t seed = 0;
+    bool domains = false;  // count the Lo domains of every composition
     // The values of each parameter of the table (kParameters), in its order: those with a grid
     // key (the ten the grid may vary) and the mode switch, set by the grid's mode. One value, the
     // default, for each that the grid leaves out. Sets are numbered as nested loops over them in
@@ -58,3 +61,5 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name);
 
 // Reads the grid file; a file that cannot be read is a GridError too.
 ScanGrid ReadScanGrid(const std::string& path);
+
+}  // namespace scan

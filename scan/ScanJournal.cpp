@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -122,3 +124,5 @@ void ScanJournal::Append(const UnitRecord& record) {
         FailToRecord(m_Path, error);
     }
 }
+
+}  // namespace scan

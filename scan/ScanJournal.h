@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // The record of a scan in its output directory: which grid and which shard it runs, and every
 // unit as it finishes, appended and synced, so that an interrupted scan loses only the units
 // under way. A shard's journal is its partial result.
@@ -43,3 +45,5 @@ private:
 
 // A short fixed-length digest of a text (64-bit FNV-1a, in hexadecimal).
 std::string Fingerprint(const std::string& text);
+
+}  // namespace scan

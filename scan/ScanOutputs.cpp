@@ -9,6 +9,8 @@
 
 #include <chrono>
 
+namespace scan {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,18 +40,16 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std::vector<UnitRecord>& records) {
-    const std::vector<SetResults> sets = GatherSets(grid, records);
-    std::vector<SetSummary> summaries;
-    for (const SetResults& set : sets) summaries.push_back(SummarizeSet(set));
-    WriteOutputFile(directory / "runs.csv", FormatRunsCsv(grid, sets));
-    WriteOutputFile(directory / "summary.csv", FormatSummaryCsv(grid, summaries));
+    const ScanTableTexts tables = FormatScanTables(grid, records);
+    WriteOutputFile(directory / "runs.csv", tables.runsCsv);
+    WriteOutputFile(directory / "summary.csv", tables.summaryCsv);
     if (!CanDrawScanPlots()) {
         PrintScanError(kPlotsNotMade);
         return;
     }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
-    WriteScanPlots(plots, grid, summaries);
+    WriteScanPlots(plots, grid, tables.summaries);
 }
 
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
@@ -94,9 +94,4 @@ std::string UtcNow() {
                         static_cast<int>(time.seconds().count()));
 }
 
-std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
-    const ScanUnit what = UnitAt(grid, unit);
-    std::string text = grid.DescribeSet(what.set);
-    if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
-    return text;
-}
+}  // namespace scan

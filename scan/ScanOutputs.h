@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // What the manifest records of the processes that produced a scan's results.
 struct ScanRunInfo {
     std::string command;       // "scan" or "merge"
@@ -33,6 +35,4 @@ void WriteScanManifest(const std::filesystem::path& directory, const ScanGrid& g
 // The current time in UTC, ISO 8601, to the second.
 std::string UtcNow();
 
-// "set 3 (dx = 7, xcrit = 0.35)", the parameters that vary across the grid; with pcg64 the
-// replicate too.
-std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit);
+}  // namespace scan

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace scan {
+
 namespace {
 
 std::string Duration(double seconds) {
@@ -42,3 +44,5 @@ void ScanProgress::Finish() {
     if (m_Shown) std::fputs("\n", stderr);
     m_Shown = false;
 }
+
+}  // namespace scan

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace scan {
+
 // Shows on standard error, rewritten in place, how many units are done of how many, the rate
 // and the time left; meant for a terminal only.
 class ScanProgress {
@@ -17,3 +19,5 @@ private:
     std::chrono::steady_clock::time_point m_Start;
     bool m_Shown = false;
 };
+
+}  // namespace scan

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace scan {
+
 SampleSummary Summarize(const std::vector<double>& values) {
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     SampleSummary s;
@@ -37,3 +39,5 @@ std::optional<double> FirstCrossing(const std::vector<double>& xc, const std::ve
     }
     return std::nullopt;
 }
+
+}  // namespace scan

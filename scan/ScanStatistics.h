@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+namespace scan {
+
 // Statistics of a sample; a value that the sample cannot give (the standard deviation of one
 // value, say) is NaN and is written as an empty field.
 struct SampleSummary {
@@ -20,3 +22,5 @@ SampleSummary Summarize(const std::vector<double>& values);
 // composition before and the one that reaches it; the first composition itself when it already
 // does); nothing when it never does.
 std::optional<double> FirstCrossing(const std::vector<double>& xc, const std::vector<double>& y, double level);
+
+}  // namespace scan

@@ -3,19 +3,12 @@
 #include "format/PrintfFormat.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 
-namespace {
+namespace scan {
 
-// Results exactly, in their shortest form that reads back the same; NaN as an empty field,
-// which pandas and R read as missing.
-std::string Exact(double value) {
-    if (std::isnan(value)) return "";
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
+namespace {
 
 // Parameters and compositions as they were meant (0.07, not the 0.07000000000000001 of 7 * 0.01).
 std::string Meant(double value) { return FormatPrintf("%.15g", value); }
@@ -39,7 +32,7 @@ std::string ParameterColumns() {
 std::string SummaryFields(const SampleSummary& s) {
     std::string text = ",";
     text.append(std::to_string(s.n));
-    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(Exact(value));
+    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(FormatShortest(value));
     return text;
 }
 
@@ -54,24 +47,60 @@ std::string SummaryColumns(const std::string& name) {
 }  // namespace
 
 std::vector<SetResults> GatherSets(const ScanGrid& grid, const std::vector<UnitRecord>& records) {
-    std::map<std::int64_t, std::map<int, std::vector<RunResult>>> bySet;
+    std::map<std::int64_t, std::map<int, std::vector<ScanRow>>> bySet;
     for (const UnitRecord& record : records) {
         const std::int64_t set = UnitAt(grid, record.unit).set;
-        for (const ScanRow& row : record.rows) bySet[set][row.replicate].push_back(row.result);
+        for (const ScanRow& row : record.rows) bySet[set][row.replicate].push_back(row);
     }
     std::vector<SetResults> sets;
     for (auto& [set, replicates] : bySet) {
-        SetResults results{set, {}, {}};
+        SetResults results{set, {}, {}, {}};
         for (auto& [replicate, rows] : replicates) {
             results.replicateNumbers.push_back(replicate);
-            results.replicates.push_back(std::move(rows));
+            std::vector<RunResult>& compositions = results.replicates.emplace_back();
+            for (const ScanRow& row : rows) compositions.push_back(row.result);
+            if (rows.empty() || !rows.front().domains) continue;
+            std::vector<DomainStats>& domains = results.domains.emplace_back();
+            for (const ScanRow& row : rows) domains.push_back(*row.domains);
         }
         sets.push_back(std::move(results));
     }
     return sets;
 }
 
-SetSummary SummarizeSet(const SetResults& results) {
+namespace {
+
+// The domain columns of each composition over the replicates, and where spanning domains first
+// appear in half of them.
+void SummarizeDomains(const ScanGrid& grid, const SetResults& results, SetSummary& summary) {
+    const double points = static_cast<double>(grid.ValueOf(results.set, 0)) * grid.ValueOf(results.set, 1);
+    std::vector<double> xc, spanning;
+    for (std::size_t k = 0; k < summary.compositions.size(); ++k) {
+        CompositionSummary& c = summary.compositions[k];
+        for (std::size_t column = 0; column < kDomainColumns.size(); ++column) {
+            std::vector<double> values;
+            for (const auto& replicate : results.domains) {
+                const double value = kDomainColumns[column].value(replicate[k]);
+                if (!std::isnan(value)) values.push_back(value);
+            }
+            c.domains[column] = Summarize(values);
+        }
+        std::vector<double> shares;
+        int spans = 0;
+        for (const auto& replicate : results.domains) {
+            shares.push_back(100.0 * replicate[k].largest / points);
+            spans += replicate[k].spansX || replicate[k].spansY;
+        }
+        c.largestShare = Summarize(shares);
+        xc.push_back(c.xc);
+        spanning.push_back(static_cast<double>(spans) / static_cast<double>(results.domains.size()));
+    }
+    if (xc.size() > 1) summary.spanningHalf = FirstCrossing(xc, spanning, kHalfSpanningLevel);
+}
+
+}  // namespace
+
+SetSummary SummarizeSet(const ScanGrid& grid, const SetResults& results) {
     SetSummary summary;
     summary.set = results.set;
     const std::size_t compositions = results.replicates.front().size();
@@ -92,25 +121,30 @@ SetSummary SummarizeSet(const SetResults& results) {
             lo.push_back(replicate[k].mXLo);
             volume.push_back(replicate[k].AveMolVol);
         }
-        summary.compositions.push_back({results.replicates.front()[k].Xc, Summarize(lo), Summarize(volume)});
+        summary.compositions.push_back({results.replicates.front()[k].Xc, Summarize(lo), Summarize(volume), {}, {}});
     }
+    if (!results.domains.empty()) SummarizeDomains(grid, results, summary);
     return summary;
 }
 
 std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& sets) {
     std::string text = "set,replicate" + ParameterColumns() +
-                       ",Xc,mDPPC,mChol,mLdDPPC,mLoDPPC,mLdChol,mLoChol,nLo,mXLo,AveMolVol\n";
+                       ",Xc,mDPPC,mChol,mLdDPPC,mLoDPPC,mLdChol,mLoChol,nLo,mXLo,AveMolVol" +
+                       (grid.domains ? DomainColumnNames() : "") + "\n";
     for (const SetResults& set : sets) {
         const std::string parameters = ParameterFields(grid, set.set);
         for (std::size_t r = 0; r < set.replicates.size(); ++r) {
             std::string lead = std::to_string(set.set);
             lead.append(",").append(std::to_string(set.replicateNumbers[r])).append(parameters);
-            for (const RunResult& x : set.replicates[r]) {
+            for (std::size_t k = 0; k < set.replicates[r].size(); ++k) {
+                const RunResult& x = set.replicates[r][k];
                 text.append(lead).append(",").append(Meant(x.Xc));
                 for (std::int32_t count : {x.mDPPC, x.mChol, x.mLdDPPC, x.mLoDPPC, x.mLdChol, x.mLoChol, x.nLo}) {
                     text.append(",").append(std::to_string(count));
                 }
-                text.append(",").append(Exact(x.mXLo)).append(",").append(Exact(x.AveMolVol)).append("\n");
+                text.append(",").append(FormatShortest(x.mXLo)).append(",").append(FormatShortest(x.AveMolVol));
+                if (!set.domains.empty()) text.append(DomainFields(set.domains[r][k]));
+                text.append("\n");
             }
         }
     }
@@ -119,14 +153,36 @@ std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& s
 
 std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>& summaries) {
     std::string text = "set" + ParameterColumns() + ",Xc" + SummaryColumns("mXLo") + SummaryColumns("AveMolVol") +
-                       SummaryColumns("Xc50") + "\n";
+                       SummaryColumns("Xc50");
+    if (grid.domains) {
+        for (const DomainColumn& column : kDomainColumns) text.append(SummaryColumns(std::string(column.name)));
+        text.append(SummaryColumns("largest_share")).append(",Xp50");
+    }
+    text.append("\n");
     for (const SetSummary& summary : summaries) {
         const std::string lead = std::to_string(summary.set) + ParameterFields(grid, summary.set);
         const std::string halfLo = SummaryFields(summary.halfLo);
         for (const CompositionSummary& c : summary.compositions) {
             text.append(lead).append(",").append(Meant(c.xc)).append(SummaryFields(c.mXLo));
-            text.append(SummaryFields(c.aveMolVol)).append(halfLo).append("\n");
+            text.append(SummaryFields(c.aveMolVol)).append(halfLo);
+            if (grid.domains) {
+                for (const SampleSummary& s : c.domains) text.append(SummaryFields(s));
+                text.append(SummaryFields(c.largestShare)).append(",");
+                if (summary.spanningHalf) text.append(FormatShortest(*summary.spanningHalf));
+            }
+            text.append("\n");
         }
     }
     return text;
 }
+
+ScanTableTexts FormatScanTables(const ScanGrid& grid, const std::vector<UnitRecord>& records) {
+    const std::vector<SetResults> sets = GatherSets(grid, records);
+    ScanTableTexts tables;
+    for (const SetResults& set : sets) tables.summaries.push_back(SummarizeSet(grid, set));
+    tables.runsCsv = FormatRunsCsv(grid, sets);
+    tables.summaryCsv = FormatSummaryCsv(grid, tables.summaries);
+    return tables;
+}
+
+}  // namespace scan

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace scan {
+
 std::int64_t UnitCount(const ScanGrid& grid) {
     return grid.generator == PlacementGenerator::Pcg64 ? grid.SetCount() * grid.replicates : grid.SetCount();
 }
@@ -16,6 +18,7 @@ ScanUnit UnitAt(const ScanGrid& grid, std::int64_t unit) {
 namespace {
 
 constexpr std::string_view kStart = "unit";
+constexpr std::string_view kStartWithDomains = "unit+domains";  // each row followed by its domains
 constexpr std::string_view kEnd = "end";
 
 template <typename T>
@@ -50,7 +53,8 @@ private:
 }  // namespace
 
 std::string EncodeUnitRecord(const UnitRecord& record) {
-    std::string text(kStart);
+    const bool domains = !record.rows.empty() && record.rows.front().domains.has_value();
+    std::string text(domains ? kStartWithDomains : kStart);
     Append(text, record.unit);
     Append(text, record.rows.size());
     for (const ScanRow& row : record.rows) {
@@ -60,6 +64,13 @@ std::string EncodeUnitRecord(const UnitRecord& record) {
         for (std::int32_t count : {r.mDPPC, r.mChol, r.mLdDPPC, r.mLoDPPC, r.mLdChol, r.mLoChol, r.nLo}) Append(text, count);
         Append(text, r.mXLo);
         Append(text, r.AveMolVol);
+        if (domains) {
+            const DomainStats& d = *row.domains;
+            for (std::int64_t value : {std::int64_t{d.loPoints}, std::int64_t{d.domains}, std::int64_t{d.largest},
+                                       d.sizeSquares, std::int64_t{d.spansX}, std::int64_t{d.spansY}}) {
+                Append(text, value);
+            }
+        }
     }
     text += ' ';
     text += kEnd;
@@ -70,7 +81,11 @@ std::optional<UnitRecord> DecodeUnitRecord(std::string_view line) {
     Fields fields(line);
     UnitRecord record;
     std::size_t rows = 0;
-    if (fields.Word() != kStart || !fields.Read(record.unit) || !fields.Read(rows) || rows > 100'000'000) return std::nullopt;
+    const std::string_view start = fields.Word();
+    const bool domains = start == kStartWithDomains;
+    if ((start != kStart && !domains) || !fields.Read(record.unit) || !fields.Read(rows) || rows > 100'000'000) {
+        return std::nullopt;
+    }
     record.rows.resize(rows);
     for (ScanRow& row : record.rows) {
         RunResult& r = row.result;
@@ -79,7 +94,26 @@ std::optional<UnitRecord> DecodeUnitRecord(std::string_view line) {
             ok = ok && fields.Read(*count);
         }
         if (!ok || !fields.Read(r.mXLo) || !fields.Read(r.AveMolVol)) return std::nullopt;
+        if (domains) {
+            DomainStats& d = row.domains.emplace();
+            int spansX = 0, spansY = 0;
+            if (!fields.Read(d.loPoints) || !fields.Read(d.domains) || !fields.Read(d.largest) ||
+                !fields.Read(d.sizeSquares) || !fields.Read(spansX) || !fields.Read(spansY)) {
+                return std::nullopt;
+            }
+            d.spansX = spansX != 0;
+            d.spansY = spansY != 0;
+        }
     }
     if (fields.Word() != kEnd || !fields.AtEnd()) return std::nullopt;
     return record;
 }
+
+std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
+    const ScanUnit what = UnitAt(grid, unit);
+    std::string text = grid.DescribeSet(what.set);
+    if (grid.generator == PlacementGenerator::Pcg64) text += " replicate " + std::to_string(what.firstReplicate);
+    return text;
+}
+
+}  // namespace scan

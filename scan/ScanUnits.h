@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LoDomains.h"
 #include "core/RunResult.h"
 #include "scan/ScanGrid.h"
 
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace scan {
 
 // A unit is what one worker runs at a time. With the original generator it is one set with all
 // its replicates, run one after the other from the generator's first state, as repeated runs of
@@ -22,6 +25,10 @@ struct ScanUnit {
 std::int64_t UnitCount(const ScanGrid& grid);
 ScanUnit UnitAt(const ScanGrid& grid, std::int64_t unit);
 
+// "set 3 (dx = 7, xcrit = 0.35)", the parameters that vary across the grid; with pcg64 the
+// replicate too.
+std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit);
+
 // Shard i of n (from 1) takes every n-th unit, beginning with unit i - 1, so that costly
 // corners of the grid are shared out.
 struct Shard {
@@ -34,6 +41,7 @@ struct Shard {
 struct ScanRow {
     int replicate = 1;
     RunResult result;
+    std::optional<DomainStats> domains;  // with domains = true
 };
 
 // What a finished unit leaves: its rows in order of replicate, then composition.
@@ -47,3 +55,5 @@ struct UnitRecord {
 std::string EncodeUnitRecord(const UnitRecord& record);
 // Nothing when the line is not a whole record (a write cut short by a crash, say).
 std::optional<UnitRecord> DecodeUnitRecord(std::string_view line);
+
+}  // namespace scan

@@ -2,6 +2,8 @@
 
 #include "core/WorkerThreads.h"
 
+namespace scan {
+
 UnitExecutor::UnitExecutor(const ScanGrid& grid, std::atomic<bool>& stop, NextUnit next, Finished finished,
                            int threads)
     : m_Grid(grid), m_Stop(stop), m_Next(std::move(next)), m_Finished(std::move(finished)),
@@ -81,3 +83,5 @@ void DeliverOutcome(const UnitOutcome& outcome, UnitSink& sink) {
         sink.Failed(outcome.unit, outcome.failure);
     }
 }
+
+}  // namespace scan

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace scan {
+
 // The one way a scan runs its units: locally on all cores, on MPI rank 0 beside its messaging,
 // and on the ranks that serve units. Each worker (a thread of its own, or the calling thread
 // in WorkHere) keeps a workspace from one unit to the next, takes units from `next` until it
@@ -59,3 +61,5 @@ private:
 
 // Passes a unit's outcome on to the sink: its record, or its failure; a unit given up is not passed on.
 void DeliverOutcome(const UnitOutcome& outcome, UnitSink& sink);
+
+}  // namespace scan

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 // The units still to run, handed out one at a time to whoever is free next (a local thread or
 // an MPI rank), so that cheap and costly units even out.
 class UnitQueue {
@@ -52,3 +54,5 @@ public:
     virtual void Finished(const UnitRecord& record) = 0;
     virtual void Failed(std::int64_t unit, const std::string& reason) = 0;
 };
+
+}  // namespace scan

@@ -9,14 +9,22 @@
 #include <memory>
 #include <new>
 
+namespace scan {
+
 namespace {
 
-void RunReplicate(const SimulationParameters& p, int replicate, CompositionPlacer& placer, UnitWorkspace& workspace,
-                  const std::atomic<bool>& stop, UnitRecord& record) {
+void RunReplicate(const SimulationParameters& p, bool domains, int replicate, CompositionPlacer& placer,
+                  UnitWorkspace& workspace, const std::atomic<bool>& stop, UnitRecord& record) {
     CompositionSeries series(p, workspace.lattice, placer, workspace.pool);
     for (int k = 0; k < series.Count(); ++k) {
         if (stop.load()) throw UnitCancelled();
-        record.rows.push_back({replicate, series.Next()});
+        if (domains) {
+            DomainStats counted;
+            const RunResult result = series.Next(counted);
+            record.rows.push_back({replicate, result, counted});
+        } else {
+            record.rows.push_back({replicate, series.Next(), std::nullopt});
+        }
     }
 }
 
@@ -41,7 +49,7 @@ UnitRecord RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& works
             } else {
                 placer = std::make_unique<OriginalPlacer>(generator);
             }
-            RunReplicate(p, r, *placer, workspace, stop, record);
+            RunReplicate(p, grid.domains, r, *placer, workspace, stop, record);
         }
     } catch (const std::bad_alloc&) {
         ReleaseLattice(workspace.lattice);
@@ -63,3 +71,5 @@ UnitOutcome RunUnitCaught(const ScanGrid& grid, std::int64_t unit, UnitWorkspace
     }
     return outcome;
 }
+
+}  // namespace scan

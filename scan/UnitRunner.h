@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace scan {
+
 // A unit given up because the scan is stopping.
 class UnitCancelled : public std::runtime_error {
 public:
@@ -38,3 +40,5 @@ struct UnitOutcome {
 };
 UnitOutcome RunUnitCaught(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace,
                           const std::atomic<bool>& stop);
+
+}  // namespace scan

@@ -15,6 +15,8 @@ packages=(
   binutils-mingw-w64-x86-64 python3-pandas
   libx11-dev ccache
   g++-mingw-w64-x86-64-posix wine64 wine
+  pybind11-dev python3-dev python3-numpy python3-pytest
+  python3-matplotlib python3-nbclient python3-nbformat python3-ipykernel
 )
 
 missing=()

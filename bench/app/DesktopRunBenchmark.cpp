@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +24,8 @@ namespace {
 
 // Notes when a message box comes on screen, and answers it.
 class ClosingBoxWatch : public QObject {
+    Q_OBJECT
+
 public:
     ClosingBoxWatch() { qApp->installEventFilter(this); }
     ~ClosingBoxWatch() override { qApp->removeEventFilter(this); }
@@ -50,14 +52,13 @@ void DesktopSweep(benchmark::State& state) {
     const QString previousDir = QDir::currentPath();
     QDir::setCurrent(workDir.path());
     // The program's settings go to the scratch folder, not to the user's own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, workDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, workDir.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(workDir.path()));
     if (!theApp.InitInstance()) {
         state.SkipWithError("the program did not start");
         return;
     }
-    auto* frame = static_cast<CMainFrame*>(theApp.GetMainWnd());
-    auto* view = static_cast<CRaftmereView*>(frame->GetActiveView());
+    auto* frame = qobject_cast<CMainFrame*>(theApp.GetMainWnd());
+    auto* view = qobject_cast<CRaftmereView*>(frame->GetActiveView());
     (void)QTest::qWaitForWindowExposed(frame);
     ClosingBoxWatch watch;
     for (auto _ : state) {
@@ -113,3 +114,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+#include "DesktopRunBenchmark.moc"

@@ -1,5 +1,10 @@
 // The sweep of 51 compositions, in one run:  build/bin/sweep_benchmark
-//   DefaultSweep/threads:N  the default sweep (2000 x 2000, window 5 x 5) on a pool of N threads
+//   DefaultSweep/threads:N  the default sweep (2000 x 2000, window 5 x 5) on a pool of N threads;
+//                           "cpu_s" is the processor time of all threads per sweep
+//   DefaultSweepWithDomains/threads:N
+//                           the same, the Lo domains of every composition labelled in the scan
+//   DefaultSweepDomainsAfter/threads:N
+//                           the same, the domains counted in a pass of their own after each scan
 //   SweepFloor              what no sweep can beat on this machine: both grids streamed once per
 //                           composition and the generator's values drawn, on the same pool
 //   LiteralSweep            the literal algorithm, every window counted afresh
@@ -7,6 +12,7 @@
 //                           per point and composition, "cpu_per_point" the processor time of all
 //                           threads per point and composition
 #include "core/CompositionSeries.h"
+#include "core/LoDomains.h"
 #include "oracle/LiteralComposition.h"
 
 #include <benchmark/benchmark.h>
@@ -17,26 +23,41 @@
 
 namespace {
 
-void RunSweep(const SimulationParameters& p, Lattice& lattice, WorkerPool& pool) {
-    RandomGenerator generator;
-    OriginalPlacer placer(generator);
-    RebuildLattice(lattice, p.m_Nx, p.m_Ny);
-    CompositionSeries series(p, lattice, placer, pool);
-    for (int k = 0; k < series.Count(); ++k) benchmark::DoNotOptimize(series.Next());
-}
-
-void DefaultSweep(benchmark::State& state) {
-    const SimulationParameters p;
-    WorkerPool pool(static_cast<int>(state.range(0)));
-    Lattice lattice;
-    for (auto _ : state) RunSweep(p, lattice, pool);
-}
-
 // Processor time of every thread of the process, in seconds.
 double ProcessSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+enum class Domains { None, InTheScan, AfterTheScan };
+
+void RunSweep(const SimulationParameters& p, Lattice& lattice, WorkerPool& pool, Domains domains = Domains::None) {
+    RandomGenerator generator;
+    OriginalPlacer placer(generator);
+    RebuildLattice(lattice, p.m_Nx, p.m_Ny);
+    CompositionSeries series(p, lattice, placer, pool);
+    DomainStats stats;
+    for (int k = 0; k < series.Count(); ++k) {
+        if (domains == Domains::InTheScan) {
+            benchmark::DoNotOptimize(series.Next(stats));
+        } else {
+            benchmark::DoNotOptimize(series.Next());
+            if (domains == Domains::AfterTheScan) stats = CountDomains(lattice);
+        }
+        benchmark::DoNotOptimize(stats);
+    }
+}
+
+template <Domains kDomains>
+void DefaultSweep(benchmark::State& state) {
+    const SimulationParameters p;
+    WorkerPool pool(static_cast<int>(state.range(0)));
+    Lattice lattice;
+    const double cpuBefore = ProcessSeconds();
+    for (auto _ : state) RunSweep(p, lattice, pool, kDomains);
+    // The processor time of all threads, which a busy machine disturbs less than the wall time.
+    state.counters["cpu_s"] = (ProcessSeconds() - cpuBefore) / static_cast<double>(state.iterations());
 }
 
 void ScaledSweep(benchmark::State& state) {
@@ -136,7 +157,21 @@ void LiteralSweep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DefaultSweep)->ArgName("threads")->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DefaultSweep<Domains::None>)->Name("DefaultSweep")->ArgName("threads")->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DefaultSweep<Domains::InTheScan>)
+    ->Name("DefaultSweepWithDomains")
+    ->ArgName("threads")
+    ->Arg(2)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(DefaultSweep<Domains::AfterTheScan>)
+    ->Name("DefaultSweepDomainsAfter")
+    ->ArgName("threads")
+    ->Arg(2)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(SweepFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LiteralSweep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ScaledSweep)

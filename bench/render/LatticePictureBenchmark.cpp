@@ -78,7 +78,7 @@ void DrawDefaultLattice(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DrawDefaultLattice<ImageSurface>)->Name("ImageSurface")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DrawDefaultLattice<render::ImageSurface>)->Name("ImageSurface")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DrawDefaultLattice<PainterEllipseSurface>)->Name("PainterDrawEllipse")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv) {

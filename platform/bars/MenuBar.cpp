@@ -3,6 +3,7 @@
 #include "platform/FrameWndEx.h"
 #include "platform/InjectedFailures.h"
 
+#include <QMenu>
 #include <QMenuBar>
 
 bool CMFCMenuBar::Create(CFrameWndEx* parent, unsigned style, int id) {
@@ -13,6 +14,15 @@ bool CMFCMenuBar::Create(CFrameWndEx* parent, unsigned style, int id) {
     setAcceptDrops(false);
     m_pMenu = parent->TakeMenuBar();
     m_pMenu->setNativeMenuBar(false);
+    // The frame shows its list of bars for a click on a bar it owns; the menu lives in this
+    // bar, so it asks the frame itself.
+    m_pMenu->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pMenu, &QWidget::customContextMenuRequested, this, [this, parent](QPoint at) {
+        QMenu* list = parent->createPopupMenu();
+        if (!list) return;
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        list->popup(m_pMenu->mapToGlobal(at));
+    });
     addWidget(m_pMenu);
     return true;
 }

@@ -13,6 +13,8 @@ class QMainWindow;
 // An indicator pane shows its string (CAP, NUM, SCRL) only while its key's lock is on; where the
 // platform cannot tell the lock state (see KeyLockState.h) the pane stays blank.
 class CMFCStatusBar : public QStatusBar {
+    Q_OBJECT
+
 public:
     CMFCStatusBar();
 

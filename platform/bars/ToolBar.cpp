@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -45,6 +47,16 @@ Qt::ToolBarAreas AreasOf(unsigned alignment) {
 
 }  // namespace
 
+namespace {
+
+QFont CaptionFont(const QWidget* bar) {
+    QFont font = bar->font();
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
 QString PlainCommandLabel(const QString& menuText) {
     QString label = menuText.section(u'\t', 0, 0);
     return label.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&').remove(QStringLiteral("..."));
@@ -53,6 +65,8 @@ QString PlainCommandLabel(const QString& menuText) {
 CMFCToolBar::CMFCToolBar() {
     setAcceptDrops(true);
     setIconSize(QSize(16, 15));
+    // Dragged off its dock, or back onto one.
+    connect(this, &QToolBar::topLevelChanged, this, [this] { UpdateCaption(); });
 }
 
 CMFCToolBar::~CMFCToolBar() = default;
@@ -70,6 +84,8 @@ void CMFCToolBar::CreatePane(CFrameWndEx* parent, unsigned style, QMargins borde
     setObjectName(QString::number(id));
     setContentsMargins(borders);
     parent->Actions().RefreshOnShow(this);
+    // Where the bar is, its size, visibility and title belong to the frame's stored workspace.
+    installEventFilter(parent);
     SetPaneStyle(style);
     setVisible((style & WS_VISIBLE) != 0);
 }
@@ -131,17 +147,17 @@ void CMFCToolBar::FillCustomizeMenu() {
     m_pCustomizeMenu->clear();
     if (m_bQuickCustomize && m_pFrame) {
         QMenu* buttons = m_pCustomizeMenu->addMenu(QString::fromUtf8(kAddRemoveButtonsLabel));
-        // The bar's own buttons first, then those of its resource that are gone.
+        // The buttons of the bar's resource in their order, shown or not, then those added to it.
         std::vector<int> listed;
-        for (int id : m_Buttons) {
-            if (id != 0) listed.push_back(id);
-        }
-        for (int id : m_DefaultButtons) {
-            if (id != 0 && std::find(listed.begin(), listed.end(), id) == listed.end()) listed.push_back(id);
+        for (const std::vector<int>* source : {&m_DefaultButtons, &m_Buttons}) {
+            for (int id : *source) {
+                if (id != 0 && std::find(listed.begin(), listed.end(), id) == listed.end()) listed.push_back(id);
+            }
         }
         for (int id : listed) {
             QAction* command = m_pFrame->GetCommandAction(id);
-            QAction* item = buttons->addAction(command->icon(), command->text().section(u'\t', 0, 0));
+            // No image: where a menu item has one, the image takes the place of the check mark.
+            QAction* item = buttons->addAction(command->text().section(u'\t', 0, 0));
             item->setCheckable(true);
             item->setChecked(std::find(m_Buttons.begin(), m_Buttons.end(), id) != m_Buttons.end());
             connect(item, &QAction::toggled, this, [this, id](bool on) {
@@ -218,7 +234,9 @@ void CMFCToolBar::Rebuild() {
     for (int i = 0; i < static_cast<int>(m_Buttons.size()); ++i) {
         if (QWidget* widget = ButtonWidget(i)) widget->installEventFilter(this);
     }
+    if (m_pFrame) m_pFrame->ScheduleSaveState();
 }
+
 
 QWidget* CMFCToolBar::ButtonWidget(int index) const {
     const QList<QAction*> list = actions();
@@ -279,7 +297,7 @@ bool CMFCToolBar::IsBasicCommand(unsigned commandId) {
 bool CMFCToolBar::AddToolBarForImageCollection(int toolbarId, int bitmapId) {
     bool loaded = false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* frame = dynamic_cast<CFrameWndEx*>(window)) {
+        if (auto* frame = qobject_cast<CFrameWndEx*>(window)) {
             loaded = frame->Actions().LoadToolbarImages(toolbarId, bitmapId != 0 ? bitmapId : toolbarId) || loaded;
         }
     }
@@ -361,6 +379,50 @@ void CMFCToolBar::StartButtonDrag(int index) {
     if (QWidget* widget = ButtonWidget(index)) drag->setPixmap(widget->grab());
     // Dropped on a bar, the bar moves the button; dropped anywhere else, it goes.
     if (drag->exec(Qt::MoveAction) == Qt::IgnoreAction) RemoveButton(index);
+}
+
+QRect CMFCToolBar::CaptionRect() const {
+    if (!isWindow() || windowTitle().isEmpty()) return {};
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+}
+
+void CMFCToolBar::UpdateCaption() {
+    // The title sits in the bar's grip, widened to hold it: dragging the title moves the bar.
+    QString sheet;
+    if (isWindow() && !windowTitle().isEmpty()) {
+        const QFontMetrics metrics(CaptionFont(this));
+        sheet = orientation() == Qt::Horizontal
+                    ? QStringLiteral("QToolBar::handle { width: %1px; }").arg(metrics.horizontalAdvance(windowTitle()) + 8)
+                    : QStringLiteral("QToolBar::handle { height: %1px; }").arg(metrics.height() + 4);
+        sheet += QStringLiteral(" QToolBar::handle { background: transparent; image: none; margin: 0px; }");
+    }
+    if (styleSheet() == sheet) return;
+    setStyleSheet(sheet);
+    if (isWindow()) adjustSize();
+}
+
+void CMFCToolBar::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) UpdateCaption();
+}
+
+void CMFCToolBar::showEvent(QShowEvent* event) {
+    // A bar the stored layout floats is made a window before it shows.
+    UpdateCaption();
+    QToolBar::showEvent(event);
+}
+
+void CMFCToolBar::paintEvent(QPaintEvent* event) {
+    QToolBar::paintEvent(event);
+    const QRect caption = CaptionRect();
+    if (caption.isEmpty()) return;
+    QPainter painter(this);
+    painter.setFont(CaptionFont(this));
+    const QRect text = caption.adjusted(4, 0, 0, 0);
+    const QString title = painter.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, text.width());
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignVCenter, palette(), true, title, foregroundRole());
 }
 
 void CMFCToolBar::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }

@@ -41,6 +41,8 @@ constexpr unsigned TBSTYLE_FLAT = 0x0800;
 // Buttons move by drag and drop: always while the customization dialog is open, and with Alt
 // held when quick customization is on. A button dropped off every bar is removed.
 class CMFCToolBar : public QToolBar {
+    Q_OBJECT
+
 public:
     CMFCToolBar();
     ~CMFCToolBar() override;
@@ -113,6 +115,10 @@ protected:
     // Makes the bar a child of parent with the bar id and style.
     void CreatePane(CFrameWndEx* parent, unsigned style, QMargins borders, int id);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A floating bar is a window without a frame: it shows its title above its buttons.
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -121,6 +127,9 @@ private:
     void Rebuild();
     void FillCustomizeMenu();
     void StartButtonDrag(int index);
+    // Where the title shows while the bar floats (empty while it is docked).
+    QRect CaptionRect() const;
+    void UpdateCaption();
 
     CFrameWndEx* m_pFrame = nullptr;
     int m_nID = 0;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -35,6 +36,8 @@ bool PixelsFit(const QByteArray& bytes) {
 
 bool CMFCToolBarImages::Load(const QString& path, std::int64_t maxBytes) {
     m_Strip = QImage();
+    // Only a regular file: reading a FIFO would wait for a writer, a device might never end.
+    if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     if (file.size() > maxBytes) return false;

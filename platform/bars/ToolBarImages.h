@@ -11,8 +11,8 @@ public:
     QSize GetImageSize() const { return m_ImageSize; }
 
     // Reads a bitmap file of at most maxBytes bytes. False, with no images, when the file is
-    // missing, unreadable, larger than maxBytes or not a bitmap Qt can decode. The size is
-    // checked before the file is read, and never more than maxBytes are read.
+    // missing, not a regular file, unreadable, larger than maxBytes or not a bitmap Qt can
+    // decode. The size is checked before the file is read, and never more than maxBytes are read.
     bool Load(const QString& path, std::int64_t maxBytes);
 
     bool IsValid() const { return !m_Strip.isNull(); }

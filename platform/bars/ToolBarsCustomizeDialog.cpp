@@ -47,6 +47,8 @@ void CollectCommands(const std::vector<MenuItem>& items, std::vector<int>& comma
 // The command list of the Commands page: its items drag onto toolbars as new buttons, and a
 // toolbar button dropped on it leaves its bar.
 class CommandList : public QListWidget {
+    Q_OBJECT
+
 public:
     explicit CommandList(CFrameWndEx* frame) : m_pFrame(frame) {
         setDragEnabled(true);
@@ -223,7 +225,7 @@ QWidget* CMFCToolBarsCustomizeDialog::CreateToolbarsPage() {
     connect(m_pNew, &QPushButton::clicked, this, [this] {
         int number = 1;
         while (number <= m_pFrame->GetUserToolbarLimit() &&
-               std::any_of(m_pFrame->GetToolBars().begin(), m_pFrame->GetToolBars().end(), [&](CMFCToolBar* bar) {
+               std::ranges::any_of(m_pFrame->GetToolBars(), [&](CMFCToolBar* bar) {
                    return bar->windowTitle() == Text(kDefaultToolbarName).arg(number);
                })) {
             ++number;
@@ -509,3 +511,5 @@ QWidget* CMFCToolBarsCustomizeDialog::CreateOptionsPage() {
     layout->addStretch();
     return page;
 }
+
+#include "ToolBarsCustomizeDialog.moc"

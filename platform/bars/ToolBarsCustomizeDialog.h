@@ -28,6 +28,8 @@ constexpr unsigned AFX_CUSTOMIZE_NOHELP = 0x8;           // no help button
 // rename and delete user toolbars; reset the others), Keyboard (shortcuts of each command),
 // Menu (the registered context menus) and Options.
 class CMFCToolBarsCustomizeDialog : public QDialog {
+    Q_OBJECT
+
 public:
     struct Category {
         QString name;

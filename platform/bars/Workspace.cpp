@@ -1,8 +1,9 @@
 #include "platform/bars/Workspace.h"
 
-#include <QSettings>
+#include "platform/SettingsStore.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -31,10 +32,20 @@ std::optional<std::vector<int>> ParseButtons(const QVariant& value, const std::f
     const QString text = value.toString();
     std::vector<int> buttons;
     if (text.trimmed().isEmpty()) return buttons;
+    std::set<int> placed;
+    int separators = 0;
     for (const QString& part : text.split(u',')) {
         const std::optional<int> id = ParseId(part);
         if (!id) return std::nullopt;
-        if (*id == 0 || isCommand(*id)) buttons.push_back(*id);
+        if (*id == 0) {
+            if (separators < kMaxStoredSeparators) {
+                buttons.push_back(0);
+                ++separators;
+            }
+        } else if (!placed.contains(*id) && isCommand(*id)) {
+            placed.insert(*id);
+            buttons.push_back(*id);
+        }
     }
     return buttons;
 }
@@ -62,17 +73,9 @@ std::optional<bool> ParseBool(const QVariant& value, bool fallback) {
     return std::nullopt;
 }
 
-QStringList ChildGroups(QSettings& settings, const QString& group) {
-    settings.beginGroup(group);
-    QStringList names = settings.childGroups() + settings.childKeys();
-    settings.endGroup();
-    names.removeDuplicates();
-    return names;
-}
-
 }  // namespace
 
-void WriteWorkspace(QSettings& settings, const WorkspaceState& state) {
+void WriteWorkspace(SettingsStore& settings, const WorkspaceState& state) {
     for (const QString& key : {kLayout, kBars, kUserToolbars, kKeyboard, kOptions}) settings.remove(key);
     settings.setValue(kLayout, state.layout);
     for (const auto& [id, buttons] : state.barButtons) {
@@ -92,7 +95,7 @@ void WriteWorkspace(QSettings& settings, const WorkspaceState& state) {
     settings.setValue(kOptions + QStringLiteral("/MenuAnimations"), state.menuAnimations);
 }
 
-std::optional<WorkspaceState> ReadWorkspace(QSettings& settings, int firstUserId, int lastUserId,
+std::optional<WorkspaceState> ReadWorkspace(const SettingsStore& settings, int firstUserId, int lastUserId,
                                             const std::function<bool(int)>& isCommand) {
     WorkspaceState state;
     const QVariant layout = settings.value(kLayout);
@@ -101,14 +104,14 @@ std::optional<WorkspaceState> ReadWorkspace(QSettings& settings, int firstUserId
         state.layout = layout.toByteArray();
     }
 
-    for (const QString& name : ChildGroups(settings, kBars)) {
+    for (const QString& name : settings.childNames(kBars)) {
         const std::optional<int> id = ParseId(name);
         const auto buttons = ParseButtons(settings.value(kBars + u'/' + name), isCommand);
         if (!id || !buttons) return std::nullopt;
         state.barButtons[*id] = *buttons;
     }
 
-    for (const QString& name : ChildGroups(settings, kUserToolbars)) {
+    for (const QString& name : settings.childNames(kUserToolbars)) {
         const std::optional<int> id = ParseId(name);
         if (!id || *id < firstUserId || *id > lastUserId) return std::nullopt;
         const QString group = kUserToolbars + u'/' + name;
@@ -120,7 +123,7 @@ std::optional<WorkspaceState> ReadWorkspace(QSettings& settings, int firstUserId
     std::sort(state.userToolbars.begin(), state.userToolbars.end(),
               [](const UserToolbarState& a, const UserToolbarState& b) { return a.id < b.id; });
 
-    for (const QString& name : ChildGroups(settings, kKeyboard)) {
+    for (const QString& name : settings.childNames(kKeyboard)) {
         const std::optional<int> id = ParseId(name);
         const auto keys = ParseKeys(settings.value(kKeyboard + u'/' + name));
         if (!id || *id == 0 || !keys) return std::nullopt;

@@ -28,6 +28,31 @@ struct LookColours {
     bool sunkenEdge = false;  // classic 3-D edges instead of flat lines
 };
 
+// A text colour and what it is drawn on: one colour, or the two ends of a gradient.
+struct TextOnBackground {
+    QColor text;
+    QColor background;
+    QColor backgroundEnd;  // invalid: a plain background
+};
+
+// Every text the look styles, on its background, as the style sheet and the palette draw it.
+struct LookTextColours {
+    TextOnBackground menuBarItem;
+    TextOnBackground menuBarItemSelected;  // under the mouse
+    TextOnBackground menuBarItemPressed;   // its menu open
+    TextOnBackground menuItem;
+    TextOnBackground menuItemSelected;
+    TextOnBackground menuItemDisabled;
+    TextOnBackground toolButton;           // with text labels
+    TextOnBackground toolButtonHot;
+    TextOnBackground toolButtonPressed;    // also checked
+    TextOnBackground statusBar;
+    TextOnBackground dialog;               // the customization dialog and the frame's other dialogs
+    TextOnBackground dialogDisabled;
+};
+
+LookTextColours TextColoursOf(const LookColours& colours);
+
 // The palette every widget of the look takes. Text boxes and the view keep white with black
 // text, so that the simulation's drawing looks the same in every look.
 QPalette LookPalette(const LookColours& colours);

@@ -20,6 +20,8 @@ std::unique_ptr<CMFCVisualManager> g_pManager;
 // check mark (the bars' style sheet leaves the mark to the style, and not every style
 // tells the two apart).
 class RadioMarkStyle : public QProxyStyle {
+    Q_OBJECT
+
 public:
     using QProxyStyle::QProxyStyle;
 
@@ -87,3 +89,5 @@ void CMFCVisualManager::Apply() const {
         }
     }
 }
+
+#include "VisualManager.moc"

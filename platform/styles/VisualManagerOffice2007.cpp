@@ -32,7 +32,7 @@ LookColours CMFCVisualManagerOffice2007::Colours() const {
         break;
     case Office2007_ObsidianBlack:
         c.frame = QColor(0x3c, 0x3c, 0x3c);
-        c.barTop = QColor(0x72, 0x72, 0x72);
+        c.barTop = QColor(0x6a, 0x6a, 0x6a);
         c.barBottom = QColor(0x4a, 0x4a, 0x4a);
         c.barBorder = QColor(0x2a, 0x2a, 0x2a);
         c.text = QColor(0xf2, 0xf2, 0xf2);

@@ -61,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsageCase{"PngOverTheDataFile",
                      {"--picture", "--png", "./Simulation Data.txt"},
                      {"--png \"./Simulation Data.txt\" names the same file as --output \"Simulation Data.txt\""}},
+        BadUsageCase{"DomainsWithoutFileName", {"--domains"}, {"--domains needs a value: a file name"}},
+        BadUsageCase{"DomainsOverTheDataFile",
+                     {"--domains", "Simulation Data.txt"},
+                     {"--domains \"Simulation Data.txt\" names the same file as --output \"Simulation Data.txt\""}},
+        BadUsageCase{"DomainsOverThePng",
+                     {"--picture", "--png", "p.png", "--domains", "./p.png"},
+                     {"--domains \"./p.png\" names the same file as --png \"p.png\""}},
         BadUsageCase{"PictureTooLargeForPng",
                      {"--picture", "--nx", "20000", "--ny", "20000", "--png", "p.png"},
                      {"20041 x 20041 pixels", "at most 268435456 pixels"}},
@@ -82,7 +89,7 @@ TEST(HelpTest, ExplainsEveryOptionAndRunsNothing) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
     for (const char* part : {"--nx", "--ny", "--dx", "--dy", "--xchol", "--xcrit", "--picture", "--vld-dppc",
-                             "--vlo-dppc", "--vld-chol", "--vlo-chol", "--runs", "--output", "--png", "--keep-runs",
+                             "--vlo-dppc", "--vld-chol", "--vlo-chol", "--runs", "--output", "--png", "--domains", "--keep-runs",
                              "Lattice Nx", "Domain Dx", "nm^3/molecule", "65539", "H+1", "Exit status"}) {
         EXPECT_NE(result.out.find(part), std::string::npos) << "help lacks \"" << part << "\"";
     }

@@ -84,9 +84,9 @@ TEST(FailedRunTest, KeptCopyThatCannotBeWrittenFailsTheRunAndLeavesNoPartialFile
     EXPECT_NE(result.err.find("The kept copy \"Simulation Data.run1.txt\" cannot be created: Is a directory."),
               std::string::npos)
         << result.err;
-    // The run stops at the first failure: no second run after it.
-    EXPECT_EQ(result.out, "Data was saved in Simulation Data\n");
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"Simulation Data.run1.txt", "Simulation Data.txt"}));
+    // The first run's files go in place together or not at all, and no second run follows.
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Simulation Data.run1.txt"});
 }
 
 }  // namespace

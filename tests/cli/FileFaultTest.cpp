@@ -204,6 +204,45 @@ const FaultCase kFaults[] = {
          return a;
      },
      1, {"raftmere-sim: The run stopped: cannot start a worker thread: Resource temporarily unavailable.\n"}},
+    // Faults that come once the compositions are done, while the files besides the data file are
+    // written: the data file must not have been put in place before them.
+    {"DirectoryInTheWayOfAKeptCopy",
+     [](const ScratchDirectory& dir) {
+         fs::create_directory(dir / "Simulation Data.run1.txt");
+         return Args(With(kSmallSweep, {"--keep-runs"}));
+     },
+     1, {"The kept copy \"Simulation Data.run1.txt\" cannot be created: Is a directory."}},
+    {"PngOnAFullDisk",
+     [](const ScratchDirectory& dir) {
+         Arranged a = Args({"--picture", "--nx", "100", "--ny", "100", "--png", "disk/p.png"});
+         auto disk = std::make_shared<TmpfsMount>(dir / "disk", "64k");
+         a.keepAlive = disk;
+         if (!disk->Mounted()) {
+             a.skip = "cannot mount a tmpfs here (not root); the PngPastTheFileSizeLimit case stands in";
+             return a;
+         }
+         WriteFile(dir / "disk" / "p.png", kEarlierPng);
+         FillUp(dir / "disk");
+         return a;
+     },
+     1, {"The PNG file \"disk/p.png\" cannot be written: No space left on device."}},
+    {"PngPastTheFileSizeLimit",
+     [](const ScratchDirectory&) {
+         Arranged a = Args({"--picture", "--nx", "100", "--ny", "100", "--png", "p.png"});
+         a.control = FileSizeLimitInChild(1000);  // the data file's 189 bytes fit, the picture does not
+         return a;
+     },
+     1, {"The PNG file \"p.png\" cannot be written: File too large."}},
+    {"SigintWhileThePngIsWritten",
+     [](const ScratchDirectory&) {
+         Arranged a = Args({"--picture", "--nx", "100", "--ny", "100", "--png", "p.png"});
+         a.environment = {"LD_PRELOAD=" INTERRUPT_WHILE_PNG_WRITTEN_PATH};
+         return a;
+     },
+     130, {"raftmere-sim: interrupted; files not yet complete were discarded."}},
+    {"DomainsFileInAMissingFolder",
+     [](const ScratchDirectory&) { return Args(With(kSmallSweep, {"--domains", "missing/d.csv"})); },
+     1, {"The domains file \"missing/d.csv\" cannot be created: No such file or directory."}},
     {"PngIsALinkToTheDataFile",
      [](const ScratchDirectory& dir) {
          fs::create_symlink("Simulation Data.txt", dir / "link.png");

@@ -1,6 +1,7 @@
 #include "tests/cli/CliProcess.h"
 #include "core/DataLines.h"
 #include "core/RunResult.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,32 +18,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Four sets of three replicates on small lattices: quick, yet several units per process.
+// Four sets of three replicates on small lattices: quick, yet several units per process; with
+// their Lo domains, so that those too come out the same however the scan runs.
 const std::string kGrid = R"(# small test grid
 nx = 60
 ny = 40
 dx = [3, 5]
 xcrit = [0.3, 0.4]
 replicates = 3
+domains = true
 )";
 
-const std::vector<std::string> kResultFiles = {"runs.csv", "summary.csv", "plots/mXLo.svg", "plots/mXLo.png",
-                                               "plots/AveMolVol.svg", "plots/AveMolVol.png"};
+const std::vector<std::string> kResultFiles = {"runs.csv",           "summary.csv",         "plots/mXLo.svg",
+                                               "plots/mXLo.png",     "plots/AveMolVol.svg", "plots/AveMolVol.png",
+                                               "plots/largest_share.svg", "plots/largest_share.png"};
 
 CliResult Scan(const ScratchDirectory& dir, const std::vector<std::string>& extra) {
     std::vector<std::string> arguments = {"scan", "grid.toml"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return RunCli(dir.Path(), arguments);
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
-        fields.push_back(line.substr(start, comma - start));
-    }
-    fields.push_back(line.substr(start));
-    return fields;
 }
 
 template <typename T>
@@ -57,7 +51,7 @@ std::vector<std::string> DataLinesOfReplicate(const std::string& runsCsv, int re
     std::vector<std::string> lines;
     const std::vector<std::string> rows = SplitLines(runsCsv);
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        const std::vector<std::string> f = Fields(rows[i]);
+        const std::vector<std::string> f = CsvFields(rows[i]);
         if (f.size() != 22 || f[0] != "1" || Parse<int>(f[1]) != replicate) continue;
         RunResult r;
         r.Xc = Parse<double>(f[12]);
@@ -176,6 +170,32 @@ TEST(ScanTest, ReplicateRIsTheDataThatRunsRWritesLast) {
     }
 }
 
+// The domain columns of replicate r are the table that "raftmere-sim --runs r --domains" writes last.
+TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nreplicates = 2\ndomains = true\n");
+    ASSERT_EQ(Scan(dir, {"--out", "out"}).exitCode, 0);
+    const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
+    ASSERT_EQ(runs.size(), 1u + 2 * 51);
+    EXPECT_TRUE(runs[0].ends_with(",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y")) << runs[0];
+    const CliResult plain = RunCli(dir.Path(), {"--nx", "60", "--ny", "40", "--runs", "2", "--domains", "d.csv"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const std::vector<std::string> table = SplitLines(ReadFile(dir / "d.csv"));
+    ASSERT_EQ(table.size(), 52u);
+    for (std::size_t k = 0; k < 51; ++k) {
+        const std::vector<std::string> scanned = CsvFields(runs[52 + k]);
+        const std::vector<std::string> written = CsvFields(table[1 + k]);
+        ASSERT_EQ(scanned.size(), 28u);
+        EXPECT_EQ(scanned[1], "2");
+        EXPECT_EQ(std::vector<std::string>(scanned.begin() + 22, scanned.end()),
+                  std::vector<std::string>(written.begin() + 1, written.end()))
+            << "composition " << k;
+    }
+    const std::vector<std::string> summary = SplitLines(ReadFile(dir / "out/summary.csv"));
+    EXPECT_TRUE(summary[0].ends_with(",largest_share_ci95_high,Xp50")) << summary[0];
+    EXPECT_TRUE(fs::exists(dir / "out/plots/largest_share.png"));
+}
+
 TEST(ScanTest, PictureModeRunsOneCompositionAtXcholPerReplicate) {
     ScratchDirectory dir;
     WriteFile(dir / "grid.toml", "mode = \"picture\"\nnx = 60\nny = 40\nxchol = [0.05, 0.45]\nreplicates = 2\n"
@@ -184,14 +204,14 @@ TEST(ScanTest, PictureModeRunsOneCompositionAtXcholPerReplicate) {
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
     ASSERT_EQ(runs.size(), 1u + 2 * 2);
-    EXPECT_EQ(Fields(runs[1])[12], "0.05");
-    EXPECT_EQ(Fields(runs[4])[12], "0.45");
+    EXPECT_EQ(CsvFields(runs[1])[12], "0.05");
+    EXPECT_EQ(CsvFields(runs[4])[12], "0.45");
     const std::vector<std::string> summary = SplitLines(ReadFile(dir / "out/summary.csv"));
     ASSERT_EQ(summary.size(), 1u + 2);
     // One composition per replicate is no curve that could cross 50 %: the Xc50 fields stay
     // empty, even where mXLo is above 50 %.
     for (const std::string& line : {summary[1], summary[2]}) EXPECT_EQ(line.substr(line.size() - 7), ",0,,,,,") << line;
-    EXPECT_GT(std::stod(Fields(summary[2])[13]), 50.0) << summary[2];
+    EXPECT_GT(std::stod(CsvFields(summary[2])[13]), 50.0) << summary[2];
     EXPECT_TRUE(fs::exists(dir / "out/plots/mXLo.png"));
 }
 
@@ -235,6 +255,7 @@ TEST(ScanTest, RefusedGridsNameEveryProblemAndWriteNothing) {
         {"replicates = 0\n", {"replicates must be a whole number from 1"}},
         {"generator = \"pcg64\"\n", {"needs a seed"}},
         {"seed = 3\n", {"seed needs generator = \"pcg64\""}},
+        {"domains = \"yes\"\n", {"grid.toml:1:11: domains must be true"}},
         {"xchol = [0.1, 0.2]\n", {"a sweep does not use it"}},
         {"nx = [10, 12, 200]\ndx = [3, 7, 8]\n",
          {"set 2 (nx = 10, dx = 7): Domain size Dx = 7", "set 3 (nx = 10, dx = 8)", "set 6 (nx = 12, dx = 8)",
@@ -318,6 +339,7 @@ TEST(ScanTest, CtrlCKeepsFinishedUnitsAndLeavesNoHalfWrittenFile) {
 }
 
 TEST(ScanTest, AFailedUnitIsNamedTheOthersAreKeptAndTheStatusSaysSo) {
+    if (kSanitizerReservesAddressSpace) GTEST_SKIP() << kAddressSpaceLimitSkip;
     ScratchDirectory dir;
     // The second set needs a lattice of some 3.6 GB, more than the limit below allows.
     WriteFile(dir / "grid.toml", "nx = [100, 60000]\nny = 30000\n");

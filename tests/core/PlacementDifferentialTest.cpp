@@ -110,7 +110,7 @@ TEST(PlacementDifferentialTest, GivesUpAtTheSameDrawInBatches) {
         bits.Reset(10, 10);
         RandomGenerator generator;
         try {
-            PlaceCholesterol(p, 100, bits, generator, batch, 5000);
+            PlaceCholesterol(p, 100, bits, generator, batch, nullptr, 5000);
         } catch (const LatticeError& error) {
             return std::string(error.what());
         }

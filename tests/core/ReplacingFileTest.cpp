@@ -138,6 +138,39 @@ TEST_P(ReplacingFileTest, FileHeldByAnotherWriterIsRefusedUntouched) {
     EXPECT_EQ(m_Dir.Entries(), std::vector<std::string>{"data.txt"});
 }
 
+TEST_P(ReplacingFileTest, FilesCommittedTogetherAllChangeOrNoneDoes) {
+    fs::create_directory(m_Dir / "pictures");
+    const fs::path data = m_Dir / "data.txt";
+    const fs::path picture = m_Dir / "pictures" / "p.png";
+    WriteFile(data, kEarlier);
+    {
+        ReplacingFile first(data.string());
+        ReplacingFile second(picture.string(), "PNG file");
+        first.Write("new data\n");
+        second.Write("new picture");
+        EXPECT_EQ(second.WrittenBytes(), "new picture") << "read back before it is in place";
+        ReplacingFile::CommitTogether({&first, &second});
+        EXPECT_EQ(ReadFile(data), "new data\n");
+        EXPECT_EQ(ReadFile(picture), "new picture");
+    }
+    EXPECT_EQ(m_Dir.Entries(), (std::vector<std::string>{"data.txt", "pictures"}));
+    EXPECT_EQ(DirectoryEntries(m_Dir / "pictures"), std::vector<std::string>{"p.png"});
+
+    // The second file's folder goes before the commit (only an unnamed file leaves it empty):
+    // it cannot be put there, and the first stays as it was too.
+    if (GetParam()) return;
+    fs::create_directory(m_Dir / "gone");
+    ReplacingFile first(data.string());
+    ReplacingFile second((m_Dir / "gone" / "p.png").string(), "PNG file");
+    first.Write("newer data\n");
+    second.Write("lost");
+    fs::remove(m_Dir / "gone");
+    const std::string message = MessageOf([&] { ReplacingFile::CommitTogether({&first, &second}); });
+    EXPECT_NE(message.find("The PNG file"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(data), "new data\n");
+    EXPECT_EQ(m_Dir.Entries(), (std::vector<std::string>{"data.txt", "pictures"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacingFileTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Named" : "Unnamed"; });
 

@@ -3,6 +3,7 @@
 #include "core/RunDisplay.h"
 #include "core/RunSimulation.h"
 #include "core/SimulationError.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,7 @@ TEST(RunSimulationTest, AHeldFileIsReportedAndKept) {
 
 #ifndef _WIN32  // the address space is limited with POSIX's setrlimit
 TEST(RunSimulationTest, ALatticeThatDoesNotFitInMemoryIsReported) {
+    if (kSanitizerReservesAddressSpace) GTEST_SKIP() << kAddressSpaceLimitSkip;
     RunFixture run;
     WriteFile(run.path, "earlier results\n");
     SimulationParameters huge = Small();

@@ -27,4 +27,18 @@ for size in 16 24 32 48 256; do
         fail "$icon is not ${size}x${size}"
 done
 "$prefix/bin/raftmere" --version | grep -qx "raftmere 1.0.0.1" || fail "the installed program does not tell its version"
-echo "PASS: installed programs, desktop entry and icons"
+
+# The Python module, when the build has it: under the prefix where its Python looks, so that a
+# prefix of /usr/local (the default) needs no PYTHONPATH; it imports from there on its own.
+if compgen -G "$build/python/raftmere*.so" >/dev/null; then
+    python=$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")
+    module_dir=$(sed -n 's/^RAFTMERE_PYTHON_INSTALL_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+    compgen -G "$prefix/$module_dir/raftmere*.so" >/dev/null || fail "the module is not installed in $module_dir"
+    [ -f "$prefix/$module_dir/raftmere.pyi" ] || fail "the module's type stub is not installed"
+    "$python" -c "import sys; sys.exit('/usr/local/$module_dir' not in sys.path)" ||
+        fail "$python does not look in /usr/local/$module_dir"
+    (cd "$prefix" && PYTHONPATH="$prefix/$module_dir" "$python" -c \
+        "import raftmere; assert raftmere.__file__.startswith('$prefix'); assert raftmere.__version__ == '1.0.0.1'; raftmere.picture(raftmere.Parameters(nx=50, ny=50))") ||
+        fail "the installed module does not import and run"
+fi
+echo "PASS: installed programs, desktop entry, icons and the Python module"

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace plot;
+
 QGuiApplication& Application() {
     static int argc = 3;
     static char name[] = "scan_tests", option[] = "-platform", platform[] = "offscreen";

@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace scan;
+
 TEST(ScanGridTest, DecimalRangesGiveTheValuesWrittenWithoutDrift) {
     const ScanGrid grid = ParseScanGrid("xcrit = { from = 0.30, to = 0.40, step = 0.01 }\n"
                                         "vld_dppc = { from = 1.3, to = 1.0, step = -0.1 }\n"

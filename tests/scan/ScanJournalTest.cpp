@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace scan;
+
 UnitRecord Record(std::int64_t unit, double awkward) {
     UnitRecord record{unit, {}};
     for (int replicate = 1; replicate <= 2; ++replicate) {
@@ -19,7 +21,21 @@ UnitRecord Record(std::int64_t unit, double awkward) {
         r.nLo = 2147483647;
         r.mXLo = awkward * replicate;
         r.AveMolVol = 1.0 / 3.0;
-        record.rows.push_back({replicate, r});
+        record.rows.push_back({replicate, r, std::nullopt});
+    }
+    return record;
+}
+
+UnitRecord RecordWithDomains(std::int64_t unit) {
+    UnitRecord record = Record(unit, 0.1 + 0.2);
+    for (ScanRow& row : record.rows) {
+        DomainStats& d = row.domains.emplace();
+        d.loPoints = 2147483647;
+        d.domains = row.replicate;
+        d.largest = 2147483000;
+        d.sizeSquares = std::int64_t{2147483000} * 2147483000 + row.replicate;
+        d.spansX = row.replicate == 1;
+        d.spansY = true;
     }
     return record;
 }
@@ -27,7 +43,10 @@ UnitRecord Record(std::int64_t unit, double awkward) {
 bool SameRecord(const UnitRecord& a, const UnitRecord& b) {
     if (a.unit != b.unit || a.rows.size() != b.rows.size()) return false;
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        if (a.rows[i].replicate != b.rows[i].replicate || !(a.rows[i].result == b.rows[i].result)) return false;
+        if (a.rows[i].replicate != b.rows[i].replicate || !(a.rows[i].result == b.rows[i].result) ||
+            a.rows[i].domains != b.rows[i].domains) {
+            return false;
+        }
     }
     return true;
 }
@@ -43,6 +62,13 @@ TEST(ScanJournalTest, RecordsReadBackExactly) {
     EXPECT_FALSE(DecodeUnitRecord(line.substr(0, line.size() - 1)).has_value()) << "cut short";
     EXPECT_FALSE(DecodeUnitRecord(line + " 1").has_value()) << "trailing field";
     EXPECT_FALSE(DecodeUnitRecord("unit 7 2 1 0.07").has_value());
+
+    const std::string withDomains = EncodeUnitRecord(RecordWithDomains(3));
+    const auto domains = DecodeUnitRecord(withDomains);
+    ASSERT_TRUE(domains.has_value()) << withDomains;
+    EXPECT_TRUE(SameRecord(*domains, RecordWithDomains(3))) << withDomains;
+    EXPECT_FALSE(DecodeUnitRecord(withDomains.substr(0, withDomains.size() - 6) + " end").has_value())
+        << "a row without all its domain fields";
 }
 
 TEST(ScanJournalTest, ALineCutShortAtTheEndIsLeftOutAndResumeContinuesAfterTheWholeOnes) {

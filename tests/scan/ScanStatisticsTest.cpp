@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace scan;
+
 // Two-sided 95 % quantiles of Student's t, from printed tables.
 constexpr double kT3 = 3.182446305284263;  // 3 degrees of freedom
 constexpr double kT1 = 12.70620473617471;  // 1 degree of freedom
@@ -80,7 +82,8 @@ TEST(ScanStatisticsTest, SummaryCsvHoldsEachCompositionAndTheSetsFiftyPercentPoi
     set.replicates = {{Composition(0.0, 0, 1.25), Composition(0.01, 40, 1.1), Composition(0.02, 60, 1.0)},
                       {Composition(0.0, 0, 1.25), Composition(0.01, 50, 1.1), Composition(0.02, 70, 1.0)},
                       {Composition(0.0, 0, 1.25), Composition(0.01, 20, 1.1), Composition(0.02, 45, 1.0)}};
-    const SetSummary summary = SummarizeSet(set);
+    const SetSummary summary = SummarizeSet(grid, set);
+    EXPECT_FALSE(summary.spanningHalf.has_value()) << "no domains counted";
     ASSERT_EQ(summary.compositions.size(), 3u);
     EXPECT_DOUBLE_EQ(summary.compositions[1].mXLo.mean, (40.0 + 50 + 20) / 3);
     EXPECT_EQ(summary.compositions[2].aveMolVol.sd, 0.0);
@@ -103,6 +106,45 @@ TEST(ScanStatisticsTest, SummaryCsvHoldsEachCompositionAndTheSetsFiftyPercentPoi
     for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 29) << line;
     // The first composition has no spread: sd, se and the interval are zero, not missing.
     EXPECT_NE(lines[1].find(",0.66,0,3,0,0,0,0,0,3,1.25,0,0,1.25,1.25,2,0.0125,"), std::string::npos) << lines[1];
+}
+
+DomainStats Domains(std::int32_t loPoints, std::int32_t largest, bool spans) {
+    DomainStats d;
+    d.loPoints = loPoints;
+    d.domains = loPoints > 0 ? 1 : 0;
+    d.largest = largest;
+    d.sizeSquares = static_cast<std::int64_t>(largest) * largest;
+    d.spansY = spans;
+    return d;
+}
+
+TEST(ScanStatisticsTest, DomainColumnsAndTheCompositionWhereHalfTheReplicatesSpan) {
+    const ScanGrid grid = ParseScanGrid("nx = 100\nny = 50\ndomains = true\n", "grid.toml");
+    SetResults set;
+    set.set = 1;
+    set.replicateNumbers = {1, 2, 3, 4};
+    for (int r = 0; r < 4; ++r) {
+        set.replicates.push_back({Composition(0.0, 0, 1.2), Composition(0.01, 30, 1.1), Composition(0.02, 60, 1.0)});
+    }
+    // Spanning in 0, 1, then 3 of the 4 replicates: half of them is reached a third of the way
+    // from 0.01 (a quarter) to 0.02 (three quarters).
+    set.domains = {{Domains(0, 0, false), Domains(100, 50, false), Domains(200, 100, true)},
+                   {Domains(0, 0, false), Domains(100, 50, true), Domains(200, 100, true)},
+                   {Domains(0, 0, false), Domains(100, 50, false), Domains(200, 100, true)},
+                   {Domains(0, 0, false), Domains(100, 50, false), Domains(200, 150, false)}};
+    const SetSummary summary = SummarizeSet(grid, set);
+    ASSERT_TRUE(summary.spanningHalf.has_value());
+    EXPECT_DOUBLE_EQ(*summary.spanningHalf, 0.01 + 0.01 / 2);
+    const CompositionSummary& first = summary.compositions[0];
+    EXPECT_EQ(first.domains[3].n, 0) << "mean_size only over replicates with Lo points";
+    EXPECT_DOUBLE_EQ(summary.compositions[2].domains[2].mean, (100.0 * 3 + 150) / 4) << "largest";
+    EXPECT_DOUBLE_EQ(summary.compositions[2].largestShare.mean, 100.0 * ((100.0 * 3 + 150) / 4) / 5000);
+
+    const std::string text = FormatSummaryCsv(grid, {summary});
+    const std::string header = text.substr(0, text.find('\n'));
+    EXPECT_NE(header.find(",Xc50_ci95_high,lo_points_n,"), std::string::npos) << header;
+    EXPECT_EQ(header.substr(header.size() - 29), ",largest_share_ci95_high,Xp50");
+    EXPECT_EQ(text.substr(text.size() - 7), ",0.015\n");
 }
 
 }  // namespace

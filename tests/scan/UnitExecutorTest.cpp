@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace scan;
+
 const ScanGrid& SmallGrid() {
     static const ScanGrid grid = ParseScanGrid("nx = 20\nny = 20\ndx = [2, 3]\nxcrit = [0.3, 0.35, 0.4]\n", "grid.toml");
     return grid;

@@ -4,7 +4,8 @@
 # R in the view gives a sweep with the closing box over the echo lines, which stay after the
 # box closes; the settings dialog with "Display image/Auto" ticked gives the lattice picture
 # with the result box; the About box opens from the Help menu and Escape closes it; a visual
-# style chosen in the View menu with the keyboard is still in force after a restart.
+# style chosen in the View menu with the keyboard is still in force after a restart; a toolbar
+# dragged off to float is kept through kill -9; the runs end by File > Exit with status 0.
 # Screenshots of each step are kept.
 #
 # Usage: desktop_smoke.sh PROGRAM SCREENSHOT_DIR
@@ -144,6 +145,21 @@ xdotool search --onlyvisible --name '^バージョン情報 Raftmere$' >/dev/nul
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself"
 [ "$(cat "$work/notes.txt")" = "notes that must survive" ] || fail "the opened file changed"
 
+# File > Exit: the program ends, with status 0 (in a sanitizer build a memory error or a leak
+# found at exit makes it fail).
+exit_program() {  # exit_program LOG
+    xdotool windowfocus --sync "$main"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key x
+    for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || { cat "$1" >&2; fail "the program ended with status $status"; }
+}
+
 # Style: View > Appearance > Office 2007 > Black with the keyboard, then File > Exit.
 # Brightness (0 to 100) of the menu bar's empty right end in a shot of the window.
 bar_brightness() {
@@ -161,12 +177,7 @@ sleep 0.3
 xdotool key l
 sleep 1
 [ "$(bar_brightness "$main" "$shots/style-chosen.png")" -lt 50 ] || fail "the black style did not take effect"
-xdotool key alt+f
-sleep 0.3
-xdotool key x
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
-wait "$app_pid" || true
+exit_program "$work/program.log"
 grep -q '^ApplicationLook=216$' "$XDG_CONFIG_HOME"/*/Raftmere.conf || fail "the style was not stored"
 
 "$program" >"$work/program2.log" 2>&1 &
@@ -175,4 +186,37 @@ main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Raftmere$' | head 
     fail "the main window did not appear again"
 sleep 1
 [ "$(bar_brightness "$main" "$shots/style-after-restart.png")" -lt 50 ] || fail "the black style is not in force after a restart"
-echo "PASS: file argument, menus, sweep and picture runs, About box, a style kept across a restart; screenshots in $shots"
+# The standard toolbar dragged off by its grip floats with its title; the arrangement is kept
+# without closing (kill -9), and after the restart the floating bar is over the window.
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 5 44 mousedown 1
+for step in 1 2 3 4 5 6 7 8; do xdotool mousemove --window "$main" $((5 + step * 50)) $((44 + step * 40)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.5
+import -window root "$shots/toolbar-floating.png"
+xdotool search --onlyvisible --name '^標準$' >/dev/null || fail "the toolbar did not float"
+sleep 2
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+"$program" >"$work/program3.log" 2>&1 &
+app_pid=$!
+# Polled: windows that come and go while xdotool walks the tree make it fail.
+visible_window() {  # visible_window NAME_PATTERN SECONDS
+    local deadline=$((SECONDS + $2)) id
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.3
+    done
+    return 1
+}
+visible_window 'Raftmere$' 30 >/dev/null || fail "the main window did not appear after kill -9: $(cat "$work/program3.log")"
+sleep 1.5
+bar=$(visible_window '^標準$' 10) || fail "the floating toolbar was not kept"
+import -window root "$shots/toolbar-floating-after-kill.png"
+eval "$(xdotool getwindowgeometry --shell "$bar")"
+shade=$(convert "$shots/toolbar-floating-after-kill.png" -crop "1x1+$((X + WIDTH / 2))+$((Y + 2))" -colorspace Gray -format '%[fx:int(100*p{0,0}.intensity)]' info:)
+[ "$shade" -lt 50 ] || fail "the floating toolbar is under the window (brightness $shade where its dark bar should be)"
+main=$(visible_window 'Raftmere$' 5)
+exit_program "$work/program3.log"
+echo "PASS: file argument, menus, sweep and picture runs, About box, a style kept across a restart, a floating toolbar kept across kill -9; screenshots in $shots"

@@ -50,3 +50,27 @@ std::string FifoReader::ReadToEnd() {
     }
     return all;
 }
+
+FifoWithoutWriter::FifoWithoutWriter(const fs::path& path, std::chrono::milliseconds patience) : m_Path(path) {
+    if (::mkfifo(path.c_str(), 0666) != 0) throw std::runtime_error("cannot make the FIFO " + path.string());
+    m_Watch = std::thread([this, patience] {
+        std::unique_lock lock(m_Mutex);
+        if (m_Stop.wait_for(lock, patience, [this] { return m_bStopping; })) return;
+        // Opening for writing without waiting succeeds only while a reader has the FIFO open.
+        while (!m_Stop.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_bStopping; })) {
+            const int fd = ::open(m_Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) continue;
+            ::close(fd);
+            m_bReleased = true;
+        }
+    });
+}
+
+FifoWithoutWriter::~FifoWithoutWriter() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_bStopping = true;
+    }
+    m_Stop.notify_all();
+    m_Watch.join();
+}

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A fresh empty directory, removed with everything in it at the end of the test.
@@ -56,5 +61,26 @@ public:
 
 private:
     int m_Fd = -1;
+};
+
+// A FIFO made at `path` that nobody writes to: a reader that opens it waits for a writer. Should
+// one still wait after `patience`, the object becomes that writer for a moment and goes, so the
+// reader sees end of file and the test can go on to fail instead of hanging. HadToRelease tells.
+class FifoWithoutWriter {
+public:
+    explicit FifoWithoutWriter(const std::filesystem::path& path,
+                               std::chrono::milliseconds patience = std::chrono::seconds(20));
+    ~FifoWithoutWriter();
+    FifoWithoutWriter(const FifoWithoutWriter&) = delete;
+    FifoWithoutWriter& operator=(const FifoWithoutWriter&) = delete;
+    bool HadToRelease() const { return m_bReleased; }
+
+private:
+    std::filesystem::path m_Path;
+    std::mutex m_Mutex;
+    std::condition_variable m_Stop;
+    bool m_bStopping = false;
+    std::atomic<bool> m_bReleased{false};
+    std::thread m_Watch;
 };
 #endif

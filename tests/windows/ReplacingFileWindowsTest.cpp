@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <windows.h>
 
 namespace fs = std::filesystem;
@@ -127,6 +129,78 @@ TEST(ReplacingFileWindowsTest, TargetsThatCannotBeReplacedAreRefusedBeforeAnythi
             ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
             EXPECT_EQ(ReadFile(target), kEarlier) << c.name;
         }
+    }
+}
+
+TEST(ReplacingFileWindowsTest, FilesCommittedTogetherAllChangeReadBackBeforehand) {
+    ScratchDirectory dir;
+    fs::create_directory(dir / "pictures");
+    const fs::path data = dir / "data.txt";
+    const fs::path picture = dir / "pictures" / "p.png";
+    WriteFile(data, kEarlier);
+    {
+        ReplacingFile first(Utf8(data));
+        ReplacingFile second(Utf8(picture), "PNG file");
+        first.Write("new data\n");
+        second.Write("new ");
+        EXPECT_EQ(second.WrittenBytes(), "new ") << "read back before it is in place";
+        second.Write("picture");  // goes on after what was read back
+        EXPECT_EQ(second.WrittenBytes(), "new picture");
+        ReplacingFile::CommitTogether({&first, &second});
+        EXPECT_EQ(ReadFile(data), "new data\n");
+        EXPECT_EQ(ReadFile(picture), "new picture");
+        EXPECT_THROW(first.Write("late"), std::logic_error);
+        const std::string again = MessageOf([&] { ReplacingFile other(Utf8(data)); });
+        EXPECT_NE(again.find("another program holds it open"), std::string::npos) << "still held: " << again;
+    }
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"data.txt", "pictures"}));
+    EXPECT_EQ(DirectoryEntries(dir / "pictures"), std::vector<std::string>{"p.png"});
+}
+
+// What happens to the second file's target after it was opened and before the group commits
+// (the run in between takes minutes): the commit refuses, and neither target changes.
+struct ChangedBeforeCommit {
+    const char* name;
+    std::optional<Holder> holder;  // another program opens the target
+    bool readOnly;                 // or someone sets its read-only attribute
+    const char* reason;
+};
+
+TEST(ReplacingFileWindowsTest, AGroupWhoseTargetCannotBeReplacedAnyMoreChangesNothing) {
+    const ChangedBeforeCommit cases[] = {
+        {"opened without sharing deletion", Holder{GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE}, false,
+         "cannot be created: another program holds it open"},
+        {"made read-only", std::nullopt, true, "cannot be replaced: it is read-only"},
+    };
+    for (const ChangedBeforeCommit& c : cases) {
+        ScratchDirectory dir;
+        const fs::path data = dir / "data.txt";
+        const fs::path table = dir / "domains.txt";
+        WriteFile(data, kEarlier);
+        WriteFile(table, "the earlier table\n");
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        std::string message;
+        {
+            ReplacingFile first(Utf8(data), "data file");
+            ReplacingFile second(Utf8(table), "domains file");
+            first.Write("new data\n");
+            second.Write("new table\n");
+            if (c.holder) {
+                holder = ::CreateFileW(table.c_str(), c.holder->access, c.holder->share, nullptr, OPEN_EXISTING, 0,
+                                       nullptr);
+                ASSERT_NE(holder, INVALID_HANDLE_VALUE) << c.name;
+            }
+            if (c.readOnly) ::SetFileAttributesW(table.c_str(), FILE_ATTRIBUTE_READONLY);
+            message = MessageOf([&] { ReplacingFile::CommitTogether({&first, &second}); });
+            EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"data.txt", "domains.txt"}))
+                << c.name << ": the new files are gone at once";
+        }
+        if (holder != INVALID_HANDLE_VALUE) ::CloseHandle(holder);
+        ::SetFileAttributesW(table.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_NE(message.find("The domains file \"" + Utf8(table) + "\" " + c.reason), std::string::npos)
+            << c.name << ": " << message;
+        EXPECT_EQ(ReadFile(data), kEarlier) << c.name;
+        EXPECT_EQ(ReadFile(table), "the earlier table\n") << c.name;
     }
 }
 

@@ -105,6 +105,16 @@ const FaultCase kFaults[] = {
          return a;
      },
      1, {"The data file \"Simulation Data.txt\" cannot be created: another program holds it open."}},
+    {"DomainsFileHeldOpenByAnEditor",
+     [](const ScratchDirectory& dir) {
+         WriteFile(dir / "domains.csv", "the earlier table\n");
+         Arranged a;
+         a.arguments.insert(a.arguments.end(), {"--domains", "domains.csv"});
+         a.keepAlive = std::make_shared<HeldFile>(dir / "domains.csv", GENERIC_READ | GENERIC_WRITE,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE);
+         return a;
+     },
+     1, {"The domains file \"domains.csv\" cannot be created: another program holds it open."}},
     {"FolderInTheWay",
      [](const ScratchDirectory& dir) {
          fs::create_directory(dir / "result.txt");

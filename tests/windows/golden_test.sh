@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The golden cases: raftmere-sim.exe under Wine writes the same bytes as the Linux build's
-# raftmere-sim, for sweeps (both generators, kept runs, a rounding tie in the header), a picture
-# and small scans; and says the same on standard output, line ends aside.
+# raftmere-sim, for sweeps (both generators, kept runs, a rounding tie in the header, the Lo
+# domains' table), a picture and small scans (one counting domains); and says the same on
+# standard output, line ends aside.
 #
 # Usage: golden_test.sh LINUX_RAFTMERE_SIM WINDOWS_RAFTMERE_SIM_EXE WINE_RUN WINE_PREFIX
 set -euo pipefail
@@ -51,15 +52,17 @@ run default-sweep
 same default-sweep "Simulation Data.txt"
 
 # 0.125 lies exactly between 0.12 and 0.13: printf rounds it to even on both.
-run sweep-runs --nx 500 --ny 300 --dx 7 --dy 3 --xcrit 0.125 --vlo-chol 0.6125 --runs 3 --keep-runs
-same sweep-runs "Simulation Data.txt" "Simulation Data.run1.txt" "Simulation Data.run2.txt" "Simulation Data.run3.txt"
+run sweep-runs --nx 500 --ny 300 --dx 7 --dy 3 --xcrit 0.125 --vlo-chol 0.6125 --runs 3 --keep-runs \
+    --domains domains.csv
+same sweep-runs "Simulation Data.txt" "Simulation Data.run1.txt" "Simulation Data.run2.txt" "Simulation Data.run3.txt" \
+    domains.csv domains.run1.csv domains.run2.csv domains.run3.csv
 grep -q "Xcrit= 0.12$" "$work/sweep-runs/linux/Simulation Data.txt" || fail "sweep-runs: the tie did not round to even"
 
 run sweep-pcg64 --nx 300 --ny 400 --generator pcg64 --seed 18446744073709551615
 same sweep-pcg64 "Simulation Data.txt"
 
-run picture --picture --xchol 0.2 --nx 400 --ny 400 --dx 4 --dy 6
-same picture "Simulation Data.txt"
+run picture --picture --xchol 0.2 --nx 400 --ny 400 --dx 4 --dy 6 --domains domains.csv
+same picture "Simulation Data.txt" domains.csv
 
 cat >"$work/study.toml" <<'EOF'
 nx = 200
@@ -76,6 +79,7 @@ nx = 120
 ny = 120
 xchol = [0.1, 0.25, 0.4]
 replicates = 4
+domains = true
 EOF
 run scan-sweep scan study.toml --out results
 same scan-sweep results/runs.csv results/summary.csv results/grid.toml

@@ -1,17 +1,19 @@
 // Customization: the dialog's pages, toolbars of the user's own up to the limit, buttons moved
-// and removed, shortcuts changed, all of it kept between runs; and a stored workspace that
-// cannot be read.
+// and removed, shortcuts changed, all of it kept between runs; a stored workspace that cannot
+// be read, and one of absurd size.
 #include "app/CMainFrame.h"
 #include "platform/CommandRouter.h"
 #include "tests/gui/frame/FrameTestSupport.h"
 #include "res/Resource.h"
 #include "platform/StandardIds.h"
 #include "platform/bars/ToolBarsCustomizeDialog.h"
+#include "platform/bars/Workspace.h"
 #include "tests/gui/view/ViewTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QInputDialog>
@@ -80,6 +82,7 @@ private slots:
     void shortcutBelongsToOneCommand();
     void unreadableWorkspaceGivesDefaults_data();
     void unreadableWorkspaceGivesDefaults();
+    void oversizedWorkspaceHoldsEachCommandOnce();
 
 private:
     std::unique_ptr<FrameSession> m_Session;
@@ -122,8 +125,12 @@ void CustomizationTest::dialogPages() {
 void CustomizationTest::dialogIsModelessAndDeletesItself() {
     QVERIFY(m_Session->Start());
     CMainFrame* frame = m_Session->Frame();
+    // Another dialog of the frame's is not taken for an open customization dialog.
+    auto* other = new QDialog(frame);
+    other->show();
     QPointer<CMFCToolBarsCustomizeDialog> dialog = OpenDialog(frame);
     QVERIFY(dialog);
+    QVERIFY(dialog.data() != other);
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
     QVERIFY(CMFCToolBar::IsCustomizeMode());
@@ -191,22 +198,52 @@ void CustomizationTest::userToolbarsUpToLimitSurviveRestart() {
 
 void CustomizationTest::newToolbarAsksForName() {
     QVERIFY(m_Session->Start());
-    CMFCToolBarsCustomizeDialog* dialog = OpenDialog(m_Session->Frame());
-    QTimer::singleShot(0, [] {
-        auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!input) return;
-        QCOMPARE(input->textValue(), QStringLiteral("ユーザー定義 1"));
-        input->setTextValue(QStringLiteral("  測定  "));
-        input->accept();
-    });
-    dialog->findChild<QPushButton*>(QStringLiteral("newToolbar"))->click();
-    const std::vector<CMFCToolBar*> bars = UserToolbars(m_Session->Frame());
+    CMainFrame* frame = m_Session->Frame();
+    CMFCToolBarsCustomizeDialog* dialog = OpenDialog(frame);
+    // Clicks 新規作成 and answers the name question with name (an empty one: the proposal as it
+    // stands); the proposal is kept.
+    QString proposed;
+    const auto clickNew = [&](const QString& name) {
+        proposed.clear();
+        QTimer::singleShot(0, [&proposed, name] {
+            auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!input) return;
+            proposed = input->textValue();
+            if (!name.isEmpty()) input->setTextValue(name);
+            input->accept();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("newToolbar"))->click();
+    };
+
+    clickNew(QStringLiteral("  測定  "));
+    QCOMPARE(proposed, QStringLiteral("ユーザー定義 1"));
+    std::vector<CMFCToolBar*> bars = UserToolbars(frame);
     QCOMPARE(bars.size(), size_t(1));
     QCOMPARE(bars[0]->windowTitle(), QStringLiteral("測定"));
     QVERIFY(bars[0]->isVisible());
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("toolbarList"));
     QCOMPARE(list->currentItem()->text(), QStringLiteral("測定"));
     QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("deleteToolbar"))->isEnabled());
+
+    // Each proposal is the first number that no bar's title has, up to the limit of ten bars.
+    for (int n = 1; n <= 9; ++n) {
+        clickNew(QString());
+        QCOMPARE(proposed, QStringLiteral("ユーザー定義 %1").arg(n));
+    }
+    bars = UserToolbars(frame);
+    QCOMPARE(bars.size(), size_t(10));
+    QCOMPARE(bars[9]->windowTitle(), QStringLiteral("ユーザー定義 9"));
+    QVERIFY(dialog->DeleteUserToolbar(bars[4]));
+    clickNew(QString());
+    QCOMPARE(proposed, QStringLiteral("ユーザー定義 4"));
+    QCOMPARE(UserToolbars(frame).size(), size_t(10));
+    {
+        MessageBoxAnswerer answerer;
+        clickNew(QString());
+        QCOMPARE(proposed, QStringLiteral("ユーザー定義 10"));
+        QCOMPARE(answerer.Seen().size(), size_t(1));
+    }
+    QCOMPARE(UserToolbars(frame).size(), size_t(10));
 }
 
 void CustomizationTest::buttonsMoveWithinAndBetweenBars() {
@@ -255,15 +292,39 @@ void CustomizationTest::quickCustomization() {
     QVERIFY(m_Session->Start());
     CMFCToolBar& bar = m_Session->Frame()->m_toolBar;
     QMenu* menu = bar.GetCustomizeButton()->menu();
-    emit menu->aboutToShow();
-    QMenu* buttons = menu->actions().front()->menu();
-    QAction* cut = nullptr;
-    for (QAction* item : buttons->actions()) {
-        if (item->text().startsWith(QStringLiteral("切り取り"))) cut = item;
-    }
-    QVERIFY(cut);
+    // The list as the user opens it: each button of the bar in its place, with its state.
+    const auto openList = [menu] {
+        emit menu->aboutToShow();
+        return menu->actions().front()->menu();
+    };
+    const QStringList order{"新規作成", "開く", "上書き保存", "切り取り", "コピー", "貼り付け", "印刷", "バージョン情報"};
+    const auto labels = [](QMenu* list) {
+        QStringList texts;
+        for (QAction* item : list->actions()) {
+            if (!item->isSeparator()) texts << item->text().section(u'(', 0, 0).section(u' ', 0, 0);
+        }
+        return texts.mid(0, texts.size() - 1);  // the reset item last
+    };
+    const auto shownAs = [](QMenu* list, QAction* item) {
+        list->popup(QPoint(0, 0));
+        if (!QTest::qWaitForWindowExposed(list)) return QImage();
+        const QImage image = list->grab(list->actionGeometry(item)).toImage();
+        list->close();
+        return image;
+    };
+    QMenu* buttons = openList();
+    QCOMPARE(labels(buttons), order);
+    QAction* cut = buttons->actions()[3];
+    QVERIFY(cut->isChecked());
+    const QImage shown = shownAs(buttons, cut);
     cut->setChecked(false);
     QCOMPARE(std::count(bar.GetButtons().begin(), bar.GetButtons().end(), ID_EDIT_CUT), 0);
+
+    buttons = openList();
+    QCOMPARE(labels(buttons), order);
+    cut = buttons->actions()[3];
+    QVERIFY(!cut->isChecked());
+    QVERIFY2(shownAs(buttons, cut) != shown, "a hidden button looks like a shown one");
     cut->setChecked(true);
     QCOMPARE(bar.GetButtons(), kStandardButtons);
 
@@ -344,6 +405,32 @@ void CustomizationTest::unreadableWorkspaceGivesDefaults() {
         QVERIFY(frame->m_toolBar.isVisible());
         QCOMPARE(frame->toolBarArea(&frame->m_toolBar), Qt::TopToolBarArea);
     }
+}
+
+void CustomizationTest::oversizedWorkspaceHoldsEachCommandOnce() {
+    // Ten user toolbars and the standard one of 10,000 entries each, as a settings file of some
+    // 700 KB holds them: the same commands over and over, separators, a number that is no command.
+    const std::vector<int> cycle{ID_FILE_NEW, 0, ID_EDIT_CUT, 0, 0, 40000, ID_APP_ABOUT, ID_FILE_NEW};
+    QStringList entries;
+    for (int i = 0; i < 10000; ++i) entries << QString::number(cycle[static_cast<size_t>(i) % cycle.size()]);
+    const QString buttons = entries.join(u',');
+    {
+        QSettings settings = FrameSession::Settings();
+        for (int n = 0; n < 10; ++n) {
+            const QString group = QStringLiteral("Workspace/UserToolbars/%1/").arg(kFirstUserToolbar + n);
+            settings.setValue(group + QStringLiteral("Title"), QStringLiteral("バー %1").arg(n + 1));
+            settings.setValue(group + QStringLiteral("Buttons"), buttons);
+        }
+        settings.setValue(QStringLiteral("Workspace/Bars/%1").arg(AFX_IDW_TOOLBAR), buttons);
+    }
+    QVERIFY(m_Session->Start());
+    // Each command once, where it first stood; separators up to the bound.
+    std::vector<int> expected{ID_FILE_NEW, 0, ID_EDIT_CUT, 0, 0, ID_APP_ABOUT};
+    expected.resize(expected.size() + kMaxStoredSeparators - 3, 0);
+    const std::vector<CMFCToolBar*> bars = UserToolbars(m_Session->Frame());
+    QCOMPARE(bars.size(), size_t(10));
+    for (CMFCToolBar* bar : bars) QCOMPARE(bar->GetButtons(), expected);
+    QCOMPARE(m_Session->Frame()->m_toolBar.GetButtons(), expected);
 }
 
 QTEST_MAIN(CustomizationTest)

@@ -42,10 +42,22 @@ void FrameSession::Stop() {
     m_bRunning = false;
 }
 
-CMainFrame* FrameSession::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }
+void FrameSession::Abandon() {
+    if (!m_bRunning) return;
+    theApp.ExitInstance();
+    m_bRunning = false;
+}
+
+CMainFrame* FrameSession::Frame() const { return qobject_cast<CMainFrame*>(theApp.GetMainWnd()); }
+
+namespace {
+const QString kOrganisation = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
+}
 
 QSettings FrameSession::Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション"),
-                     QStringLiteral("Raftmere"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, QStringLiteral("Raftmere"));
+}
+
+QString FrameSession::SettingsFilePath() const {
+    return Path(QStringLiteral("settings/") + kOrganisation + QStringLiteral("/Raftmere.conf"));
 }

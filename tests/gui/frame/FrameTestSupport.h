@@ -23,11 +23,14 @@ public:
     bool Start();
     // Closes the main window as the user would (the workspace is saved), then ends.
     void Stop();
+    // Ends as a crash or a kill would: the window is not closed, so nothing is saved at close.
+    void Abandon();
     CMainFrame* Frame() const;
 
     QString Path(const QString& name) const { return m_Dir.filePath(name); }
-    // The program's own settings store.
+    // The program's own settings store, and its file.
     static QSettings Settings();
+    QString SettingsFilePath() const;
 
 private:
     QTemporaryDir m_Dir;

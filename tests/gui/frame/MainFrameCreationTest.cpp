@@ -12,9 +12,12 @@
 #include "res/Resource.h"
 #include "platform/ResourceLookup.h"
 #include "platform/StandardIds.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -73,10 +76,13 @@ private slots:
     void statusBarShowsLockIndicators();
     void viewMenuShowsHidesAndMarksBars();
     void barListInContextMenuAndViewMenu();
+    void rightClickOnAnyBarShowsBarList();
     void barsDockOnEverySideAndFloat();
+    void floatingBarShowsItsTitle();
     void closingDuringPreviewKeepsBars();
     void userImages_data();
     void userImages();
+    void userImagesThatAreNoFile();
 
 private:
     std::unique_ptr<FrameSession> m_Session;
@@ -228,6 +234,22 @@ void MainFrameCreationTest::barListInContextMenuAndViewMenu() {
     QVERIFY(frame->m_toolBar.isVisible());
 }
 
+void MainFrameCreationTest::rightClickOnAnyBarShowsBarList() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    // The empty right end of each bar's row.
+    for (QWidget* bar : {static_cast<QWidget*>(frame->m_menuBar.GetMenu()), static_cast<QWidget*>(&frame->m_toolBar)}) {
+        const QPoint at(bar->width() - 5, bar->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &click);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(Texts(list->actions()), (QStringList{"標準", "-", "カスタマイズ..."}));
+        list->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+}
+
 void MainFrameCreationTest::barsDockOnEverySideAndFloat() {
     QVERIFY(m_Session->Start());
     CMainFrame* frame = m_Session->Frame();
@@ -244,6 +266,40 @@ void MainFrameCreationTest::barsDockOnEverySideAndFloat() {
     frame = m_Session->Frame();
     QCOMPARE(frame->toolBarArea(&frame->m_toolBar), Qt::LeftToolBarArea);
     QCOMPARE(frame->toolBarArea(&frame->m_menuBar), Qt::BottomToolBarArea);
+}
+
+void MainFrameCreationTest::floatingBarShowsItsTitle() {
+    QVERIFY(m_Session->Start());
+    CMFCToolBar& bar = m_Session->Frame()->m_toolBar;
+    // Dragged by its grip, away from every dock.
+    const QPoint grip(3, bar.height() / 2);
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, grip);
+    for (int step = 1; step <= 10; ++step) QTest::mouseMove(&bar, grip + QPoint(step * 10, step * 20));
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(100, 200));
+    QTRY_VERIFY(bar.isFloating());
+
+    // Before the first button: the title, in the bar's text colour; also where a restart puts
+    // the floating bar.
+    const auto showsTitle = [](CMFCToolBar& floating) {
+        QFont bold = floating.font();
+        bold.setBold(true);
+        if (!QTest::qWaitFor([&] { return floating.ButtonWidget(0)->x() > QFontMetrics(bold).horizontalAdvance("標準"); })) {
+            return false;
+        }
+        const QImage shot = floating.grab(QRect(0, 0, floating.ButtonWidget(0)->x(), floating.height())).toImage();
+        const QColor text = floating.palette().color(floating.foregroundRole());
+        int textPixels = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) textPixels += shot.pixelColor(x, y) == text ? 1 : 0;
+        }
+        return textPixels > 10;
+    };
+    QVERIFY(showsTitle(bar));
+    bar.move(100, 100);  // on the screen, wherever the offscreen cursor was
+    m_Session->Stop();
+    QVERIFY(m_Session->Start());
+    QVERIFY(m_Session->Frame()->m_toolBar.isFloating());
+    QVERIFY(showsTitle(m_Session->Frame()->m_toolBar));
 }
 
 void MainFrameCreationTest::closingDuringPreviewKeepsBars() {
@@ -286,6 +342,14 @@ void MainFrameCreationTest::userImages() {
         QCOMPARE(images->GetImage(0).pixelColor(3, 3), QColor(Qt::darkCyan));
     }
     m_Session->Stop();
+    QCOMPARE(CMFCToolBar::GetUserImages(), nullptr);
+}
+
+void MainFrameCreationTest::userImagesThatAreNoFile() {
+    // Whatever is not a regular file is not read: no wait for a FIFO's writer.
+    FifoWithoutWriter fifo(QFile::encodeName(m_Session->Path(QStringLiteral("UserImages.bmp"))).toStdString());
+    QVERIFY(m_Session->Start());
+    QVERIFY(!fifo.HadToRelease());
     QCOMPARE(CMFCToolBar::GetUserImages(), nullptr);
 }
 

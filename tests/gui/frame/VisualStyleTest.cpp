@@ -48,6 +48,8 @@ QList<int> MarkedStyles(CMainFrame* frame) {
 
 // Notes whether the busy cursor is up while the frame is re-themed.
 class CursorWatcher : public QObject {
+    Q_OBJECT
+
 public:
     bool m_bBusySeen = false;
 

@@ -70,6 +70,8 @@ public:
 
 // Exposes how a menu would draw an item's mark.
 class InspectedMenu : public QMenu {
+    Q_OBJECT
+
 public:
     QStyleOptionMenuItem::CheckType CheckTypeOf(QAction* action) {
         QStyleOptionMenuItem option;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using render::ImageSurface;
+
 constexpr QRgb kBackground = 0xFF808080u;  // grey, so that the white brush shows
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 

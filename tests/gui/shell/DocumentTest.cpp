@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,8 +22,8 @@
 
 namespace {
 
-// Answers the file dialog with path (records its filters), and a following replace question
-// with the given button.
+// Answers each file dialog once with path (records its filters), and a following replace
+// question with the given button.
 struct FileDialogAnswer {
     FileDialogAnswer(const QString& path, QMessageBox::StandardButton replace = QMessageBox::No)
         : closer([this, path, replace](QWidget* modal) {
@@ -32,10 +33,15 @@ struct FileDialogAnswer {
                   return false;
               }
               auto* dialog = qobject_cast<QFileDialog*>(modal);
-              if (!dialog || dialogs > questions.size() + 10) return false;
+              if (!dialog || dialog->property("answered").toBool()) return false;
+              dialog->setProperty("answered", true);
               ++dialogs;
               filters = dialog->nameFilters();
-              dialog->selectFile(path);
+              // Typed into the name box, as the user does: QFileDialog::selectFile leaves the box
+              // as it is once the box has the focus, which it gets only when the dialog is active.
+              auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+              if (!name) return false;
+              name->setText(path);
               QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
               return false;
           }) {}

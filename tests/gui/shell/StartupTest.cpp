@@ -10,6 +10,7 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -61,7 +62,8 @@ private slots:
     void fileArgumentOpensItUnchanged();
     void unopenableFileArgumentIsReportedAndEnds_data();
     void unopenableFileArgumentIsReportedAndEnds();
-    void printSwitchPrintsThroughViewAndEnds();
+    void failedPrintSwitchEndsWithFailure_data();
+    void failedPrintSwitchEndsWithFailure();
     void registrationSwitchesEndWithoutWindow();
 };
 
@@ -200,22 +202,31 @@ void StartupTest::unopenableFileArgumentIsReportedAndEnds() {
     QVERIFY2(answerer.Seen()[0].text.contains(path), qPrintable(answerer.Seen()[0].text));
 }
 
-void StartupTest::printSwitchPrintsThroughViewAndEnds() {
+void StartupTest::failedPrintSwitchEndsWithFailure_data() {
+    QTest::addColumn<QStringList>("switches");  // before the file (and the printer after it)
+    QTest::newRow("/pt, no such printer") << QStringList{"/pt", "FILE", "raftmere-test-no-such-printer"};
+    QTest::newRow("/p, no default printer") << QStringList{"/p", "FILE"};
+}
+
+void StartupTest::failedPrintSwitchEndsWithFailure() {
+    QFETCH(QStringList, switches);
+    if (switches.front() == "/p" && !QPrinterInfo::defaultPrinter().isNull()) QSKIP("a default printer would print");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doc"));
     QVERIFY(WriteAll(path, "data"));
-    // No such printer: the job fails at once, so nothing is ever printed, and the failure shows
-    // that the view's print without the dialog ran.
+    switches.replaceInStrings(QStringLiteral("FILE"), path);
+    // The job fails at once, so nothing is ever printed, and the failure shows that the view's
+    // print without the dialog ran.
     bool printDialogSeen = false;
     WhenModalIsUp dialogs([&](QWidget* modal) {
         printDialogSeen = printDialogSeen || !qobject_cast<QMessageBox*>(modal);
         return false;
     });
     MessageBoxAnswerer answerer;
-    ProgramUnderTest program({"/pt", path, "raftmere-test-no-such-printer"});
+    ProgramUnderTest program(switches);
 
     QVERIFY(!program.Ok());
-    QCOMPARE(theApp.StartupExitCode(), 0);
+    QCOMPARE(theApp.StartupExitCode(), 1);
     QVERIFY(!printDialogSeen);
     QCOMPARE(answerer.Seen().size(), size_t(1));
     QCOMPARE(answerer.Seen()[0].text, QString::fromUtf8(kPrintFailedMessage));

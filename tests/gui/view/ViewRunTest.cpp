@@ -48,6 +48,8 @@ int PixelsOfColour(CRaftmereView* view, QRgb colour) {
 
 // Counts the paints a widget receives while it lives.
 class PaintCounter : public QObject {
+    Q_OBJECT
+
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int Count() const { return m_Count; }

@@ -54,14 +54,17 @@ ProgramUnderTest::~ProgramUnderTest() {
 }
 
 void RedirectSettings(const QString& directory) {
+    // The program's store lives in the user's configuration folder; the tests' own QSettings
+    // read the same file.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(directory));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, directory);
 }
 
-CMainFrame* ProgramUnderTest::Frame() const { return static_cast<CMainFrame*>(theApp.GetMainWnd()); }
+CMainFrame* ProgramUnderTest::Frame() const { return qobject_cast<CMainFrame*>(theApp.GetMainWnd()); }
 
 CRaftmereView* ProgramUnderTest::View() const {
-    return Frame() ? static_cast<CRaftmereView*>(Frame()->GetActiveView()) : nullptr;
+    return Frame() ? qobject_cast<CRaftmereView*>(Frame()->GetActiveView()) : nullptr;
 }
 
 QString ProgramUnderTest::DataFilePath() const { return m_WorkDir.filePath(QStringLiteral("Simulation Data.txt")); }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/CompositionPlacer.h"
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <string>
+
+namespace python {
+
+// The arguments the module's calls share, checked as raftmere-sim checks its options; a value
+// no run can use raises ValueError, one of the wrong type TypeError.
+
+struct GeneratorChoice {
+    PlacementGenerator generator = PlacementGenerator::Original;
+    std::uint64_t seed = 0;
+};
+// "original" (no seed) or "pcg64" with a seed from 0 to 2**64 - 1.
+GeneratorChoice ChooseGenerator(const std::string& generator, const pybind11::object& seed);
+
+// None (0: one thread per core) or 1 to 1024.
+int ThreadCount(const pybind11::object& threads);
+
+// None or a callable.
+void CheckProgress(const pybind11::object& progress);
+
+// The Python type's name of a value ("float").
+std::string TypeName(const pybind11::handle& value);
+
+// A whole number (an int, or what has __index__ as NumPy's integers have) as a Python int;
+// anything else, True and False included, raises TypeError naming `what`.
+pybind11::int_ WholeNumber(const pybind11::handle& value, const std::string& what);
+
+// An int as Python writes it.
+std::string Text(const pybind11::int_& whole);
+
+}  // namespace python

@@ -1,0 +1,175 @@
+#include "python/RunBindings.h"
+
+#include "core/CompositionSeries.h"
+#include "core/DataLines.h"
+#include "core/Lattice.h"
+#include "core/ParameterLimits.h"
+#include "core/RandomGenerator.h"
+#include "core/SimulationError.h"
+#include "core/UniformPlacement.h"
+#include "core/WorkerPool.h"
+#include "python/CallArguments.h"
+#include "python/LongCall.h"
+#include "python/ParametersBinding.h"
+#include "python/ResultTable.h"
+
+#include <pybind11/numpy.h>
+
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace python {
+
+namespace {
+
+// Runs of this process share the program's generator and worker pool; calls from several Python
+// threads take turns.
+std::mutex& ProgramRunMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// `runs` runs of p one after the other on `lattice`, as "raftmere-sim --runs N" does them: the
+// original generator continues the process's one sequence, pcg64 gives run r the stream of
+// (seed, set 1, replicate r). Runs on the call's work thread.
+std::vector<ResultRow> RunOneAfterAnother(const SimulationParameters& p, const GeneratorChoice& choice, int runs,
+                                          int threads, Lattice& lattice, LongCall& call) {
+    std::lock_guard lock(ProgramRunMutex());
+    std::vector<ResultRow> rows;
+    try {
+        std::optional<WorkerPool> ownPool;
+        if (threads > 0) ownPool.emplace(threads);
+        WorkerPool& pool = ownPool ? *ownPool : SharedWorkerPool();
+        RebuildLattice(lattice, p.m_Nx, p.m_Ny);
+        for (int run = 1; run <= runs; ++run) {
+            std::unique_ptr<CompositionPlacer> placer;
+            if (choice.generator == PlacementGenerator::Pcg64) {
+                placer = std::make_unique<UniformPlacer>(choice.seed, 1, static_cast<std::uint64_t>(run));
+            } else {
+                placer = std::make_unique<OriginalPlacer>(ProgramRandomGenerator());
+            }
+            CompositionSeries series(p, lattice, *placer, pool);
+            for (int k = 0; k < series.Count(); ++k) {
+                call.ThrowIfStopped();
+                rows.push_back({run, series.Next()});
+                call.Report(static_cast<std::int64_t>(rows.size()));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ReleaseLattice(lattice);
+        throw LatticeMemoryError(LatticeMemoryMessage(p.m_Nx, p.m_Ny));
+    }
+    return rows;
+}
+
+py::object Sweep(const PythonParameters& parameters, const std::string& generator, const py::object& seed, int runs,
+                 const py::object& threads, const py::object& progress) {
+    SimulationParameters p = parameters.record;
+    p.m_bDisplayImage = 0;
+    const GeneratorChoice choice = ChooseGenerator(generator, seed);
+    if (runs < 1) throw py::value_error("runs = " + std::to_string(runs) + " is not allowed: the number of runs must be at least 1.");
+    const int threadCount = ThreadCount(threads);
+    CheckProgress(progress);
+    CheckParameters(p);
+    Lattice lattice;
+    LongCall call(progress, static_cast<std::int64_t>(runs) * CompositionCount(p));
+    std::vector<ResultRow> rows;
+    call.Run([&] { rows = RunOneAfterAnother(p, choice, runs, threadCount, lattice, call); });
+    return ResultFrame(rows, runs > 1);
+}
+
+// A read-only view of one grid's real points, [y, x] as the picture shows them (x across, y
+// down); `owner` keeps the lattice.
+py::array GridView(const std::uint8_t* block, const Lattice& lattice, const py::capsule& owner) {
+    const auto rowBytes = static_cast<py::ssize_t>(lattice.Columns());
+    py::array_t<std::uint8_t> view({static_cast<py::ssize_t>(lattice.m_Ny), static_cast<py::ssize_t>(lattice.m_Nx)},
+                                   {py::ssize_t{1}, rowBytes}, block, owner);
+    view.attr("setflags")(py::arg("write") = false);
+    return view;
+}
+
+py::object Picture(const PythonParameters& parameters, const std::string& generator, const py::object& seed,
+                   const py::object& threads) {
+    SimulationParameters p = parameters.record;
+    p.m_bDisplayImage = 1;
+    const GeneratorChoice choice = ChooseGenerator(generator, seed);
+    const int threadCount = ThreadCount(threads);
+    CheckParameters(p);
+    auto lattice = std::make_unique<Lattice>();
+    LongCall call(py::none(), 1);
+    std::vector<ResultRow> rows;
+    call.Run([&] { rows = RunOneAfterAnother(p, choice, 1, threadCount, *lattice, call); });
+    const RunResult& result = rows.front().result;
+
+    // The arrays are views of the lattice's own grids, which they keep alive: nothing is copied.
+    const Lattice& grids = *lattice;
+    py::capsule owner(lattice.get(), [](void* held) { delete static_cast<Lattice*>(held); });
+    lattice.release();
+    py::array cholesterol = GridView(grids.m_ppChol[0], grids, owner);
+    py::array lo = GridView(grids.m_ppLo[0], grids, owner);
+    return py::module_::import("raftmere").attr("Picture")(ResultDict(result), FormatDataLine(result), cholesterol, lo);
+}
+
+void RestartGenerator() {
+    py::gil_scoped_release release;
+    std::lock_guard lock(ProgramRunMutex());
+    ProgramRandomGenerator().Seed(RandomGenerator::kInitialState);
+}
+
+}  // namespace
+
+void BindRuns(py::module_& module) {
+    module.def("sweep", &Sweep, py::arg("params"), py::arg("generator") = "original",
+               py::arg("seed") = py::none(), py::arg("runs") = 1, py::arg("threads") = py::none(),
+               py::arg("progress") = py::none(),
+               R"(The sweep of 51 compositions, 0.00 to 0.50, as raftmere-sim runs it; returns a pandas DataFrame.
+
+One row per composition with the columns of the data file (Xc, mDPPC, mChol, mLdDPPC,
+mLoDPPC, mLdChol, mLoChol, nLo, mXLo, AveMolVol); with runs > 1 one row per run and
+composition, numbered in the column "replicate" from 1. The numbers are those of
+"raftmere-sim --runs N" with the same arguments, to the bit: the counts as integers, mXLo
+and AveMolVol as the exact doubles the data file rounds, and Xc as meant (0.07, as a scan's
+runs.csv has it).
+
+generator  "original": the desktop program's 15-bit generator. It continues one sequence
+           across the calls of this process (sweeps and pictures), as pressing R again does in
+           the desktop program; restart_generator() starts it afresh, so that the next run is
+           the first one raftmere-sim makes.
+           "pcg64": uniform positions over the whole lattice; needs seed. Run r uses the
+           stream of (seed, r), whatever ran before.
+seed       a whole number from 0 to 2**64 - 1, for pcg64 only.
+runs       the number of runs, one after the other.
+threads    threads that share each composition (default: one per core); results do not
+           depend on it.
+progress   called as progress(done, total) with compositions done, on the calling thread.
+
+The simulation runs without the GIL. Ctrl-C stops it between two compositions and raises
+KeyboardInterrupt (the original generator is then left where the stopped run got to).
+Raises ValueError for arguments no run can use, MemoryError when the lattice does not fit.)");
+    module.def("picture", &Picture, py::arg("params"), py::arg("generator") = "original",
+               py::arg("seed") = py::none(), py::arg("threads") = py::none(),
+               R"(One composition at params.xchol, as "raftmere-sim --picture" runs it; returns a Picture.
+
+Picture.result  the composition's result: a dict with the data file's columns.
+Picture.line    its line as the data file writes it (what raftmere-sim prints).
+Picture.cholesterol, Picture.lo
+                uint8 NumPy arrays of shape (ny, nx), 1 where a point holds cholesterol or
+                lies in Lo: [y, x], as the desktop program draws it (x across, y down), so
+                matplotlib's imshow shows the same picture. They are read-only views of the
+                simulation's own grids, not copies.
+
+generator, seed and threads as for sweep(); the original generator continues the process's
+sequence here too. Raises ValueError when xchol (or any parameter) cannot be run.)");
+    module.def("restart_generator", &RestartGenerator,
+               R"(Starts the original generator afresh (state 1, as at program start).
+
+The next sweep or picture is then the one that raftmere-sim makes first for the same
+parameters; without it, the runs of this process continue one sequence.)");
+}
+
+}  // namespace python

@@ -1,0 +1,103 @@
+"""raftmere.scan and raftmere.read_scan: the tables of raftmere-sim scan."""
+
+import os
+import signal
+
+import pandas as pd
+import pytest
+
+import raftmere
+from conftest import read_table
+
+GRID_TEXT = """\
+nx = 60
+ny = 60
+dx = [3, 5]
+xcrit = { from = 0.30, to = 0.40, step = 0.05 }
+replicates = 3
+"""
+GRID = {"nx": 60, "ny": 60, "dx": [3, 5], "xcrit": {"from": 0.30, "to": 0.40, "step": 0.05}, "replicates": 3}
+
+# Grids given as a dict and as TOML, each with the table raftmere-sim writes for them.
+GRIDS = [
+    (GRID, GRID_TEXT),
+    ({"nx": (40, 70), "generator": "pcg64", "seed": 5, "replicates": 2, "mode": "picture", "xchol": [0.1, 0.2]},
+     'nx = [40, 70]\ngenerator = "pcg64"\nseed = 5\nreplicates = 2\nmode = "picture"\nxchol = [0.1, 0.2]\n'),
+]
+
+
+@pytest.mark.parametrize("grid, text", GRIDS, ids=["original", "pcg64-pictures"])
+def test_scan_gives_the_tables_of_raftmere_sim(sim, grid, text):
+    out = sim.scan(text)
+    expected_runs, expected_summary = read_table(out / "runs.csv"), read_table(out / "summary.csv")
+    for tables in (raftmere.scan(grid), raftmere.scan(out / "grid.toml", threads=1)):
+        pd.testing.assert_frame_equal(tables.runs, expected_runs, check_exact=True)
+        pd.testing.assert_frame_equal(tables.summary, expected_summary, check_exact=True)
+    loaded = raftmere.read_scan(out)
+    pd.testing.assert_frame_equal(loaded.runs, expected_runs, check_exact=True)
+    pd.testing.assert_frame_equal(loaded.summary, expected_summary, check_exact=True)
+    assert loaded.manifest["grid"] == text
+    assert loaded.manifest["units_finished"] == loaded.manifest["units"]
+
+
+def test_progress_counts_units():
+    seen = []
+    raftmere.scan(GRID, progress=lambda done, total: seen.append((done, total)))
+    assert seen[-1] == (6, 6)
+
+
+BAD_GRIDS = [
+    ({"nx": 60, "dz": 3}, ValueError, 'unknown key "dz"'),
+    ({"xcrit": {"from": 0.4, "to": 0.3, "step": 0.05}}, ValueError, "is empty: the step must lead"),
+    ({"nx": 20, "dx": [3, 12]}, ValueError, r"set 2 \(dx = 12\): Domain size Dx = 12 does not fit"),
+    ({"generator": "pcg64"}, ValueError, "needs a seed"),
+    ({"nx": "sixty"}, ValueError, "nx must be a whole number"),
+    ({"nx": object()}, TypeError, "the grid's nx must be a number, a text, a list or a dict, not object"),
+    ({3: 4}, TypeError, "keys must be texts"),
+    (42, TypeError, "grid must be a dict"),
+]
+
+
+@pytest.mark.parametrize("grid, error, message", BAD_GRIDS, ids=[str(case[0]) for case in BAD_GRIDS])
+def test_bad_grids_raise_before_anything_runs(grid, error, message):
+    ran = []
+    with pytest.raises(error, match=message):
+        raftmere.scan(grid, progress=lambda done, total: ran.append(done))
+    assert ran == []
+
+
+def test_every_problem_of_a_grid_is_listed():
+    with pytest.raises(ValueError) as refused:
+        raftmere.scan({"dz": 1, "replicates": 0, "mode": "film"})
+    assert [line.count("grid:") for line in str(refused.value).splitlines()[1:]] == [1, 1, 1]
+
+
+def test_files_that_cannot_be_read_raise_os_errors(tmp_path, sim):
+    with pytest.raises(FileNotFoundError):
+        raftmere.scan(tmp_path / "missing.toml")
+    with pytest.raises(IsADirectoryError):
+        raftmere.scan(tmp_path)
+    with pytest.raises(FileNotFoundError):
+        raftmere.read_scan(tmp_path / "missing")
+    shard = sim.scan(GRID_TEXT, "--shard", "1/2")
+    with pytest.raises(FileNotFoundError, match="no results yet"):
+        raftmere.read_scan(shard)
+
+
+def test_threads_are_checked():
+    with pytest.raises(ValueError, match="threads = 2000 is not allowed"):
+        raftmere.scan(GRID, threads=2000)
+
+
+def test_ctrl_c_during_a_scan_stops_it():
+    seen = []
+
+    def interrupt_once_under_way(done, total):
+        seen.append(done)
+        if len(seen) == 1:
+            os.kill(os.getpid(), signal.SIGINT)
+
+    many_units = {"nx": 400, "ny": 400, "dx": list(range(3, 40))}
+    with pytest.raises(KeyboardInterrupt):
+        raftmere.scan(many_units, threads=1, progress=interrupt_once_under_way)
+    assert seen[-1] < len(many_units["dx"])
