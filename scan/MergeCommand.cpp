@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/ExitStatus.h"
+#include "core/Utf8Path.h"
 #include "scan/Checksum.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanDirectory.h"
@@ -44,7 +45,7 @@ struct ShardInput {
     std::optional<scan::JournalState> state;
 };
 
-std::string Quoted(const fs::path& path) { return cli::Quoted(path.string()); }
+std::string Quoted(const fs::path& path) { return cli::Quoted(Utf8FromPath(path)); }
 
 ShardInput ReadShardHeader(const fs::path& directory) {
     if (!scan::ScanJournal::Exists(directory)) {
@@ -182,12 +183,12 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
         std::vector<std::string> directories;
         constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"}};
         cli::WalkArguments(
-            arguments, kOptions, [&](const cli::OptionForm&, std::string_view value) { out = value; },
+            arguments, kOptions, [&](const cli::OptionForm&, std::string_view value) { out = PathFromUtf8(value); },
             [&](std::string_view argument) { directories.emplace_back(argument); }, "merge");
         if (directories.empty()) throw cli::UsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
         if (out.empty()) throw cli::UsageError("merge needs --out DIR: the directory for the results.");
-        for (const std::string& directory : directories) inputs.push_back(ReadShardHeader(directory));
-        grid = ParseScanGrid(inputs.front().gridText, (inputs.front().directory / kGridCopy).string());
+        for (const std::string& directory : directories) inputs.push_back(ReadShardHeader(PathFromUtf8(directory)));
+        grid = ParseScanGrid(inputs.front().gridText, Utf8FromPath(inputs.front().directory / kGridCopy));
         const std::vector<std::string> problems = CheckShards(inputs, *grid);
         if (!problems.empty()) throw MergeRefused(problems);
         CheckMergeOut(out, grid->text);

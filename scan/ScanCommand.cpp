@@ -3,9 +3,11 @@
 #include "cli/Arguments.h"
 #include "cli/ExitStatus.h"
 #include "cli/StopSignals.h"
+#include "core/Utf8Path.h"
 #include "scan/LocalScan.h"
 #include "scan/MpiScan.h"
 #include "scan/Checksum.h"
+#include "scan/ProcessFacts.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanDirectory.h"
 #include "scan/ScanTables.h"
@@ -15,17 +17,16 @@
 #include "scan/ScanJournal.h"
 #include "scan/ScanOutputs.h"
 #include "scan/ScanPlan.h"
+#include "scan/ScanPlots.h"
 #include "scan/ScanProgress.h"
 #include "scan/UnitQueue.h"
 
 #include <algorithm>
 #include <chrono>
-#include <sys/resource.h>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <thread>
-#include <unistd.h>
 
 namespace scan {
 
@@ -79,7 +80,7 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     cli::WalkArguments(
         arguments, kOptions,
         [&](const cli::OptionForm& option, std::string_view value) {
-            if (option.name == "--out") options.out = value;
+            if (option.name == "--out") options.out = PathFromUtf8(value);
             else if (option.name == "--shard") options.shard = ParseShard(std::string(value)), shardGiven = true;
             else if (option.name == "--shard-index") shardIndex = cli::ParseCount(option.name, value, 0, 999'999);
             else if (option.name == "--shard-count") shardCount = cli::ParseCount(option.name, value, 1, 1'000'000);
@@ -181,11 +182,11 @@ void CheckOutDirectory(const ScanOptions& options, const ScanGrid& grid) {
     const scan::OutDirectory found = scan::InspectOutDirectory(out);
     if (!found.holdsJournal) {
         if (found.entries.empty()) return;
-        throw cli::UsageError("--out \"" + out.string() + "\" holds files that are not of this scan (" +
+        throw cli::UsageError("--out \"" + Utf8FromPath(out) + "\" holds files that are not of this scan (" +
                              scan::ListNames(found.entries) + "); give a new or empty directory.");
     }
     if (!options.resume) {
-        throw cli::UsageError("\"" + out.string() + "\" already holds a scan (" + scan::ScanJournal::kFileName +
+        throw cli::UsageError("\"" + Utf8FromPath(out) + "\" already holds a scan (" + scan::ScanJournal::kFileName +
                              "); add --resume to continue it, or choose another directory.");
     }
     std::optional<scan::JournalHeader> header;
@@ -200,26 +201,25 @@ void CheckOutDirectory(const ScanOptions& options, const ScanGrid& grid) {
         copied = Fingerprint(ReadGridText(out / kGridCopy));
     }
     if ((header && header->fingerprint != fingerprint) || (!copied.empty() && copied != fingerprint)) {
-        throw cli::UsageError("--resume: \"" + out.string() + "\" holds a scan of another grid (its " + kGridCopy +
+        throw cli::UsageError("--resume: \"" + Utf8FromPath(out) + "\" holds a scan of another grid (its " + kGridCopy +
                              " differs from \"" + options.gridPath + "\").");
     }
     if (header && (header->shard.index != options.shard.index || header->shard.count != options.shard.count)) {
-        throw cli::UsageError("--resume: \"" + out.string() + "\" holds shard " + ShardText(header->shard) +
+        throw cli::UsageError("--resume: \"" + Utf8FromPath(out) + "\" holds shard " + ShardText(header->shard) +
                              ", not " + ShardText(options.shard) + ".");
     }
 }
 
 // "done: ..." what was written where, the units, wall and processor time.
-std::string ClosingLine(const ScanOptions& options, const ScanRunInfo& info) {
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const double processor = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+std::string ClosingLine(const ScanOptions& options, const ScanGrid& grid, const ScanRunInfo& info) {
+    const double processor = ProcessorSeconds();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - options.started).count();
     const std::string written = options.shard.count == 1
-                                    ? "runs.csv, summary.csv, plots/ and manifest.toml"
+                                    ? CanDrawScanPlots() && grid.SetCount() <= kMostPlottedSets
+                                          ? "runs.csv, summary.csv, plots/ and manifest.toml"
+                                          : "runs.csv, summary.csv and manifest.toml"
                                     : "shard " + ShardText(options.shard) + " (merge the shards for the tables)";
-    return "done: " + written + " in \"" + options.out.string() + "\"; " + std::to_string(info.unitsFinished) + " of " +
+    return "done: " + written + " in \"" + Utf8FromPath(options.out) + "\"; " + std::to_string(info.unitsFinished) + " of " +
            std::to_string(info.unitsTotal) + " units, " + scan::DurationText(wall) + " wall, " +
            scan::DurationText(processor) + " processor time" + (info.processes > 1 ? " on rank 0" : "") + ".";
 }
@@ -251,7 +251,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& ses
         state = scan::ScanJournal::Read(options.out, grid, header, store);
         if (state.problemCount > 0) {
             PrintScanError(std::to_string(state.problemCount) + " record" + (state.problemCount == 1 ? "" : "s") +
-                           " of \"" + (options.out / scan::ScanJournal::kFileName).string() +
+                           " of \"" + Utf8FromPath(options.out / scan::ScanJournal::kFileName) +
                            "\" cannot be believed; their units run again:");
             for (const std::string& problem : state.problems) PrintScanDetail(problem);
             if (state.problemCount > static_cast<std::int64_t>(state.problems.size())) {
@@ -264,7 +264,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& ses
     UnitQueue queue(options.shard, units, state.finished);
     const auto keptMessage = [&] {
         return std::to_string(collector.Done().Count()) + " of " + std::to_string(info.unitsTotal) +
-               " units are finished and kept in \"" + options.out.string() + "\"";
+               " units are finished and kept in \"" + Utf8FromPath(options.out) + "\"";
     };
     try {
         if (session.Distributed()) {
@@ -301,11 +301,11 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, const MpiSession& ses
         WriteScanManifest(options.out, grid, info);
     } catch (const std::exception& error) {
         PrintScanError(error.what());
-        PrintScanError("the tables were not written, but every unit is kept in \"" + options.out.string() +
+        PrintScanError("the tables were not written, but every unit is kept in \"" + Utf8FromPath(options.out) +
                        "\"; once the cause is mended, run the same command with --resume to write them.");
         return cli::kExitFailed;
     }
-    PrintScanError(ClosingLine(options, info));
+    PrintScanError(ClosingLine(options, grid, info));
     if (!info.failures.empty()) {
         PrintScanError(std::to_string(info.failures.size()) + " of " + std::to_string(info.unitsTotal) +
                    " units failed (listed above and in manifest.toml); the results hold the others. "

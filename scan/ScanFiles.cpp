@@ -1,11 +1,12 @@
 #include "scan/ScanFiles.h"
 
 #include "core/ReplacingFile.h"
+#include "core/Utf8Path.h"
 
 namespace scan {
 
 void WriteOutputFile(const std::filesystem::path& path, std::string_view bytes) {
-    ReplacingFile file(path.string(), "scan result");
+    ReplacingFile file(Utf8FromPath(path), "scan result");
     file.Write(bytes);
     file.Commit();
 }

@@ -3,15 +3,11 @@
 #include "core/ParameterLimits.h"
 #include "format/PrintfFormat.h"
 #include "core/SeedRule.h"
+#include "core/Utf8Path.h"
+#include "scan/RegularFileText.h"
 #include "scan/ScanFiles.h"
 
 #include <toml++/toml.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -563,32 +559,15 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
 }
 
 std::string ReadGridText(const std::filesystem::path& path) {
-    // Non-blocking, so that a FIFO given as the grid is refused instead of waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw GridError({"\"" + path.string() + "\" cannot be read: " + std::strerror(errno) + "."});
-    struct stat status {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    std::string text;
-    bool failed = false;
-    if (regular) {
-        char buffer[65536];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                failed = true;
-                break;
-            }
-            text.append(buffer, static_cast<std::size_t>(n));
-            if (text.size() > kMaxGridBytes) break;
-        }
+    try {
+        return ReadRegularFileText(path, kMaxGridBytes);
+    } catch (const NotRegularFileError&) {
+        throw GridError({"\"" + Utf8FromPath(path) + "\" is not a regular file; give a grid file (TOML text)."});
+    } catch (const std::runtime_error& error) {
+        throw GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.what() + "."});
     }
-    const int error = errno;
-    ::close(fd);
-    if (!regular) throw GridError({"\"" + path.string() + "\" is not a regular file; give a grid file (TOML text)."});
-    if (failed) throw GridError({"\"" + path.string() + "\" cannot be read: " + std::strerror(error) + "."});
-    return text;
 }
 
-ScanGrid ReadScanGrid(const std::string& path) { return ParseScanGrid(ReadGridText(path), path); }
+ScanGrid ReadScanGrid(const std::string& path) { return ParseScanGrid(ReadGridText(PathFromUtf8(path)), path); }
 
 }  // namespace scan

@@ -3,15 +3,15 @@
 #include "scan/Checksum.h"
 #include "scan/UnitStore.h"
 #include "format/PrintfFormat.h"
+#include "core/Utf8Path.h"
 
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace scan {
 
@@ -75,13 +75,10 @@ std::optional<JournalHeader> ParseHeader(std::string_view line) {
 // Reads a file line by line without holding more than a short line.
 class LineReader {
 public:
-    explicit LineReader(const fs::path& path) : m_File(std::fopen(path.c_str(), "rb")) {
-        if (!m_File) throw std::runtime_error("The scan record \"" + path.string() + "\" cannot be read: " +
+    explicit LineReader(const fs::path& path) : m_File(path, std::ios::binary) {
+        if (!m_File) throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" cannot be read: " +
                                               std::strerror(errno) + ".");
     }
-    ~LineReader() { std::fclose(m_File); }
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
 
     // The next whole line (without its line feed); `tooLong` when it had more than kLongestLine
     // bytes (only the start is kept). False at the end, where a last line without its line feed
@@ -89,7 +86,8 @@ public:
     bool Next(std::string& line, bool& tooLong) {
         line.clear();
         tooLong = false;
-        for (int c; (c = std::getc(m_File)) != EOF;) {
+        std::streambuf& in = *m_File.rdbuf();
+        for (int c; (c = in.sbumpc()) != std::char_traits<char>::eof();) {
             if (c == '\n') return true;
             if (line.size() < kLongestLine) line += static_cast<char>(c);
             else tooLong = true;
@@ -98,7 +96,7 @@ public:
     }
 
 private:
-    std::FILE* m_File;
+    std::ifstream m_File;
 };
 
 // Why a record line is not believed, or empty; `unit` and `checksum` are set when it is.
@@ -148,7 +146,7 @@ std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) 
     } else if (auto header = tooLong ? std::nullopt : ParseHeader(line)) {
         return header;
     }
-    throw std::runtime_error("\"" + path.string() + "\" is not the record of a raftmere-sim scan, or its first line "
+    throw std::runtime_error("\"" + Utf8FromPath(path) + "\" is not the record of a raftmere-sim scan, or its first line "
                              "is damaged.");
 }
 
@@ -175,8 +173,11 @@ JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, 
 
 ScanJournal::ScanJournal(const fs::path& directory, const JournalHeader& header)
     : m_Path(directory / kFileName), m_LastSync(NowMs()) {
-    m_Fd = FileDescriptor(::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!m_Fd.IsOpen()) Fail("cannot be created");
+    try {
+        m_File.emplace(m_Path, JournalFile::Mode::CreateNew);
+    } catch (const JournalFileError& error) {
+        Fail(error);
+    }
     Write(JournalHeaderLine(header));
     Sync();
 }
@@ -185,9 +186,11 @@ ScanJournal::ScanJournal(const fs::path& directory, const JournalHeader& header,
                          const JournalState& state, const UnitStore& store)
     : m_Path(directory / kFileName), m_LastSync(NowMs()) {
     // Written beside and renamed over the old one, so that a crash leaves one or the other whole.
-    const fs::path fresh = directory / (std::string(kFileName) + ".new");
-    m_Fd = FileDescriptor(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!m_Fd.IsOpen()) Fail("cannot be written anew");
+    try {
+        m_File.emplace(directory / (std::string(kFileName) + ".new"), JournalFile::Mode::Replace);
+    } catch (const JournalFileError& error) {
+        Fail(error);
+    }
     std::string text = JournalHeaderLine(header);
     for (std::int64_t unit = header.shard.index - 1; unit < units; unit += header.shard.count) {
         if (!state.finished.Has(unit)) continue;
@@ -199,15 +202,18 @@ ScanJournal::ScanJournal(const fs::path& directory, const JournalHeader& header,
     }
     Write(text);
     Sync();
-    if (::rename(fresh.c_str(), m_Path.c_str()) != 0) Fail("cannot be put in place");
+    try {
+        m_File->MoveTo(m_Path);
+    } catch (const JournalFileError& error) {
+        Fail(error);
+    }
 }
 
 void ScanJournal::Write(const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(m_Fd.Get(), text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail("cannot be written");
-        done += static_cast<std::size_t>(n);
+    try {
+        m_File->Append(text);
+    } catch (const JournalFileError& error) {
+        Fail(error);
     }
 }
 
@@ -218,12 +224,17 @@ void ScanJournal::Append(std::int64_t unit, std::uint64_t checksum) {
 bool ScanJournal::SyncDue() const { return NowMs() - m_LastSync >= 1000; }
 
 void ScanJournal::Sync() {
-    if (::fdatasync(m_Fd.Get()) != 0) Fail("cannot be written to disk");
+    try {
+        m_File->Sync();
+    } catch (const JournalFileError& error) {
+        Fail(error);
+    }
     m_LastSync = NowMs();
 }
 
-void ScanJournal::Fail(const char* what) const {
-    throw std::runtime_error("The scan record \"" + m_Path.string() + "\" " + what + ": " + std::strerror(errno) + ".");
+void ScanJournal::Fail(const JournalFileError& error) const {
+    throw std::runtime_error("The scan record \"" + Utf8FromPath(m_Path) + "\" cannot be " + error.Failed() + ": " +
+                             error.Reason() + ".");
 }
 
 }  // namespace scan

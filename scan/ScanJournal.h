@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileDescriptor.h"
+#include "scan/JournalFile.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanUnits.h"
 
@@ -83,10 +83,10 @@ public:
 
 private:
     void Write(const std::string& text);
-    [[noreturn]] void Fail(const char* what) const;
+    [[noreturn]] void Fail(const JournalFileError& error) const;
 
     std::filesystem::path m_Path;
-    FileDescriptor m_Fd;
+    std::optional<JournalFile> m_File;
     std::int64_t m_LastSync = 0;  // steady clock, milliseconds
 };
 

@@ -1,21 +1,19 @@
 #include "scan/ScanOutputs.h"
 #include "RaftmereVersion.h"
 
-#include "plot/CurvePlot.h"
-#include "scan/ScanFiles.h"
-#include "format/PrintfFormat.h"
-#include "scan/ScanTables.h"
 #include "core/ReplacingFile.h"
+#include "core/Utf8Path.h"
+#include "format/PrintfFormat.h"
+#include "scan/ProcessFacts.h"
+#include "scan/ScanArguments.h"
+#include "scan/ScanFiles.h"
+#include "scan/ScanPlots.h"
+#include "scan/ScanTables.h"
 
 #include <toml++/toml.h>
 
-#include <QBuffer>
-#include <QGuiApplication>
-
-#include <ctime>
-#include <unistd.h>
+#include <chrono>
 #include <optional>
-#include <stdexcept>
 
 namespace scan {
 
@@ -23,58 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
-    const std::string values = grid.VaryingValues(set);
-    return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
-}
-
-// One summarized value against Xc, one curve per set.
-struct PlottedQuantity {
-    const char* name;  // of the files, and of the value (SummarizedValues)
-    const char* title;
-    const char* yLabel;
-};
-constexpr PlottedQuantity kLoShare{"mXLo", "Molecules in Lo against composition (mean, 95 % band)",
-                                   "mXLo (% of molecules in Lo)"};
-constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume against composition (mean, 95 % band)",
-                                  "AveMolVol (nm^3/molecule)"};
-constexpr PlottedQuantity kLargestShare{"largest_share",
-                                        "Largest Lo domain's share of the lattice against composition (mean, 95 % band)",
-                                        "largest_share (% of lattice points)"};
-
-plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, const PlottedQuantity& quantity) {
-    const std::size_t value = SummarizedValueIndex(grid, quantity.name);
-    plot::CurvePlot plot;
-    plot.title = quantity.title;
-    plot.xLabel = "Xc (cholesterol mole fraction)";
-    plot.yLabel = quantity.yLabel;
-    for (const SetSummary& summary : summaries) {
-        plot::PlotCurve curve;
-        curve.label = CurveLabel(grid, summary.set);
-        for (const CompositionSummary& c : summary.compositions) {
-            const SampleSummary& s = c.values[value];
-            curve.x.push_back(c.xc);
-            curve.y.push_back(s.mean);
-            curve.low.push_back(s.ciLow);
-            curve.high.push_back(s.ciHigh);
-        }
-        plot.curves.push_back(std::move(curve));
-    }
-    return plot;
-}
-
-void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries,
-               const PlottedQuantity& quantity) {
-    const plot::CurvePlot curves = PlotOf(grid, summaries, quantity);
-    const std::string name = quantity.name;
-    const QByteArray svg = plot::RenderCurvePlotSvg(curves);
-    WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    plot::RenderCurvePlotImage(curves).save(&buffer, "PNG");
-    WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-}
+constexpr const char* kPlotsNotMade =
+    "plots were not made: this raftmere-sim was built without Qt, which draws them; runs.csv and summary.csv hold "
+    "every value";
 
 // A TOML basic string.
 std::string Quoted(const std::string& text) {
@@ -97,8 +46,8 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const UnitRowSource& source) {
-    ReplacingFile runs((directory / "runs.csv").string(), "scan result");
-    ReplacingFile summary((directory / "summary.csv").string(), "scan result");
+    ReplacingFile runs(Utf8FromPath(directory / "runs.csv"), "scan result");
+    ReplacingFile summary(Utf8FromPath(directory / "summary.csv"), "scan result");
     TableWriter writer(grid, [&](const std::string& text) { runs.Write(text); },
                        [&](const std::string& text) { summary.Write(text); });
     const bool plotted = grid.SetCount() <= kMostPlottedSets;
@@ -109,14 +58,13 @@ void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const Uni
     }
     ReplacingFile::CommitTogether({&runs, &summary});
     if (!plotted) return;
-    if (!QGuiApplication::instance()) {
-        throw std::logic_error("the plots of a scan need a Qt application (plot::OffscreenApplication) to draw text.");
+    if (!CanDrawScanPlots()) {
+        PrintScanError(kPlotsNotMade);
+        return;
     }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
-    WritePlot(plots, grid, summaries, kLoShare);
-    WritePlot(plots, grid, summaries, kVolume);
-    if (grid.domains) WritePlot(plots, grid, summaries, kLargestShare);
+    WriteScanPlots(plots, grid, summaries);
 }
 
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
@@ -125,9 +73,7 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
     text += "build = \"" RAFTMERE_BUILD_ID "\"\n";
     text += "command = " + Quoted(info.command) + "\n";
     text += "command_line = " + Quoted(info.commandLine) + "\n";
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    text += "host = " + Quoted(host) + "\n";
+    text += "host = " + Quoted(HostName()) + "\n";
     text += std::string("generator = \"") + (grid.generator == PlacementGenerator::Pcg64 ? "pcg64" : "original") + "\"\n";
     if (grid.generator == PlacementGenerator::Pcg64) text += "seed = " + std::to_string(grid.seed) + "\n";
     text += std::string("mode = \"") + (grid.PictureMode() ? "picture" : "sweep") + "\"\n";
@@ -148,6 +94,7 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
     text += "failed_units = [";
     for (std::size_t i = 0; i < info.failures.size(); ++i) text += (i ? ",\n  " : "\n  ") + Quoted(info.failures[i]);
     text += info.failures.empty() ? "]\n" : ",\n]\n";
+    if (!CanDrawScanPlots()) text += "plots = " + Quoted(kPlotsNotMade) + "\n";
     text += "grid = " + Quoted(grid.text) + "\n";
     for (std::size_t w = 0; w < info.loads.size(); ++w) {
         const WorkerLoad& load = info.loads[w];
@@ -165,7 +112,7 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
 }
 
 MergedShard ReadShardManifest(const fs::path& directory, const std::string& shard) {
-    MergedShard merged{shard, directory.string(), {}, 0, 0};
+    MergedShard merged{shard, Utf8FromPath(directory), {}, 0, 0};
     try {
         const std::string text = ReadGridText(directory / "manifest.toml");
         const toml::table manifest = toml::parse(std::string_view(text), std::string_view("manifest.toml"));
@@ -195,12 +142,15 @@ std::string CommandLineText(const std::string& command, const std::vector<std::s
 }
 
 std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    using namespace std::chrono;
+    const sys_seconds now = floor<seconds>(system_clock::now());
+    const sys_days day = floor<days>(now);
+    const year_month_day date(day);
+    const hh_mm_ss time(now - day);
+    return FormatPrintf("%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                        static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                        static_cast<int>(time.seconds().count()));
 }
 
 }  // namespace scan

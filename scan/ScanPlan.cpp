@@ -1,5 +1,6 @@
 #include "scan/ScanPlan.h"
 
+#include "core/Utf8Path.h"
 #include "format/PrintfFormat.h"
 #include "scan/ScanOutputs.h"
 #include "scan/UnitRunner.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sys/statvfs.h>
 
 namespace fs = std::filesystem;
 
@@ -122,9 +122,9 @@ ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCos
     while (!error && !fs::exists(where, error) && where.has_parent_path() && where.parent_path() != where) {
         where = where.parent_path();
     }
-    struct statvfs space {};
-    if (!error && ::statvfs(where.c_str(), &space) == 0) {
-        plan.freeBytes = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+    if (!error) {
+        const fs::space_info space = fs::space(where, error);
+        if (!error) plan.freeBytes = static_cast<std::uint64_t>(space.available);
     }
     return plan;
 }
@@ -143,7 +143,7 @@ std::vector<std::string> DescribePlan(const ScanPlan& plan, const ScanGrid& grid
                     " unit" + (plan.parallel == 1 ? "" : "s") + " at once (measured here: " +
                     FormatPrintf("%.2g", plan.secondsPerComposition * 1e6) + " us a composition and " +
                     FormatPrintf("%.2g", plan.secondsPerPoint * 1e9) + " ns a lattice point)");
-    std::string disk = "disk: about " + BytesText(static_cast<double>(plan.DiskBytes())) + " in \"" + out.string() + "\" (";
+    std::string disk = "disk: about " + BytesText(static_cast<double>(plan.DiskBytes())) + " in \"" + Utf8FromPath(out) + "\" (";
     if (plan.tableBytes > 0) disk += "tables and plots " + BytesText(static_cast<double>(plan.tableBytes)) + ", ";
     disk += "unit results " + BytesText(static_cast<double>(plan.storeBytes)) + ", journal " +
             BytesText(static_cast<double>(plan.journalBytes)) + ")";

@@ -1,15 +1,13 @@
 #include "scan/UnitStore.h"
 
+#include "core/Utf8Path.h"
 #include "scan/Checksum.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -41,33 +39,6 @@ std::string Header(const std::string& fingerprint, Shard shard, std::int64_t row
     return header;
 }
 
-bool WriteAll(int fd, const void* bytes, std::size_t size, std::uint64_t offset) {
-    const auto* p = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return true;
-}
-
-// Bytes read; fewer than `size` at the end of the file (a slot never written reads as zeros
-// inside the file, and as missing beyond it).
-std::size_t ReadAll(int fd, void* bytes, std::size_t size, std::uint64_t offset) {
-    auto* p = static_cast<char*>(bytes);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, p + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
 // "40 Lo points, 12 of them cholesterol", and with domains "in 3 domains, the largest of 30 points, ..."
 std::string RowText(const StoredRow& row, bool domains) {
     std::string text = std::to_string(row.nLo) + " Lo points, " + std::to_string(row.mLoChol) + " of them cholesterol";
@@ -88,20 +59,23 @@ UnitStore::UnitStore(const fs::path& directory, const ScanGrid& grid, const std:
                      Mode mode)
     : m_Grid(grid), m_Shard(shard), m_Path(directory / kFileName), m_Rows(RowsPerUnit(grid)),
       m_RowBytes(StoredRowBytes(grid)), m_SlotBytes(sizeof(SlotSeal) + static_cast<std::uint64_t>(m_Rows) * m_RowBytes) {
-    const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Create ? O_RDWR | O_CREAT | O_EXCL : O_RDWR | O_CREAT;
-    m_Fd = FileDescriptor(::open(m_Path.c_str(), flags | O_CLOEXEC, 0644));
-    if (!m_Fd.IsOpen()) Fail("cannot be opened");
-    struct stat status {};
-    if (::fstat(m_Fd.Get(), &status) != 0) Fail("cannot be read");
-    if (!S_ISREG(status.st_mode)) throw std::runtime_error("\"" + m_Path.string() + "\" is not a regular file.");
+    try {
+        m_File.emplace(m_Path, mode == Mode::Read     ? StoreFile::Mode::Read
+                               : mode == Mode::Create ? StoreFile::Mode::Create
+                                                      : StoreFile::Mode::Update);
+    } catch (const StoreFileNotRegular&) {
+        throw std::runtime_error("\"" + Utf8FromPath(m_Path) + "\" is not a regular file.");
+    } catch (const StoreFileError& error) {
+        Fail(error);
+    }
     const std::string expected = Header(fingerprint, shard, m_Rows, m_RowBytes);
-    if (status.st_size == 0 && mode != Mode::Read) {
-        if (!WriteAll(m_Fd.Get(), expected.data(), expected.size(), 0)) Fail("cannot be written");
+    if (Guarded([&] { return m_File->Size(); }) == 0 && mode != Mode::Read) {
+        Guarded([&] { m_File->WriteAt(expected.data(), expected.size(), 0); });
         return;
     }
     std::string header(kHeaderBytes, '\0');
-    if (ReadAll(m_Fd.Get(), header.data(), header.size(), 0) != header.size() || header != expected) {
-        throw std::runtime_error("\"" + m_Path.string() + "\" does not hold the results of this scan (its header "
+    if (m_File->ReadAt(header.data(), header.size(), 0) != header.size() || header != expected) {
+        throw std::runtime_error("\"" + Utf8FromPath(m_Path) + "\" does not hold the results of this scan (its header "
                                  "names another grid, shard or size).");
     }
 }
@@ -110,8 +84,9 @@ std::uint64_t UnitStore::Offset(std::int64_t unit) const {
     return kHeaderBytes + static_cast<std::uint64_t>(m_Shard.PlaceOf(unit)) * m_SlotBytes;
 }
 
-void UnitStore::Fail(const char* what) const {
-    throw std::runtime_error("The scan's results \"" + m_Path.string() + "\" " + what + ": " + std::strerror(errno) + ".");
+void UnitStore::Fail(const StoreFileError& error) const {
+    throw std::runtime_error("The scan's results \"" + Utf8FromPath(m_Path) + "\" " + error.Failed() + ": " +
+                             error.Reason() + ".");
 }
 
 void UnitStore::WriteRows(std::int64_t unit, std::int64_t firstRow, std::span<const StoredRow> rows) {
@@ -121,7 +96,7 @@ void UnitStore::WriteRows(std::int64_t unit, std::int64_t firstRow, std::span<co
     std::vector<char> bytes(rows.size() * m_RowBytes);
     for (std::size_t i = 0; i < rows.size(); ++i) std::memcpy(bytes.data() + i * m_RowBytes, &rows[i], m_RowBytes);
     const std::uint64_t offset = Offset(unit) + sizeof(SlotSeal) + static_cast<std::uint64_t>(firstRow) * m_RowBytes;
-    if (!WriteAll(m_Fd.Get(), bytes.data(), bytes.size(), offset)) Fail("cannot be written");
+    Guarded([&] { m_File->WriteAt(bytes.data(), bytes.size(), offset); });
 }
 
 std::string UnitStore::ReadRows(std::int64_t unit, std::uint64_t& checksum,
@@ -135,7 +110,7 @@ std::string UnitStore::ReadRows(std::int64_t unit, std::uint64_t& checksum,
         const auto count = static_cast<std::size_t>(std::min(kChunkRows, m_Rows - first));
         const std::size_t bytes = count * m_RowBytes;
         const std::uint64_t offset = Offset(unit) + sizeof(SlotSeal) + static_cast<std::uint64_t>(first) * m_RowBytes;
-        if (ReadAll(m_Fd.Get(), chunk.data(), bytes, offset) != bytes) return "its results in " + std::string(kFileName) + " are cut short";
+        if (m_File->ReadAt(chunk.data(), bytes, offset) != bytes) return "its results in " + std::string(kFileName) + " are cut short";
         sum.Add(chunk.data(), bytes);
         for (std::size_t i = 0; i < count; ++i) {
             StoredRow stored;
@@ -155,17 +130,17 @@ std::uint64_t UnitStore::Seal(std::int64_t unit) {
     std::uint64_t checksum = 0;
     const std::string problem = ReadRows(unit, checksum, nullptr);
     if (!problem.empty()) {
-        throw std::runtime_error("The scan's results \"" + m_Path.string() + "\" lost unit " + std::to_string(unit) +
+        throw std::runtime_error("The scan's results \"" + Utf8FromPath(m_Path) + "\" lost unit " + std::to_string(unit) +
                                  ": " + problem + ".");
     }
     const SlotSeal seal{kSealMark, 0, unit, checksum};
-    if (!WriteAll(m_Fd.Get(), &seal, sizeof seal, Offset(unit))) Fail("cannot be written");
+    Guarded([&] { m_File->WriteAt(&seal, sizeof seal, Offset(unit)); });
     return checksum;
 }
 
 std::string UnitStore::Check(std::int64_t unit, std::uint64_t checksum) const {
     SlotSeal seal;
-    if (ReadAll(m_Fd.Get(), &seal, sizeof seal, Offset(unit)) != sizeof seal || seal.mark != kSealMark) {
+    if (m_File->ReadAt(&seal, sizeof seal, Offset(unit)) != sizeof seal || seal.mark != kSealMark) {
         return "its results are not in " + std::string(kFileName);
     }
     if (seal.unit != unit) return "its place in " + std::string(kFileName) + " holds unit " + std::to_string(seal.unit);
@@ -179,7 +154,10 @@ std::string UnitStore::Check(std::int64_t unit, std::uint64_t checksum) const {
 
 std::uint64_t UnitStore::SealedChecksum(std::int64_t unit) const {
     SlotSeal seal;
-    if (ReadAll(m_Fd.Get(), &seal, sizeof seal, Offset(unit)) != sizeof seal) Fail("cannot be read");
+    if (m_File->ReadAt(&seal, sizeof seal, Offset(unit)) != sizeof seal) {
+        throw std::runtime_error("The scan's results \"" + Utf8FromPath(m_Path) + "\" cannot be read: unit " +
+                                 std::to_string(unit) + " is cut short.");
+    }
     return seal.checksum;
 }
 
@@ -187,7 +165,7 @@ void UnitStore::ForEachRow(std::int64_t unit, const std::function<void(const Uni
     SlotSeal seal;
     std::uint64_t checksum = 0;
     std::string problem;
-    if (ReadAll(m_Fd.Get(), &seal, sizeof seal, Offset(unit)) != sizeof seal || seal.mark != kSealMark || seal.unit != unit) {
+    if (m_File->ReadAt(&seal, sizeof seal, Offset(unit)) != sizeof seal || seal.mark != kSealMark || seal.unit != unit) {
         problem = "it is not sealed";
     } else {
         problem = ReadRows(unit, checksum, &row);
@@ -195,13 +173,13 @@ void UnitStore::ForEachRow(std::int64_t unit, const std::function<void(const Uni
     }
     // Thrown before the tables are put in place, so a table never holds rows that changed.
     if (!problem.empty()) {
-        throw std::runtime_error("The scan's results \"" + m_Path.string() + "\" changed while being read: unit " +
+        throw std::runtime_error("The scan's results \"" + Utf8FromPath(m_Path) + "\" changed while being read: unit " +
                                  std::to_string(unit) + ": " + problem + ". Run the same command with --resume.");
     }
 }
 
 void UnitStore::Sync() {
-    if (::fdatasync(m_Fd.Get()) != 0) Fail("cannot be written to disk");
+    Guarded([&] { m_File->Sync(); });
 }
 
 }  // namespace scan

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/FileDescriptor.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanUnits.h"
+#include "scan/StoreFile.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -51,7 +52,16 @@ private:
     // Reads the slot's rows in chunks, checking each; returns the checksum, or a reason.
     std::string ReadRows(std::int64_t unit, std::uint64_t& checksum,
                          const std::function<void(const UnitRow&)>* row) const;
-    [[noreturn]] void Fail(const char* what) const;
+    [[noreturn]] void Fail(const StoreFileError& error) const;
+    // Runs a use of the file, its StoreFileError turned into the error that names the file.
+    template <typename Use>
+    auto Guarded(Use use) const {
+        try {
+            return use();
+        } catch (const StoreFileError& error) {
+            Fail(error);
+        }
+    }
 
     const ScanGrid& m_Grid;
     Shard m_Shard;
@@ -59,7 +69,7 @@ private:
     std::int64_t m_Rows;
     std::size_t m_RowBytes;  // of each row in the file
     std::uint64_t m_SlotBytes;
-    FileDescriptor m_Fd;
+    std::optional<StoreFile> m_File;
 };
 
 // Bytes a store of `units` units of `grid` takes at most.

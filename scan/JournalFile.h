@@ -1,0 +1,56 @@
+#pragma once
+
+#ifndef _WIN32
+#include "core/FileDescriptor.h"
+#endif
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The file of a scan's journal, written record by record and synced to disk when the scan asks.
+// One source per system (JournalFilePosix.cpp, JournalFileWindows.cpp). The scan's directory is
+// held by DirectoryClaim, so the journal itself takes no lock.
+class JournalFile {
+public:
+    enum class Mode {
+        CreateNew,  // fails when the file is there
+        Replace,    // a new empty file, in place of one there
+    };
+
+    // Throws JournalFileError.
+    JournalFile(const std::filesystem::path& path, Mode mode);
+    ~JournalFile();
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // Writes all of `bytes` at the end.
+    void Append(std::string_view bytes);
+    // Puts what was written on the disk.
+    void Sync();
+    // Gives the open file the name `path`, in place of a file there (both in one folder).
+    void MoveTo(const std::filesystem::path& path);
+
+private:
+#ifdef _WIN32
+    void* m_Handle = nullptr;
+#else
+    FileDescriptor m_Fd;  // closed on every path out, the constructor's included
+#endif
+    std::filesystem::path m_Path;
+};
+
+// What failed ("written", "synced") and the system's reason ("No space left on device").
+class JournalFileError : public std::runtime_error {
+public:
+    JournalFileError(std::string failed, std::string reason)
+        : std::runtime_error(failed + ": " + reason), m_Failed(std::move(failed)), m_Reason(std::move(reason)) {}
+    const std::string& Failed() const { return m_Failed; }
+    const std::string& Reason() const { return m_Reason; }
+
+private:
+    std::string m_Failed;
+    std::string m_Reason;
+};

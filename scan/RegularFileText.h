@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace scan {
+
+// The text of a regular file, read without waiting: a FIFO, a device (/dev/zero, NUL, CON) or a
+// directory is refused, never waited on or read without end. At most `limit` + 1 bytes are read,
+// so that a caller can tell a file longer than `limit`. One source per system
+// (RegularFileTextPosix.cpp opens without blocking and asks fstat; RegularFileTextWindows.cpp asks
+// GetFileType and the file's attributes).
+// Throws NotRegularFileError, or std::runtime_error with the system's reason ("No such file or
+// directory") when the file cannot be read.
+std::string ReadRegularFileText(const std::filesystem::path& path, std::size_t limit);
+
+class NotRegularFileError : public std::runtime_error {
+public:
+    NotRegularFileError() : std::runtime_error("not a regular file") {}
+};
+
+}  // namespace scan

@@ -1,0 +1,62 @@
+#include "scan/StoreFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace scan {
+
+namespace {
+
+[[noreturn]] void Fail(const char* failed) { throw StoreFileError(failed, std::strerror(errno)); }
+
+}  // namespace
+
+StoreFile::StoreFile(const std::filesystem::path& path, Mode mode) {
+    const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Create ? O_RDWR | O_CREAT | O_EXCL : O_RDWR | O_CREAT;
+    m_Fd = FileDescriptor(::open(path.c_str(), flags | O_CLOEXEC, 0644));
+    if (!m_Fd.IsOpen()) Fail("cannot be opened");
+    struct stat status {};
+    if (::fstat(m_Fd.Get(), &status) != 0) Fail("cannot be read");
+    if (!S_ISREG(status.st_mode)) throw StoreFileNotRegular();
+}
+
+StoreFile::~StoreFile() = default;
+
+std::uint64_t StoreFile::Size() const {
+    struct stat status {};
+    if (::fstat(m_Fd.Get(), &status) != 0) Fail("cannot be read");
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+void StoreFile::WriteAt(const void* bytes, std::size_t size, std::uint64_t offset) const {
+    const auto* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(m_Fd.Get(), p, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail("cannot be written");
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+}
+
+std::size_t StoreFile::ReadAt(void* bytes, std::size_t size, std::uint64_t offset) const {
+    auto* p = static_cast<char*>(bytes);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_Fd.Get(), p + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void StoreFile::Sync() const {
+    if (::fdatasync(m_Fd.Get()) != 0) Fail("cannot be written to disk");
+}
+
+}  // namespace scan
