@@ -8,8 +8,8 @@
 namespace scan {
 
 // The text of a regular file, read without waiting: a FIFO, a device (/dev/zero, NUL, CON) or a
-// directory is refused, never waited on or read without end. At most `limit` + 1 bytes are read,
-// so that a caller can tell a file longer than `limit`. One source per system
+// directory is refused, never waited on or read without end. Reading stops at the first chunk
+// past `limit` bytes, so that a caller can tell a longer file without reading all of it. One source per system
 // (RegularFileTextPosix.cpp opens without blocking and asks fstat; RegularFileTextWindows.cpp asks
 // GetFileType and the file's attributes).
 // Throws NotRegularFileError, or std::runtime_error with the system's reason ("No such file or

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <unistd.h>  // isatty, in MinGW too
 
 namespace scan {
 

@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fcntl.h>
-#include <unistd.h>
+#include <fstream>
 
 namespace {
 
@@ -67,10 +66,11 @@ JournalState ReadBack(const ScratchDirectory& dir, const ScanGrid& grid = Grid()
 }
 
 void PatchStore(const ScratchDirectory& dir, std::uint64_t offset, const void* bytes, std::size_t size) {
-    const int fd = ::open((dir / UnitStore::kFileName).c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, bytes, size, static_cast<off_t>(offset)), static_cast<ssize_t>(size));
-    ::close(fd);
+    std::fstream file(dir / UnitStore::kFileName, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(file.is_open());
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    ASSERT_TRUE(file.flush().good());
 }
 
 TEST(ScanJournalTest, FinishedUnitsReadBackRowByRowAsTheSimulationGaveThem) {
@@ -142,7 +142,7 @@ TEST(ScanJournalTest, ARecordThatLiesIsNotBelievedAndNamedWithItsLine) {
              PatchStore(d, header + 2 * slot, other.data(), other.size());
          }, "line 3: unit 2: its place in unit-results.bin holds unit 1"},
         {"results missing", [&](const ScratchDirectory& d, std::string&) {
-             ::truncate((d / UnitStore::kFileName).c_str(), static_cast<off_t>(header + 2 * slot + 30));
+             std::filesystem::resize_file(d / UnitStore::kFileName, header + 2 * slot + 30);
          }, "line 3: unit 2: its results in unit-results.bin are cut short"},
     };
     for (const Case& c : cases) {
@@ -239,30 +239,29 @@ TEST(ScanJournalTest, ACutLastLineIsNoRecordAndACutHeaderNoScanYet) {
 
 #ifdef _WIN32
 // Windows numbers no handles in a folder to count; a handle left open shows instead in that
-// the file cannot be removed while it lives (the journal shares reading and writing, not
+// the file cannot be removed while it lives (the store shares reading and writing, not
 // removal).
 bool Removable(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::remove(file, error) && !error;
 }
 
-// A journal refused after its file was opened (held by another scan, damaged) leaves no
-// handle open: a long-lived process would otherwise keep the file.
-TEST(ScanJournalTest, ARefusedJournalLeavesNoHandleOpen) {
+// A journal or store refused after its file was opened (one is there already, another scan's)
+// leaves no handle open: a long-lived process would otherwise keep the files.
+TEST(ScanJournalTest, ARefusedJournalOrStoreLeavesNoHandleOpen) {
     ScratchDirectory dir;
+    WriteScan(dir, {0});
     {
-        ScanJournal running(dir.Path(), "0123456789abcdef", Shard{1, 1}, false);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            EXPECT_THROW(ScanJournal(dir.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
-        }
-        EXPECT_FALSE(Removable(dir / ScanJournal::kFileName)) << "an open journal should keep its file";
+        UnitStore open(dir.Path(), Grid(), "0123456789abcdef", Shard{1, 1}, UnitStore::Mode::Read);
+        EXPECT_FALSE(Removable(dir / UnitStore::kFileName)) << "an open store should keep its file";
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_THROW(ScanJournal(dir.Path(), JournalHeader{"0123456789abcdef", Shard{1, 1}}), std::runtime_error);
+        EXPECT_THROW(UnitStore(dir.Path(), Grid(), "fedcba9876543210", Shard{1, 1}, UnitStore::Mode::Update),
+                     std::runtime_error);
     }
     EXPECT_TRUE(Removable(dir / ScanJournal::kFileName));
-
-    ScratchDirectory damaged;
-    WriteFile(damaged / ScanJournal::kFileName, "not a journal\n");
-    EXPECT_THROW(ScanJournal(damaged.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
-    EXPECT_TRUE(Removable(damaged / ScanJournal::kFileName));
+    EXPECT_TRUE(Removable(dir / UnitStore::kFileName));
 }
 #else
 std::size_t OpenDescriptorCount() {

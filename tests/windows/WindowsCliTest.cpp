@@ -223,7 +223,9 @@ TEST(WindowsCliTest, AScanWithoutQtWritesEveryTableAndSaysThatPlotsWereNotMade) 
     EXPECT_NE(result.err.find("raftmere-sim: " + notMade), std::string::npos) << result.err;
     const fs::path results = dir.Path() / PathFromUtf8(out);
     EXPECT_EQ(DirectoryEntries(results), (std::vector<std::string>{"finished-units.log", "grid.toml", "manifest.toml",
-                                                                   "runs.csv", "summary.csv"}));
+                                                                   "runs.csv", "summary.csv", "unit-results.bin"}));
+    EXPECT_NE(result.err.find("done: runs.csv, summary.csv and manifest.toml in \"" + out + "\""), std::string::npos)
+        << result.err;
     EXPECT_NE(ReadFile(results / "manifest.toml").find("plots = \"" + notMade), std::string::npos);
     EXPECT_EQ(SplitLines(ReadFile(results / "runs.csv")).size(), 1u + 2 * 2 * 51);
 }
@@ -237,10 +239,10 @@ TEST(WindowsCliTest, CtrlCStopsAScanWhichResumesToTheSameResults) {
         arguments.insert(arguments.end(), more);
         return arguments;
     };
-    // Ctrl+C once the first unit is recorded (the journal's three header lines, then units).
+    // Ctrl+C once the first unit is recorded (the journal's header line, then a line per unit).
     const CtrlC afterOneUnit{[&] {
         return fs::exists(dir / "stopped" / "finished-units.log") &&
-               SplitLines(ReadFile(dir / "stopped" / "finished-units.log")).size() > 3;
+               SplitLines(ReadFile(dir / "stopped" / "finished-units.log")).size() > 1;
     }};
     const ProgramResult stopped = RunSim(dir.Path(), with(scan, {"stopped"}), &afterOneUnit);
     ASSERT_EQ(stopped.exitCode, 130) << stopped.err;
