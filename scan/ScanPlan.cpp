@@ -3,6 +3,7 @@
 #include "core/Utf8Path.h"
 #include "format/PrintfFormat.h"
 #include "scan/ScanOutputs.h"
+#include "scan/ScanPlots.h"
 #include "scan/UnitRunner.h"
 #include "scan/UnitStore.h"
 
@@ -111,7 +112,7 @@ ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCos
         const double compositionsPerSet = grid.PictureMode() ? 1 : kSweepCompositionCount;
         double tableBytes = static_cast<double>(plan.compositions) * RowBytes(grid, false) +
                             static_cast<double>(plan.sets) * compositionsPerSet * RowBytes(grid, true);
-        if (plan.sets <= kMostPlottedSets) tableBytes += 2'000'000;
+        if (plan.sets <= kMostPlottedSets && CanDrawScanPlots()) tableBytes += 2'000'000;
         plan.tableBytes = static_cast<std::uint64_t>(tableBytes);
     }
     plan.storeBytes = UnitStoreBytes(grid, plan.units);
@@ -144,7 +145,7 @@ std::vector<std::string> DescribePlan(const ScanPlan& plan, const ScanGrid& grid
                     FormatPrintf("%.2g", plan.secondsPerComposition * 1e6) + " us a composition and " +
                     FormatPrintf("%.2g", plan.secondsPerPoint * 1e9) + " ns a lattice point)");
     std::string disk = "disk: about " + BytesText(static_cast<double>(plan.DiskBytes())) + " in \"" + Utf8FromPath(out) + "\" (";
-    if (plan.tableBytes > 0) disk += "tables and plots " + BytesText(static_cast<double>(plan.tableBytes)) + ", ";
+    if (plan.tableBytes > 0) disk += (CanDrawScanPlots() ? "tables and plots " : "tables ") + BytesText(static_cast<double>(plan.tableBytes)) + ", ";
     disk += "unit results " + BytesText(static_cast<double>(plan.storeBytes)) + ", journal " +
             BytesText(static_cast<double>(plan.journalBytes)) + ")";
     if (plan.freeBytes) disk += "; " + BytesText(static_cast<double>(*plan.freeBytes)) + " free";
