@@ -67,7 +67,7 @@ void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vecto
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    plot::RenderCurvePlotImage(plot).save(&buffer, "PNG");
+    plot::RenderCurvePlotImage(curves).save(&buffer, "PNG");
     WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
