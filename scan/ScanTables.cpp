@@ -10,7 +10,7 @@ namespace scan {
 
 namespace {
 
-std::string ParameterFields(const ScanGrid& grid, std::int64_t set) { return ParameterFields(grid.Set(set)); }
+std::string ParameterFields(const ScanGrid& grid, std::int64_t set) { return scan::ParameterFields(grid.Set(set)); }
 
 std::string SummaryFields(const SampleSummary& s) {
     std::string text = ",";

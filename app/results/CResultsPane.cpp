@@ -48,7 +48,7 @@ LookColours CurrentLook() {
 
 }  // namespace
 
-CResultsPane::CResultsPane(SessionResults& results) : m_Results(results), m_pPlotArea(new QWidget(this)) {
+CResultsPane::CResultsPane(SessionResults& results) : m_Results(results), m_pPlotArea(new ResultsPlotArea(this)) {
     m_pPlotArea->setMouseTracking(true);
     m_pPlotArea->setAttribute(Qt::WA_OpaquePaintEvent);
     m_pPlotArea->setMinimumSize(200, 220);

@@ -5,11 +5,21 @@
 #include "plot/CurvePlot.h"
 
 #include <QElapsedTimer>
+#include <QWidget>
 #include <QString>
 
 #include <vector>
 
 class QMenu;
+
+// The widget the pane's panels are drawn on: room for both panels and the legend at first.
+class ResultsPlotArea : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {480, 560}; }
+};
 
 // The pane "結果": mXLo and AveMolVol against Xc for every run of the session, one panel above
 // the other, drawn through plot/ in the colours and font of the look in force. The run under

@@ -55,7 +55,7 @@ plot::PlotStyle ResultsPlotStyle(const LookColours& colours, const QFont& font) 
     style.titlePixelSize = style.fontPixelSize + 1;
     style.leftMargin = style.fontPixelSize * 5.0;
     style.topMargin = style.fontPixelSize * 2.4;
-    style.bottomMargin = style.fontPixelSize * 3.6;
+    style.bottomMargin = style.fontPixelSize * 2.0 + 30;  // tick labels and the axis title
     style.legendGap = style.fontPixelSize;
     return style;
 }
