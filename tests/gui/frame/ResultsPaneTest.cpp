@@ -11,6 +11,7 @@
 #include "core/DataLines.h"
 #include "core/RandomGenerator.h"
 #include "core/RunSimulation.h"
+#include "format/PrintfFormat.h"
 #include "platform/bars/DockablePane.h"
 #include "platform/styles/VisualManager.h"
 #include "platform/styles/VisualManagerOffice2003.h"
@@ -145,6 +146,15 @@ void ResultsPaneTest::pointsAreTheDoublesOfTheDataFile() {
         // And the data file's line is the one these values make.
         QCOMPARE(lines[static_cast<int>(k) + 3] + u'\n', QString::fromStdString(FormatDataLine(run.results[k])));
     }
+
+    // Hovering a point shows its values; away from every point, nothing.
+    const QRectF area(Pane()->PlotArea()->rect());
+    const plot::PlotMapping mapping = plot::MapCurvePlot(plots[0], plot::StackedPlotArea(area, 0, 2), Pane()->Style());
+    const QString hover = Pane()->HoverText(mapping.ToPixel(expected[25].Xc, expected[25].mXLo).toPoint());
+    QVERIFY2(hover.contains(QStringLiteral("Xc = 0.250")) &&
+                 hover.contains(QString::fromStdString(FormatPrintf("mXLo = %.5f", expected[25].mXLo))),
+             qPrintable(hover));
+    QCOMPARE(Pane()->HoverText(QPoint(1, 1)), QString());
 
     // A picture adds its single point.
     View()->m_bDisplayImage = 1;
