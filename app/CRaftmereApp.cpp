@@ -7,6 +7,7 @@
 #include "platform/CommandLineInfo.h"
 #include "platform/DocTemplate.h"
 #include "platform/FrameWndEx.h"
+#include "platform/FontCoverage.h"
 #include "platform/FrameworkTranslations.h"
 #include "platform/MessageBoxes.h"
 #include "res/ProgramResources.h"
@@ -47,6 +48,7 @@ bool CRaftmereApp::InitInstance() {
     QCoreApplication::setApplicationName(LoadResourceString(AFX_IDS_APP_TITLE));
     // The framework's own dialogs (files, printing) speak the program's language.
     LoadFrameworkTranslations();
+    WarnIfNoJapaneseFont();
 
     Services().InitCommonControls(kCommonControlsRecordSize, kWin95Classes);
     CWinAppEx::InitInstance();

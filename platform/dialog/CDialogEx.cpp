@@ -64,6 +64,10 @@ QWidget* CreateControls(std::span<const DialogControlTemplate> controls, const D
     QWidget* firstTabStop = nullptr;
     for (const DialogControlTemplate& control : controls) {
         QWidget* widget = CreateControl(control, &window);
+        // Set on each control, not only inherited: a style sheet over the owner (the frame's
+        // look) would give the controls the application's font again, and the texts placed in
+        // dialog units would no longer fit their gaps.
+        widget->setFont(window.font());
         widget->setGeometry(DialogUnitsToPixels(units, control.x, control.y, control.cx, control.cy));
         if (control.id != -1) widget->setObjectName(QString::number(control.id));
         if (auto* button = qobject_cast<QPushButton*>(widget)) {

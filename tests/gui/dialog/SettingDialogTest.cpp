@@ -112,6 +112,7 @@ private slots:
     void cleanup();
     void windowFromTemplate();
     void controlGeometryInDialogUnits();
+    void labelWordsClearOfTheBoxes();
     void valuesShownWhenOpened();
     void tabOrderFromOk();
     void refusedValues_data();
@@ -216,6 +217,39 @@ void SettingDialogTest::controlGeometryInDialogUnits() {
     QVERIFY2(near(check.x(), 24 * across) && near(check.y(), 113 * down) && near(check.width(), 79 * across) &&
                  near(check.height(), 10 * down),
              "check box");
+}
+
+// The labels place their words in the gaps between the edit boxes with runs of spaces: every
+// word must be drawn on the label's one line, with no box over any part of it. The owner
+// carries a style sheet, as the frame does in every look.
+void SettingDialogTest::labelWordsClearOfTheBoxes() {
+    OpenDialog open;
+    open.owner.setStyleSheet("QStatusBar QLabel { padding: 0px 4px; }");
+    QStringList faults;
+    OnNextModal([&](QWidget* dialog) {
+        const QList<QLineEdit*> boxes = dialog->findChildren<QLineEdit*>();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            const QString text = label->text();
+            const QFontMetrics metrics(label->font());
+            if (label->heightForWidth(label->width()) > metrics.height()) faults << text + ": wraps";
+            for (qsizetype start = 0; start < text.size();) {
+                while (start < text.size() && text[start] == u' ') ++start;
+                qsizetype end = start;
+                while (end < text.size() && text[end] != u' ') ++end;
+                if (end == start) break;
+                const int left = label->x() + label->contentsRect().x() + metrics.horizontalAdvance(text.left(start));
+                const QRect word(left, label->y(), metrics.horizontalAdvance(text.mid(start, end - start)), label->height());
+                if (word.right() > label->geometry().right()) faults << text.mid(start, end - start) + ": past the label's end";
+                for (const QLineEdit* box : boxes) {
+                    if (box->geometry().intersects(word)) faults << text.mid(start, end - start) + ": under a box";
+                }
+                start = end;
+            }
+        }
+        dialog->close();
+    });
+    open.dialog.DoModal();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 void SettingDialogTest::valuesShownWhenOpened() {

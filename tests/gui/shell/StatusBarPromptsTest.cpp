@@ -25,12 +25,11 @@ namespace {
 
 const QString kReady = QStringLiteral("レディ");
 
-// The mouse moved to point inside the widget, as the window system reports it.
+// The mouse moved once, onto point inside the widget, as the window system reports it: the
+// prompt must be there from the first movement over an item.
 void HoverOver(QWidget* widget, QPoint point) {
-    for (const QPoint at : {point + QPoint(0, 1), point}) {
-        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-    }
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 // Serves a few commands, so that their items are enabled; the rest stay disabled.
