@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/OutputFiles.h"
+#include "cli/PictureExport.h"
 #include "cli/PictureSize.h"
 #include "core/ParameterLimits.h"
 #include "core/ParameterTable.h"
@@ -105,6 +106,10 @@ void ApplyOption(CommandLineOptions& o, std::string_view name, std::string_view 
 }
 
 void CheckPicture(const CommandLineOptions& o) {
+    if (!PictureExport::Supported()) {
+        throw UsageError("--png is not available: this raftmere-sim was built without Qt, which draws pictures. "
+                         "Picture mode still writes its data file and result line; leave out --png.");
+    }
     if (!o.parameters.m_bDisplayImage) {
         throw UsageError("--png needs --picture: only picture mode draws the lattice; a sweep draws no picture.");
     }

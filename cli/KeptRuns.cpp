@@ -1,5 +1,6 @@
 #include "cli/KeptRuns.h"
 
+#include <filesystem>
 
 namespace cli {
 
@@ -7,7 +8,9 @@ namespace {
 
 // Where the run number goes: before the extension of the file name, or at its end.
 std::size_t RunNumberPosition(const std::string& path) {
-    const std::size_t nameStart = path.find_last_of('/') + 1;  // 0 when there is no directory
+    // Windows separates folders with either slash.
+    const char separators[] = {'/', static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
+    const std::size_t nameStart = path.find_last_of(separators) + 1;  // 0 when there is no directory
     const std::size_t dot = path.find_last_of('.');
     // A leading dot starts a hidden name, not an extension.
     const bool hasExtension = dot != std::string::npos && dot > nameStart;

@@ -3,11 +3,11 @@
 #include "cli/Arguments.h"
 #include "cli/KeptRuns.h"
 #include "core/ReplacingFile.h"
+#include "core/Utf8Path.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -21,11 +21,15 @@ namespace {
 struct Location {
     fs::path directory;
     std::string name;
-    fs::path Path() const { return directory / name; }
+    fs::path Path() const { return directory / PathFromUtf8(name); }
 };
 
-// The directory of `file` with every link followed, as far as it exists.
-fs::path CanonicalDirectory(const fs::path& file) {
+// The name of the file a path names, without its directory.
+std::string FileName(const std::string& path) { return Utf8FromPath(PathFromUtf8(path).filename()); }
+
+// The directory of `path` with every link followed, as far as it exists.
+fs::path CanonicalDirectory(const std::string& path) {
+    const fs::path file = PathFromUtf8(path);
     const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(directory, error);
@@ -39,16 +43,15 @@ Location Locate(const std::string& path) {
     } catch (const ReplacingFileError&) {
         // A loop of links; the run reports it.
     }
-    return {CanonicalDirectory(resolved), fs::path(resolved).filename().string()};
+    return {CanonicalDirectory(resolved), FileName(resolved)};
 }
 
 bool SameFile(const Location& a, const Location& b) {
     if (a.directory == b.directory && a.name == b.name) return true;
-    // Hard links and bind mounts: the same file under two names.
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.Path().c_str(), &first) == 0 && ::stat(b.Path().c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    // Hard links and bind mounts: the same file under two names (device and inode, or on
+    // Windows volume and file index).
+    std::error_code error;
+    return fs::equivalent(a.Path(), b.Path(), error) && !error;
 }
 
 struct Output {
@@ -61,7 +64,7 @@ struct Output {
 // The run whose kept copy of `base` is the file at `where`, if any.
 std::optional<int> KeptRunAt(const Location& where, const Output& base, int runs) {
     if (where.directory != CanonicalDirectory(base.given)) return std::nullopt;
-    return KeptRunNumber(where.name, fs::path(base.given).filename().string(), runs);
+    return KeptRunNumber(where.name, FileName(base.given), runs);
 }
 
 std::string DescribeKept(const Output& base, int run, int runs) {
@@ -74,8 +77,9 @@ std::string DescribeKept(const Output& base, int run, int runs) {
 }
 
 void CheckCopiesReadable(const Output& output) {
-    struct stat status {};
-    if (::stat(output.given.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    std::error_code error;
+    const fs::file_status status = fs::status(PathFromUtf8(output.given), error);
+    if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
         throw UsageError("--keep-runs copies every run's files, but " + output.Describe() +
                          " is not a regular file (a device or FIFO) and cannot be read back; write it to a "
                          "regular file to keep the runs.");
@@ -86,10 +90,9 @@ void CheckCopiesReadable(const Output& output) {
 void CheckLinkedCopies(const Output& base, const std::vector<Output>& outputs, int runs) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(CanonicalDirectory(base.given), error)) {
-        const std::optional<int> run = KeptRunNumber(entry.path().filename().string(),
-                                                     fs::path(base.given).filename().string(), runs);
+        const std::optional<int> run = KeptRunNumber(Utf8FromPath(entry.path().filename()), FileName(base.given), runs);
         if (!run || !entry.is_symlink(error)) continue;
-        const Location target = Locate(entry.path().string());
+        const Location target = Locate(Utf8FromPath(entry.path()));
         for (const Output& output : outputs) {
             if (SameFile(target, output.where)) FailSame(DescribeKept(base, *run, runs), output.Describe());
             const std::optional<int> other = KeptRunAt(target, output, runs);

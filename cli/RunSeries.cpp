@@ -29,7 +29,7 @@ void RunSeries(const CommandLineOptions& options, bool showProgress) {
     for (int run = 1; run <= options.runs; ++run) {
         if (progress) progress->StartRun(run);
         files.StartRun(run);
-        DrawingSurface& surface = picture ? static_cast<DrawingSurface&>(picture->StartRun()) : console;
+        DrawingSurface& surface = picture ? picture->StartRun() : console;
         if (options.generator == PlacementGenerator::Pcg64) {
             UniformPlacer placer(*options.seed, 1, static_cast<std::uint64_t>(run));
             RunSimulation(p, lattice, placer, surface, runOptions);

@@ -1,13 +1,6 @@
 #include "cli/StopSignals.h"
 
-#include "core/ReplacingFile.h"
-
-#include <csignal>
-#include <cstdio>
-#include <pthread.h>
-#include <system_error>
-#include <thread>
-#include <unistd.h>
+#include "cli/StopSignalsRecord.h"
 
 namespace cli {
 
@@ -16,16 +9,6 @@ namespace {
 std::atomic<bool> g_Stop = false;
 std::atomic<int> g_Signal = 0;
 std::atomic<bool> g_WorkStopsItself = false;
-
-[[noreturn]] void EndOnSignal(int signal) {
-    ReplacingFile::DiscardAllForExit();
-    std::fflush(stdout);  // what earlier runs printed
-    // On a terminal, the progress line and the shell's "^C" are on the current line.
-    const char message[] = "\nraftmere-sim: interrupted; files not yet complete were discarded.\n";
-    const int skip = ::isatty(STDERR_FILENO) == 1 ? 0 : 1;
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message + skip, sizeof message - 1 - skip);
-    ::_exit(128 + signal);
-}
 
 }  // namespace
 
@@ -37,31 +20,11 @@ WorkStopsItself::WorkStopsItself() { g_WorkStopsItself.store(true); }
 
 WorkStopsItself::~WorkStopsItself() { g_WorkStopsItself.store(false); }
 
-void ReportFailedWritesInsteadOfSignals() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-void WatchForStopSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    try {
-        std::thread([signals] {
-            for (;;) {
-                int signal = 0;
-                if (::sigwait(&signals, &signal) != 0) continue;
-                int none = 0;
-                g_Signal.compare_exchange_strong(none, signal);
-                g_Stop.store(true);
-                if (!g_WorkStopsItself.load()) EndOnSignal(signal);
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-    }
+bool RecordStopSignal(int signal) {
+    int none = 0;
+    g_Signal.compare_exchange_strong(none, signal);
+    g_Stop.store(true);
+    return g_WorkStopsItself.load();
 }
 
 }  // namespace cli

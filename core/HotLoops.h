@@ -4,7 +4,11 @@
 // and BMI2 (x86-64-v3, most of those made since 2015) and for any other, and the program takes
 // the one that suits the processor when it starts. What it calls is built into it, so that the
 // whole loop gets the same instructions.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+//
+// Not on Windows: choosing a clone at start needs ifunc, which PE files lack, and MinGW's GCC
+// cannot align the stack to the 32 bytes that spilled AVX values need (its aligned moves fault).
+// The Windows build runs the portable loops, which give the same results.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(_WIN32)
 #define RAFTMERE_X86_64_V3 1
 #define RAFTMERE_HOT_LOOP [[gnu::target_clones("arch=x86-64-v3", "default"), gnu::flatten]]
 #include <immintrin.h>

@@ -25,6 +25,13 @@
 //
 // Devices, FIFOs and other files that are not regular are written in place: never truncated,
 // renamed or removed. A FIFO with no reader is refused at once instead of blocking.
+//
+// On Windows (ReplacingFileWindows.cpp) names are UTF-8. The new file is always a named
+// "<name>.partial-<n>", flushed (FlushFileBuffers) and put in place with MoveFileExW; the
+// earlier file and then the new one are held with LockFileEx; a read-only file, or one that
+// another program holds open without letting it be replaced, is refused before anything is
+// written, and found again before a commit renames anything. Devices (NUL, CON, COM1) and pipes
+// are written in place. Links are not followed.
 class ReplacingFile {
 public:
     // `description` names the file in messages: "The <description> "<target>" cannot be ...".
@@ -88,12 +95,17 @@ private:
     std::string m_Description;
     std::string m_Resolved;     // the file that is replaced
     std::string m_TempPath;     // the named temporary: when O_TMPFILE is not available, or once prepared
+#ifdef _WIN32
+    void* m_File = nullptr;     // HANDLE: what Write writes to
+    void* m_Lock = nullptr;     // HANDLE: the earlier file, locked
+#else
     int m_Fd = -1;              // what Write writes to
     int m_LockFd = -1;          // the earlier file, locked
     bool m_bEarlierFile = false;  // a regular file is there to be replaced
     unsigned m_Mode = 0;          // its permissions, owner and group
     unsigned m_Owner = 0;
     unsigned m_Group = 0;
+#endif
     bool m_bInPlace = false;
     bool m_bPrepared = false;   // flushed and named beside the target
     bool m_bCommitted = false;

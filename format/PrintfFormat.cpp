@@ -1,34 +1,15 @@
 #include "format/PrintfFormat.h"
 
+#include "format/CLocaleScope.h"
+
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <locale.h>
 #include <vector>
 
-namespace {
-
-// Switches the calling thread to the "C" locale for the lifetime of the object.
-class ScopedCLocale {
-public:
-    ScopedCLocale() {
-        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-        m_Previous = uselocale(cLocale);
-    }
-    ~ScopedCLocale() { uselocale(m_Previous); }
-    ScopedCLocale(const ScopedCLocale&) = delete;
-    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
-
-private:
-    locale_t m_Previous;
-};
-
-}  // namespace
-
 std::string FormatPrintf(const char* format, ...) {
-    ScopedCLocale cLocale;
+    CLocaleScope cLocale;
     char small[256];
     va_list args;
     va_start(args, format);

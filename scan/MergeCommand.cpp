@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/ExitStatus.h"
+#include "core/Utf8Path.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanFiles.h"
 #include "scan/ScanGrid.h"
@@ -27,7 +28,7 @@ struct ShardInput {
 
 ShardInput ReadShard(const fs::path& directory) {
     if (!ScanJournal::Exists(directory)) {
-        throw cli::UsageError("\"" + directory.string() + "\" holds no scan: it has no " + ScanJournal::kFileName + ".");
+        throw cli::UsageError("\"" + Utf8FromPath(directory) + "\" holds no scan: it has no " + ScanJournal::kFileName + ".");
     }
     ShardInput input{directory, {}, ScanJournal::Read(directory)};
     try {
@@ -36,7 +37,7 @@ ShardInput ReadShard(const fs::path& directory) {
         throw cli::UsageError(error.what());
     }
     if (Fingerprint(input.gridText) != input.journal.fingerprint) {
-        throw cli::UsageError("\"" + (directory / kGridCopy).string() + "\" is not the grid its scan ran.");
+        throw cli::UsageError("\"" + Utf8FromPath(directory / kGridCopy) + "\" is not the grid its scan ran.");
     }
     return input;
 }
@@ -49,14 +50,14 @@ std::vector<UnitRecord> CombineShards(const std::vector<ShardInput>& inputs, con
     std::vector<std::string> problems;
     for (const ShardInput& input : inputs) {
         const Shard shard = input.journal.shard;
-        const std::string where = "\"" + input.directory.string() + "\"";
+        const std::string where = "\"" + Utf8FromPath(input.directory) + "\"";
         if (input.journal.fingerprint != first.journal.fingerprint) {
-            problems.push_back(where + " is a scan of another grid than \"" + first.directory.string() + "\".");
+            problems.push_back(where + " is a scan of another grid than \"" + Utf8FromPath(first.directory) + "\".");
         } else if (shard.count != count) {
-            problems.push_back(where + " holds shard " + ShardText(shard) + ", but \"" + first.directory.string() +
+            problems.push_back(where + " holds shard " + ShardText(shard) + ", but \"" + Utf8FromPath(first.directory) +
                                "\" holds one of " + std::to_string(count) + ": the shards must split one scan alike.");
         } else if (auto [it, added] = byIndex.emplace(shard.index, &input); !added) {
-            problems.push_back("shard " + ShardText(shard) + " is given twice: \"" + it->second->directory.string() +
+            problems.push_back("shard " + ShardText(shard) + " is given twice: \"" + Utf8FromPath(it->second->directory) +
                                "\" and " + where + ".");
         }
     }
@@ -74,7 +75,7 @@ std::vector<UnitRecord> CombineShards(const std::vector<ShardInput>& inputs, con
         for (std::int64_t unit = 0; unit < UnitCount(grid); ++unit) expected += shard.Holds(unit) ? 1 : 0;
         const auto finished = static_cast<std::int64_t>(input->journal.records.size());
         if (finished != expected) {
-            problems.push_back("shard " + ShardText(shard) + " in \"" + input->directory.string() + "\" is unfinished: " +
+            problems.push_back("shard " + ShardText(shard) + " in \"" + Utf8FromPath(input->directory) + "\" is unfinished: " +
                                std::to_string(finished) + " of " + std::to_string(expected) +
                                " units; finish it with raftmere-sim scan GRID --shard " + ShardText(shard) +
                                " --out DIR --resume.");
@@ -105,14 +106,14 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
         std::vector<std::string> directories;
         constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"}};
         cli::WalkArguments(
-            arguments, kOptions, [&](const cli::OptionForm&, std::string_view value) { out = value; },
+            arguments, kOptions, [&](const cli::OptionForm&, std::string_view value) { out = PathFromUtf8(value); },
             [&](std::string_view argument) { directories.emplace_back(argument); }, "merge");
         if (directories.empty()) throw cli::UsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
         if (out.empty()) throw cli::UsageError("merge needs --out DIR: the directory for the results.");
-        for (const std::string& directory : directories) inputs.push_back(ReadShard(directory));
-        grid = ParseScanGrid(inputs.front().gridText, (inputs.front().directory / kGridCopy).string());
+        for (const std::string& directory : directories) inputs.push_back(ReadShard(PathFromUtf8(directory)));
+        grid = ParseScanGrid(inputs.front().gridText, Utf8FromPath(inputs.front().directory / kGridCopy));
         records = CombineShards(inputs, *grid);
-        if (fs::exists(out) && !fs::is_directory(out)) throw cli::UsageError("--out \"" + out.string() + "\" is a file; give a directory.");
+        if (fs::exists(out) && !fs::is_directory(out)) throw cli::UsageError("--out \"" + Utf8FromPath(out) + "\" is a file; give a directory.");
     } catch (const cli::UsageError& error) {
         PrintScanError(error.what());
         return cli::kExitBadUsage;

@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/ExitStatus.h"
 #include "cli/StopSignals.h"
+#include "core/Utf8Path.h"
 #include "scan/LocalScan.h"
 #include "scan/MpiScan.h"
 #include "scan/ScanArguments.h"
@@ -60,7 +61,7 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
     cli::WalkArguments(
         arguments, kOptions,
         [&](const cli::OptionForm& option, std::string_view value) {
-            if (option.name == "--out") options.out = value;
+            if (option.name == "--out") options.out = PathFromUtf8(value);
             else if (option.name == "--shard") options.shard = ParseShard(std::string(value));
             else if (option.name == "--resume") options.resume = true;
             else options.threads = cli::ParseCount(option.name, value, 1, 1024);
@@ -116,20 +117,20 @@ private:
 std::vector<UnitRecord> PrepareDirectory(const ScanOptions& options, const ScanGrid& grid) {
     const fs::path& out = options.out;
     if (fs::exists(out) && !fs::is_directory(out)) {
-        throw cli::UsageError("--out \"" + out.string() + "\" is a file; give a directory.");
+        throw cli::UsageError("--out \"" + Utf8FromPath(out) + "\" is a file; give a directory.");
     }
     if (!ScanJournal::Exists(out)) return {};
     if (!options.resume) {
-        throw cli::UsageError("\"" + out.string() + "\" already holds a scan (" + ScanJournal::kFileName +
+        throw cli::UsageError("\"" + Utf8FromPath(out) + "\" already holds a scan (" + ScanJournal::kFileName +
                              "); add --resume to continue it, or choose another directory.");
     }
     JournalContents contents = ScanJournal::Read(out);
     if (contents.fingerprint != Fingerprint(grid.text)) {
-        throw cli::UsageError("--resume: \"" + out.string() + "\" holds a scan of another grid (its " + kGridCopy +
+        throw cli::UsageError("--resume: \"" + Utf8FromPath(out) + "\" holds a scan of another grid (its " + kGridCopy +
                              " differs from \"" + options.gridPath + "\").");
     }
     if (contents.shard.index != options.shard.index || contents.shard.count != options.shard.count) {
-        throw cli::UsageError("--resume: \"" + out.string() + "\" holds shard " + ShardText(contents.shard) +
+        throw cli::UsageError("--resume: \"" + Utf8FromPath(out) + "\" holds shard " + ShardText(contents.shard) +
                              ", not " + ShardText(options.shard) + ".");
     }
     return std::move(contents.records);
@@ -173,7 +174,7 @@ int Scan(const ScanOptions& options, const ScanGrid& grid, std::vector<UnitRecor
     const auto ended = info.unitsFinished + static_cast<std::int64_t>(info.failures.size());
     if (cli::StopFlag().load() || ended < info.unitsTotal) {
         PrintScanError("stopped: " + std::to_string(info.unitsFinished) + " of " + std::to_string(info.unitsTotal) +
-                       " units are finished and kept in \"" + options.out.string() +
+                       " units are finished and kept in \"" + Utf8FromPath(options.out) +
                        "\"; run the same command with --resume to do the rest.");
         return cli::StopSignal() != 0 ? cli::ExitStatusOfSignal(cli::StopSignal()) : cli::kExitStopped;
     }

@@ -1,8 +1,9 @@
 #include "scan/ScanGrid.h"
 
 #include "core/ParameterLimits.h"
-#include "format/PrintfFormat.h"
 #include "core/SeedRule.h"
+#include "core/Utf8Path.h"
+#include "format/PrintfFormat.h"
 #include "scan/ScanFiles.h"
 
 #include <toml++/toml.h>
@@ -341,7 +342,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
 ScanGrid ReadScanGrid(const std::string& path) {
     std::string text;
     try {
-        text = ReadWholeFile(path);
+        text = ReadWholeFile(PathFromUtf8(path));
     } catch (const std::runtime_error& error) {
         throw GridError({error.what()});
     }

@@ -1,6 +1,7 @@
 #include "scan/ScanJournal.h"
 
 #include "format/PrintfFormat.h"
+#include "core/Utf8Path.h"
 
 #include <cerrno>
 #include <charconv>
@@ -9,9 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <unordered_set>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace scan {
 
@@ -22,7 +20,7 @@ namespace {
 constexpr std::string_view kMagic = "raftmere-sim scan journal 1";
 
 [[noreturn]] void Damaged(const fs::path& path, std::size_t line, const std::string& what) {
-    throw std::runtime_error("The scan record \"" + path.string() + "\" is damaged at line " + std::to_string(line) +
+    throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" is damaged at line " + std::to_string(line) +
                              ": " + what + ". Start the scan afresh in another directory.");
 }
 
@@ -40,6 +38,11 @@ bool ParseShard(std::string_view text, Shard& shard) {
            b.ptr == text.data() + text.size() && shard.count >= 1 && shard.index >= 1 && shard.index <= shard.count;
 }
 
+[[noreturn]] void FailToRecord(const fs::path& path, const JournalFileError& error) {
+    throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" cannot be " + error.Failed() + ": " +
+                             error.Reason() + ".");
+}
+
 // The journal's text and the length of its whole part (header and whole records).
 struct JournalText {
     JournalContents contents;
@@ -48,7 +51,7 @@ struct JournalText {
 
 JournalText Parse(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("The scan record \"" + path.string() + "\" cannot be read: " + std::strerror(errno) + ".");
+    if (!in) throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" cannot be read: " + std::strerror(errno) + ".");
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
@@ -97,46 +100,28 @@ JournalContents ScanJournal::Read(const fs::path& directory) { return Parse(dire
 
 ScanJournal::ScanJournal(const fs::path& directory, const std::string& fingerprint, Shard shard, bool resume)
     : m_Path(directory / kFileName) {
-    auto fail = [&] {
-        throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be written: " +
-                                 std::strerror(errno) + ".");
-    };
-    // One scan at a time writes a directory: a second would record units twice.
-    auto lock = [&] {
-        if (::flock(m_Fd.Get(), LOCK_EX | LOCK_NB) == 0) return;
-        if (errno != EWOULDBLOCK) fail();
-        throw std::runtime_error("\"" + directory.string() + "\" is in use by another scan that is still running; "
+    try {
+        // One scan at a time writes a directory: a second would record units twice.
+        m_File.emplace(m_Path, resume ? JournalFile::Mode::OpenExisting : JournalFile::Mode::CreateNew);
+        if (resume) {
+            // A record cut short by a crash goes, so the next one starts on a line of its own.
+            m_File->Truncate(Parse(m_Path).wholeLength);
+        } else {
+            m_File->Append(Header(fingerprint, shard));
+        }
+    } catch (const JournalHeldError&) {
+        throw std::runtime_error("\"" + Utf8FromPath(directory) + "\" is in use by another scan that is still running; "
                                  "wait for it to end, or stop it, before resuming.");
-    };
-    if (resume) {
-        m_Fd = FileDescriptor(::open(m_Path.c_str(), O_WRONLY | O_CLOEXEC));
-        if (!m_Fd.IsOpen()) fail();
-        lock();
-        const JournalText existing = Parse(m_Path);
-        // A record cut short by a crash goes, so the next one starts on a line of its own.
-        if (::ftruncate(m_Fd.Get(), static_cast<off_t>(existing.wholeLength)) != 0 || ::lseek(m_Fd.Get(), 0, SEEK_END) < 0) fail();
-        return;
+    } catch (const JournalFileError& error) {
+        FailToRecord(m_Path, error);
     }
-    m_Fd = FileDescriptor(::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!m_Fd.IsOpen()) fail();
-    lock();
-    const std::string header = Header(fingerprint, shard);
-    if (::write(m_Fd.Get(), header.data(), header.size()) != static_cast<ssize_t>(header.size()) || ::fsync(m_Fd.Get()) != 0) fail();
 }
 
 void ScanJournal::Append(const UnitRecord& record) {
-    const std::string line = EncodeUnitRecord(record) + "\n";
-    for (std::size_t done = 0; done < line.size();) {
-        const ssize_t n = ::write(m_Fd.Get(), line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be written: " +
-                                     std::strerror(errno) + ".");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fdatasync(m_Fd.Get()) != 0) {
-        throw std::runtime_error("The scan record \"" + m_Path.string() + "\" cannot be synced: " + std::strerror(errno) + ".");
+    try {
+        m_File->Append(EncodeUnitRecord(record) + "\n");
+    } catch (const JournalFileError& error) {
+        FailToRecord(m_Path, error);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/FileDescriptor.h"
+#include "scan/JournalFile.h"
 #include "scan/ScanUnits.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
 
 private:
     std::filesystem::path m_Path;
-    FileDescriptor m_Fd;
+    std::optional<JournalFile> m_File;
 };
 
 // A short fixed-length digest of a text (64-bit FNV-1a, in hexadecimal).

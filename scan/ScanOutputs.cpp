@@ -1,16 +1,13 @@
 #include "scan/ScanOutputs.h"
 #include "RaftmereVersion.h"
 
-#include "plot/CurvePlot.h"
-#include "scan/ScanFiles.h"
 #include "format/PrintfFormat.h"
+#include "scan/ScanArguments.h"
+#include "scan/ScanFiles.h"
+#include "scan/ScanPlots.h"
 #include "scan/ScanTables.h"
 
-#include <QBuffer>
-#include <QGuiApplication>
-
-#include <ctime>
-#include <stdexcept>
+#include <chrono>
 
 namespace scan {
 
@@ -18,58 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
-    const std::string values = grid.VaryingValues(set);
-    return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
-}
-
-// One quantity of the summaries against Xc, one curve per set.
-struct PlottedQuantity {
-    const char* name;  // of the files
-    const char* title;
-    const char* yLabel;
-    SampleSummary CompositionSummary::*summary;
-};
-constexpr PlottedQuantity kLoShare{"mXLo", "Molecules in Lo against composition (mean, 95 % band)",
-                                   "mXLo (% of molecules in Lo)", &CompositionSummary::mXLo};
-constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume against composition (mean, 95 % band)",
-                                  "AveMolVol (nm^3/molecule)", &CompositionSummary::aveMolVol};
-constexpr PlottedQuantity kLargestShare{"largest_share",
-                                        "Largest Lo domain's share of the lattice against composition (mean, 95 % band)",
-                                        "largest_share (% of lattice points)", &CompositionSummary::largestShare};
-
-plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, const PlottedQuantity& quantity) {
-    plot::CurvePlot plot;
-    plot.title = quantity.title;
-    plot.xLabel = "Xc (cholesterol mole fraction)";
-    plot.yLabel = quantity.yLabel;
-    for (const SetSummary& summary : summaries) {
-        plot::PlotCurve curve;
-        curve.label = CurveLabel(grid, summary.set);
-        for (const CompositionSummary& c : summary.compositions) {
-            const SampleSummary& s = c.*quantity.summary;
-            curve.x.push_back(c.xc);
-            curve.y.push_back(s.mean);
-            curve.low.push_back(s.ciLow);
-            curve.high.push_back(s.ciHigh);
-        }
-        plot.curves.push_back(std::move(curve));
-    }
-    return plot;
-}
-
-void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries,
-               const PlottedQuantity& quantity) {
-    const plot::CurvePlot curves = PlotOf(grid, summaries, quantity);
-    const std::string name = quantity.name;
-    const QByteArray svg = plot::RenderCurvePlotSvg(curves);
-    WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    plot::RenderCurvePlotImage(curves).save(&buffer, "PNG");
-    WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-}
+constexpr const char* kPlotsNotMade =
+    "plots were not made: this raftmere-sim was built without Qt, which draws them; runs.csv and summary.csv hold "
+    "every value";
 
 // A TOML basic string.
 std::string Quoted(const std::string& text) {
@@ -95,14 +43,13 @@ void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const std
     const ScanTableTexts tables = FormatScanTables(grid, records);
     WriteOutputFile(directory / "runs.csv", tables.runsCsv);
     WriteOutputFile(directory / "summary.csv", tables.summaryCsv);
-    if (!QGuiApplication::instance()) {
-        throw std::logic_error("the plots of a scan need a Qt application (plot::OffscreenApplication) to draw text.");
+    if (!CanDrawScanPlots()) {
+        PrintScanError(kPlotsNotMade);
+        return;
     }
     const fs::path plots = directory / "plots";
     fs::create_directories(plots);
-    WritePlot(plots, grid, tables.summaries, kLoShare);
-    WritePlot(plots, grid, tables.summaries, kVolume);
-    if (grid.domains) WritePlot(plots, grid, tables.summaries, kLargestShare);
+    WriteScanPlots(plots, grid, tables.summaries);
 }
 
 void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const ScanRunInfo& info) {
@@ -124,6 +71,7 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
     text += "failed_units = [";
     for (std::size_t i = 0; i < info.failures.size(); ++i) text += (i ? ",\n  " : "\n  ") + Quoted(info.failures[i]);
     text += info.failures.empty() ? "]\n" : ",\n]\n";
+    if (!CanDrawScanPlots()) text += "plots = " + Quoted(kPlotsNotMade) + "\n";
     text += "grid = " + Quoted(grid.text) + "\n";
     for (std::size_t w = 0; w < info.loads.size(); ++w) {
         const WorkerLoad& load = info.loads[w];
@@ -135,12 +83,15 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
 }
 
 std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    using namespace std::chrono;
+    const sys_seconds now = floor<seconds>(system_clock::now());
+    const sys_days day = floor<days>(now);
+    const year_month_day date(day);
+    const hh_mm_ss time(now - day);
+    return FormatPrintf("%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                        static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                        static_cast<int>(time.seconds().count()));
 }
 
 }  // namespace scan

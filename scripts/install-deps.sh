@@ -14,6 +14,7 @@ packages=(
   libopenmpi-dev openmpi-bin
   binutils-mingw-w64-x86-64 python3-pandas libxml2-utils
   libx11-dev ccache
+  g++-mingw-w64-x86-64-posix wine64 wine
   pybind11-dev python3-dev python3-numpy python3-pytest
   python3-matplotlib python3-nbclient python3-nbformat python3-ipykernel
 )
@@ -33,8 +34,10 @@ as_root() {
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Waits for another installation under way instead of failing on its lock.
+  wait_for_lock=(-o DPkg::Lock::Timeout=600)
+  as_root apt-get "${wait_for_lock[@]}" update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # A locale with a decimal comma, to prove that data files keep their full stops.

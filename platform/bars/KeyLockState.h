@@ -6,8 +6,8 @@
 // The lock keys whose state the status bar shows.
 enum class LockKey { Caps, Num, Scroll };
 
-// Whether the key's lock is on. Empty when the platform cannot tell: only the X11 display
-// reports the keyboard's lock indicators; Wayland and the offscreen platform do not.
+// Whether the key's lock is on. Empty when the platform cannot tell: the X11 display and
+// Windows report the keyboard's lock indicators; Wayland and the offscreen platform do not.
 std::optional<bool> QueryLockState(LockKey key);
 
 // Replaces where the state comes from (tests); an empty function goes back to the system.

@@ -1,8 +1,9 @@
 #include "platform/dialog/ScanfNumbers.h"
 
+#include "format/CLocaleScope.h"
+
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 namespace {
@@ -56,13 +57,13 @@ std::optional<std::int32_t> ScanDecimalInt(std::string_view text) {
 }
 
 std::optional<double> ScanReal(std::string_view text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     std::size_t start = 0;
     while (start < text.size() && IsCWhiteSpace(text[start])) ++start;
     if (ScanfRefuses(text.substr(start))) return std::nullopt;
     const std::string terminated(text);
     char* end = nullptr;
-    const double value = strtod_l(terminated.c_str(), &end, cLocale);
+    const CLocaleScope cLocale;  // a full stop, whatever the application's locale
+    const double value = std::strtod(terminated.c_str(), &end);
     if (end == terminated.c_str()) return std::nullopt;
     return value;
 }

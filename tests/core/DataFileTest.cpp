@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+
+#ifdef _WIN32
+#include "core/WindowsApi.h"
+
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -23,13 +30,20 @@ TEST(DataLinesTest, DefaultHeadersAndFirstLine) {
 TEST(DataLinesTest, FullStopWhateverTheLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+    // A decimal comma, as Linux and Windows name it.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr) {
+        GTEST_SKIP() << "no German locale installed";
+    }
     SimulationParameters p;
     const std::string header = FormatLatticeHeader(p);
+    char numberInTheLocale[16];
+    std::snprintf(numberInTheLocale, sizeof numberInTheLocale, "%.2f", 0.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(header, "Lattice  2000 x 2000   Domain  5 x 5   Xcrit= 0.35\n");
+    EXPECT_STREQ(numberInTheLocale, "0,50") << "the locale was in force meanwhile, and is again after formatting";
 }
 
+#ifndef _WIN32  // FIFOs and file size limits are POSIX's
 TEST(SimulationDataFileTest, WritesThroughA4096ByteBuffer) {
     // A FIFO is written in place, so what the reader can take shows the blocks.
     ScratchDirectory dir;
@@ -47,6 +61,7 @@ TEST(SimulationDataFileTest, WritesThroughA4096ByteBuffer) {
         EXPECT_EQ(reader.Available(), "aaaaend\n");
     }
 }
+#endif
 
 TEST(SimulationDataFileTest, TheEarlierFileStaysUntilCommit) {
     ScratchDirectory dir;
@@ -89,10 +104,16 @@ TEST(SimulationDataFileTest, ReportsThePathAndTheSystemsReason) {
         SimulationDataFile file(path);
         FAIL() << "created a file in a missing directory";
     } catch (const DataFileError& error) {
-        EXPECT_EQ(std::string(error.what()), "The data file \"" + path + "\" cannot be created: No such file or directory.");
+#ifdef _WIN32
+        const std::string reason = WindowsErrorText(ERROR_PATH_NOT_FOUND);
+#else
+        const std::string reason = "No such file or directory";
+#endif
+        EXPECT_EQ(std::string(error.what()), "The data file \"" + path + "\" cannot be created: " + reason + ".");
     }
 }
 
+#ifndef _WIN32
 TEST(SimulationDataFileTest, AFailedWriteIsReportedAndTheEarlierFileKept) {
     ScratchDirectory dir;
     const std::string path = dir.File("data.txt");
@@ -112,5 +133,6 @@ TEST(SimulationDataFileTest, AFailedWriteIsReportedAndTheEarlierFileKept) {
     EXPECT_EQ(ReadFile(path), "earlier\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"data.txt"});
 }
+#endif
 
 }  // namespace

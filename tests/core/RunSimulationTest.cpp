@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <sstream>
 #include <vector>
@@ -153,6 +155,7 @@ TEST(RunSimulationTest, AnUnwritableFileIsReportedNotCalledSavedAndTheEarlierFil
     } catch (const DataFileError& error) {
         EXPECT_NE(std::string(error.what()).find("no/such/dir.txt"), std::string::npos);
     }
+#ifndef _WIN32  // a file size limit stands for a full disk where POSIX has one
     {
         const FileSizeLimit full(1000);  // the disk fills after the headers
         try {
@@ -162,6 +165,7 @@ TEST(RunSimulationTest, AnUnwritableFileIsReportedNotCalledSavedAndTheEarlierFil
             EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos) << error.what();
         }
     }
+#endif
     EXPECT_EQ(ReadFile(run.path), "earlier results\n");
     EXPECT_EQ(run.dir.Entries(), std::vector<std::string>{"Simulation Data.txt"});  // nothing half-written
     EXPECT_TRUE(run.surface.messages.empty());
@@ -178,6 +182,7 @@ TEST(RunSimulationTest, AHeldFileIsReportedAndKept) {
     EXPECT_EQ(ReadFile(run.path), "another run's data\n");
 }
 
+#ifndef _WIN32  // the address space is limited with POSIX's setrlimit
 TEST(RunSimulationTest, ALatticeThatDoesNotFitInMemoryIsReported) {
     if (kSanitizerReservesAddressSpace) GTEST_SKIP() << kAddressSpaceLimitSkip;
     RunFixture run;
@@ -203,6 +208,7 @@ TEST(RunSimulationTest, ALatticeThatDoesNotFitInMemoryIsReported) {
     run.Go(Small());  // and the next run works
     EXPECT_EQ(Lines(ReadFile(run.path)).size(), 54u);
 }
+#endif
 
 TEST(RunSimulationTest, ObserverSeesEveryCompositionInOrder) {
     struct Collect : RunObserver {

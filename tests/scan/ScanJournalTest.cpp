@@ -102,6 +102,34 @@ TEST(ScanJournalTest, ALineCutShortAtTheEndIsLeftOutAndResumeContinuesAfterTheWh
     }
 }
 
+#ifdef _WIN32
+// Windows numbers no handles in a folder to count; a handle left open shows instead in that
+// the file cannot be removed while it lives (the journal shares reading and writing, not
+// removal).
+bool Removable(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::remove(file, error) && !error;
+}
+
+// A journal refused after its file was opened (held by another scan, damaged) leaves no
+// handle open: a long-lived process would otherwise keep the file.
+TEST(ScanJournalTest, ARefusedJournalLeavesNoHandleOpen) {
+    ScratchDirectory dir;
+    {
+        ScanJournal running(dir.Path(), "0123456789abcdef", Shard{1, 1}, false);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_THROW(ScanJournal(dir.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
+        }
+        EXPECT_FALSE(Removable(dir / ScanJournal::kFileName)) << "an open journal should keep its file";
+    }
+    EXPECT_TRUE(Removable(dir / ScanJournal::kFileName));
+
+    ScratchDirectory damaged;
+    WriteFile(damaged / ScanJournal::kFileName, "not a journal\n");
+    EXPECT_THROW(ScanJournal(damaged.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
+    EXPECT_TRUE(Removable(damaged / ScanJournal::kFileName));
+}
+#else
 std::size_t OpenDescriptorCount() {
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
@@ -124,6 +152,7 @@ TEST(ScanJournalTest, ARefusedJournalLeavesNoDescriptorOpen) {
     EXPECT_THROW(ScanJournal(damaged.Path(), "0123456789abcdef", Shard{1, 1}, true), std::runtime_error);
     EXPECT_EQ(OpenDescriptorCount(), before);
 }
+#endif
 
 TEST(ScanJournalTest, ADamagedLineBeforeTheEndIsReportedWithItsNumber) {
     ScratchDirectory dir;

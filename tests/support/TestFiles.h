@@ -34,6 +34,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& contents);
 // Lines without their line feeds; a final line feed ends the last line.
 std::vector<std::string> SplitLines(const std::string& text);
 
+#ifndef _WIN32
 // Limits the size of the files this process writes, so that a write past it fails ("File too
 // large") as on a full disk; restored when the object goes.
 class FileSizeLimit {
@@ -82,3 +83,4 @@ private:
     std::atomic<bool> m_bReleased{false};
     std::thread m_Watch;
 };
+#endif
