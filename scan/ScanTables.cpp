@@ -10,24 +10,7 @@ namespace scan {
 
 namespace {
 
-// Parameters and compositions as they were meant (0.07, not the 0.07000000000000001 of 7 * 0.01).
-std::string Meant(double value) { return FormatPrintf("%.15g", value); }
-
-std::string ParameterFields(const ScanGrid& grid, std::int64_t set) {
-    std::string text;
-    for (std::size_t i = 0; i < kParameters.size(); ++i) {
-        if (!kParameters[i].gridKey.empty()) text.append(",").append(Meant(grid.ValueOf(set, i)));
-    }
-    return text;
-}
-
-std::string ParameterColumns() {
-    std::string text;
-    for (const ParameterDescriptor& parameter : kParameters) {
-        if (!parameter.gridKey.empty()) text.append(",").append(parameter.gridKey);
-    }
-    return text;
-}
+std::string ParameterFields(const ScanGrid& grid, std::int64_t set) { return scan::ParameterFields(grid.Set(set)); }
 
 std::string SummaryFields(const SampleSummary& s) {
     std::string text = ",";
@@ -128,27 +111,9 @@ SetSummary SummarizeSet(const ScanGrid& grid, const SetResults& results) {
 }
 
 std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& sets) {
-    std::string text = "set,replicate" + ParameterColumns() +
-                       ",Xc,mDPPC,mChol,mLdDPPC,mLoDPPC,mLdChol,mLoChol,nLo,mXLo,AveMolVol" +
-                       (grid.domains ? DomainColumnNames() : "") + "\n";
-    for (const SetResults& set : sets) {
-        const std::string parameters = ParameterFields(grid, set.set);
-        for (std::size_t r = 0; r < set.replicates.size(); ++r) {
-            std::string lead = std::to_string(set.set);
-            lead.append(",").append(std::to_string(set.replicateNumbers[r])).append(parameters);
-            for (std::size_t k = 0; k < set.replicates[r].size(); ++k) {
-                const RunResult& x = set.replicates[r][k];
-                text.append(lead).append(",").append(Meant(x.Xc));
-                for (std::int32_t count : {x.mDPPC, x.mChol, x.mLdDPPC, x.mLoDPPC, x.mLdChol, x.mLoChol, x.nLo}) {
-                    text.append(",").append(std::to_string(count));
-                }
-                text.append(",").append(FormatShortest(x.mXLo)).append(",").append(FormatShortest(x.AveMolVol));
-                if (!set.domains.empty()) text.append(DomainFields(set.domains[r][k]));
-                text.append("\n");
-            }
-        }
-    }
-    return text;
+    std::vector<SetRows> rows;
+    for (const SetResults& set : sets) rows.push_back({&set, grid.Set(set.set)});
+    return FormatRunsCsv(rows, grid.domains);
 }
 
 std::string FormatSummaryCsv(const ScanGrid& grid, const std::vector<SetSummary>& summaries) {

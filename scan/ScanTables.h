@@ -2,6 +2,7 @@
 
 #include "core/DomainTable.h"
 #include "core/RunResult.h"
+#include "scan/RunsTable.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanStatistics.h"
 #include "scan/ScanUnits.h"
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace scan {
-
-// The results of one set: its finished replicates in order, each with its compositions.
-struct SetResults {
-    std::int64_t set = 1;
-    std::vector<int> replicateNumbers;
-    std::vector<std::vector<RunResult>> replicates;
-    std::vector<std::vector<DomainStats>> domains;  // likewise, when counted
-};
 
 // Gathers finished units by set, sets and replicates in order whatever order the units
 // finished in; sets with no finished replicate are left out.
@@ -51,8 +44,7 @@ inline constexpr double kHalfSpanningLevel = 0.5;
 
 SetSummary SummarizeSet(const ScanGrid& grid, const SetResults& results);
 
-// runs.csv: set, replicate, the ten parameters, the ten result columns; one row per set,
-// replicate and composition.
+// runs.csv of a scan (see RunsTable.h).
 std::string FormatRunsCsv(const ScanGrid& grid, const std::vector<SetResults>& sets);
 
 // summary.csv: set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of
