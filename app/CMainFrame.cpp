@@ -1,6 +1,8 @@
 #include "app/CMainFrame.h"
 
 #include "app/CRaftmereApp.h"
+#include "app/CRaftmereView.h"
+#include "app/results/CResultsPane.h"
 #include "platform/CmdUI.h"
 #include "platform/Document.h"
 #include "platform/styles/DockingManager.h"
@@ -61,6 +63,9 @@ CMainFrame::CMainFrame() {
 CMainFrame::~CMainFrame() {
     // The bars must not keep using images that go with this frame.
     CMFCToolBar::ReleaseUserImages(&m_userImages);
+    // The view and the pane outlive the members; neither may reach the results once they are gone.
+    if (auto* view = qobject_cast<CRaftmereView*>(GetActiveView())) view->SetSessionResults(nullptr);
+    delete m_pResultsPane;
 }
 
 bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWndEx::PreCreateWindow(cs); }
@@ -92,6 +97,10 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
 
     CDockingManager::SetDockingMode(DT_SMART);
     EnableAutoHidePanes(CBRS_ALIGN_ANY);
+
+    m_pResultsPane = new CResultsPane(m_results);
+    m_pResultsPane->Create(LoadResourceString(IDS_RESULTS_PANE), this, ID_VIEW_RESULTS_PANE, CBRS_ALIGN_ANY);
+    if (auto* view = qobject_cast<CRaftmereView*>(GetActiveView())) view->SetSessionResults(&m_results);
 
     CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bHighColorImages ? IDB_MENU_IMAGES_24 : 0);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/results/SessionResults.h"
 #include "platform/FrameWndEx.h"
 #include "platform/bars/MenuBar.h"
 #include "platform/bars/StatusBar.h"
@@ -7,6 +8,7 @@
 #include "platform/bars/ToolBarImages.h"
 
 class CCmdUI;
+class CResultsPane;
 
 // The program's main window: a menu bar, the standard toolbar and a status bar, all dockable;
 // customization with toolbars of the user's own; and the visual style chosen in the View menu,
@@ -36,6 +38,9 @@ public:
     CMFCToolBar m_toolBar;
     CMFCStatusBar m_statusBar;
     CMFCToolBarImages m_userImages;
+    // The results of the session's runs, and the pane that shows them (hidden at first start).
+    SessionResults m_results;
+    CResultsPane* m_pResultsPane = nullptr;
 
 protected:
     bool PreCreateWindow(CREATESTRUCT& cs) override;

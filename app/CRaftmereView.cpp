@@ -2,6 +2,7 @@
 
 #include "app/dialogs/CDlgSetting.h"
 #include "app/CRaftmereDoc.h"
+#include "app/results/SessionResults.h"
 #include "platform/FrameWndEx.h"
 #include "render/ImageSurface.h"
 #include "platform/MessageBoxes.h"
@@ -109,6 +110,7 @@ QImage CRaftmereView::Run(QSize layerSize) {
     m_bRunActive = true;
     m_LayerShown.invalidate();
     m_FirstUnshownStep = -1;
+    if (m_pResults) m_pResults->Begin(GetParameters());
     try {
         render::ImageSurface surface(&m_RunLayer);
         surface.SetFont(font());
@@ -117,6 +119,7 @@ QImage CRaftmereView::Run(QSize layerSize) {
         options.observer = this;
         RunSimulation(GetParameters(), m_Lattice, ProgramRandomGenerator(), surface, options);
     } catch (const std::exception& error) {
+        if (m_pResults) m_pResults->Discard();  // no data file, no results
         m_bRunActive = false;
         m_bRunRequested = 0;
         m_RunLayer = QImage();
@@ -125,6 +128,7 @@ QImage CRaftmereView::Run(QSize layerSize) {
         return {};
     }
     // The data file is closed now; the picture stays on screen until the next repaint.
+    if (m_pResults) m_pResults->Finish();
     m_bRunActive = false;
     m_bRunRequested = 0;
     return std::exchange(m_RunLayer, QImage());
@@ -135,7 +139,8 @@ void CRaftmereView::ShowRunMessage(const std::string& text) {
     ShowMessageBox(this, QString::fromStdString(text));
 }
 
-void CRaftmereView::OnCompositionDone(int k, int, const RunResult&, const std::string&) {
+void CRaftmereView::OnCompositionDone(int k, int, const RunResult& result, const std::string&) {
+    if (m_pResults) m_pResults->Add(result);
     // The sweep processes no events, so the echo lines, already in the layer, are shown from
     // here as they come: at most once per frame of the screen, and only the band of lines not
     // shown yet, since a paint costs more than a composition. The closing box shows the whole

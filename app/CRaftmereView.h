@@ -12,6 +12,7 @@
 #include <string>
 
 class CRaftmereDoc;
+class SessionResults;
 
 // The simulation view. It holds the working parameters and the lattice, and it decides when a
 // run happens: keys and the settings dialog only request one (set m_bRunRequested, repaint),
@@ -45,6 +46,9 @@ public:
     bool IsRunActive() const { return m_bRunActive; }
 
     void OnParameterSetting();
+
+    // Where the results of every run go as its compositions finish (none: nowhere).
+    void SetSessionResults(SessionResults* results) { m_pResults = results; }
 
     // The lattice of the last run (the cholesterol grid m_ppChol and the Lo grid m_ppLo).
     Lattice m_Lattice;
@@ -87,4 +91,5 @@ private:
     int m_FirstUnshownStep = -1;  // the first composition whose echo line is not on screen yet
     bool m_bRunActive = false;
     bool m_bRunQueued = false;
+    SessionResults* m_pResults = nullptr;
 };

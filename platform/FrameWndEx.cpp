@@ -2,6 +2,7 @@
 
 #include "platform/InjectedFailures.h"
 #include "platform/styles/VisualManager.h"
+#include "platform/bars/DockablePane.h"
 #include "platform/bars/StatusBar.h"
 #include "platform/bars/ToolBar.h"
 
@@ -14,6 +15,7 @@
 
 #include <QEvent>
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
@@ -34,11 +36,15 @@ CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)), m_p
             status->setVisible(!status->isVisible());
         } else if (CMFCToolBar* bar = FindToolBar(id)) {
             bar->setVisible(!bar->isVisible());
+        } else if (CDockablePane* pane = FindDockablePane(id)) {
+            pane->setVisible(!pane->isVisible());
+            if (pane->isVisible()) pane->raise();
         }
     });
     OnUpdateCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, [this](CCmdUI& state) {
         QWidget* bar = state.m_nID == AFX_IDW_STATUS_BAR ? findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
                                                          : static_cast<QWidget*>(FindToolBar(state.m_nID));
+        if (!bar) bar = FindDockablePane(state.m_nID);
         state.Enable(bar != nullptr);
         state.SetCheck(bar && bar->isVisible());
     });
@@ -148,6 +154,7 @@ bool CFrameWndEx::ShowPrintPreview(CView* view) {
     QList<QWidget*> bars;
     if (menuWidget()) bars.append(menuWidget());
     for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bars.append(bar);
+    for (QDockWidget* pane : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) bars.append(pane);
     for (QWidget* bar : bars) {
         if (bar->isHidden()) continue;
         bar->hide();

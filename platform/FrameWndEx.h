@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDocument;
+class CDockablePane;
 class CMFCToolBar;
 class QMenu;
 class QMenuBar;
@@ -72,6 +73,12 @@ public:
     // Docks the bar at the default place of its style (top unless it says otherwise), in a row
     // of its own.
     void DockPane(CMFCToolBar* bar);
+    // Docks the pane on the side given (the right by default), tabbed with a pane already
+    // docked there; the pane stays hidden until shown.
+    void DockPane(CDockablePane* pane, Qt::DockWidgetArea area = Qt::RightDockWidgetArea);
+    // The frame's panes, in the order of their bar ids.
+    std::vector<CDockablePane*> GetDockablePanes() const;
+    CDockablePane* FindDockablePane(int id) const;
     // Auto-hiding applies to docking panes; the frame has none besides its bars, so the sides
     // are only recorded.
     void EnableAutoHidePanes(unsigned alignment) { m_dwAutoHideAlignment = alignment; }

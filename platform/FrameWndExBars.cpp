@@ -8,19 +8,29 @@
 #include "platform/SettingsStore.h"
 #include "platform/StandardIds.h"
 #include "platform/WinAppEx.h"
+#include "platform/bars/DockablePane.h"
 #include "platform/bars/ToolBar.h"
 #include "platform/bars/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
+
+// Shown, a pane also comes to the front of the panes it is tabbed with.
+void ShowPane(CDockablePane* pane, bool on) {
+    pane->setVisible(on);
+    if (on) pane->raise();
+}
 
 SettingsStore* Settings() {
     CWinAppEx* app = CWinAppEx::Get();
@@ -79,6 +89,31 @@ void CFrameWndEx::DockPane(CMFCToolBar* bar) {
     addToolBar(area, bar);
 }
 
+void CFrameWndEx::DockPane(CDockablePane* pane, Qt::DockWidgetArea area) {
+    for (CDockablePane* other : GetDockablePanes()) {
+        if (other != pane && dockWidgetArea(other) == area) {
+            tabifyDockWidget(other, pane);
+            return;
+        }
+    }
+    addDockWidget(area, pane);
+}
+
+std::vector<CDockablePane*> CFrameWndEx::GetDockablePanes() const {
+    std::vector<CDockablePane*> panes;
+    for (CDockablePane* pane : findChildren<CDockablePane*>(QString(), Qt::FindDirectChildrenOnly)) panes.push_back(pane);
+    std::sort(panes.begin(), panes.end(),
+              [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
+    return panes;
+}
+
+CDockablePane* CFrameWndEx::FindDockablePane(int id) const {
+    for (CDockablePane* pane : GetDockablePanes()) {
+        if (pane->GetDlgCtrlID() == id) return pane;
+    }
+    return nullptr;
+}
+
 void CFrameWndEx::EnablePaneMenu(bool enable, int customizeCommand, const QString& label, int placeholderCommand,
                                  bool, bool) {
     m_bPaneMenu = enable;
@@ -131,6 +166,13 @@ void CFrameWndEx::FillPaneMenu(QMenu* menu) {
         item->setCheckable(true);
         item->setChecked(bar->isVisible());
         connect(item, &QAction::triggered, bar, [bar](bool on) { bar->setVisible(on); });
+        menu->addAction(item);
+    }
+    for (CDockablePane* pane : GetDockablePanes()) {
+        auto* item = new QAction(pane->windowTitle(), menu);
+        item->setCheckable(true);
+        item->setChecked(pane->isVisible());
+        connect(item, &QAction::triggered, pane, [pane](bool on) { ShowPane(pane, on); });
         menu->addAction(item);
     }
     menu->addSeparator();
@@ -258,7 +300,7 @@ bool CFrameWndEx::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::WindowTitleChange:
-        if (qobject_cast<QToolBar*>(watched)) ScheduleSaveState();
+        if (qobject_cast<QToolBar*>(watched) || qobject_cast<QDockWidget*>(watched)) ScheduleSaveState();
         break;
     default:
         break;
@@ -297,6 +339,9 @@ bool CFrameWndEx::LoadState() {
         if (bar->isFloating() && !QGuiApplication::screenAt(bar->geometry().center())) {
             addToolBar(Qt::TopToolBarArea, bar);
         }
+    }
+    for (CDockablePane* pane : GetDockablePanes()) {
+        if (pane->isFloating() && !QGuiApplication::screenAt(pane->geometry().center())) pane->setFloating(false);
     }
     return true;
 }

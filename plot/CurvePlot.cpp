@@ -17,7 +17,6 @@ namespace plot {
 
 namespace {
 
-constexpr int kLegendWidth = 260;
 constexpr int kMaxLegendEntries = 24;
 
 struct Range {
@@ -44,8 +43,8 @@ struct Range {
 };
 
 // Tick step of 1, 2 or 5 times a power of ten giving five to ten ticks.
-double TickStep(const Range& range) {
-    const double raw = (range.high - range.low) / 6.0;
+double TickStep(double low, double high) {
+    const double raw = (high - low) / 6.0;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     for (double m : {1.0, 2.0, 5.0, 10.0}) {
         if (raw <= m * power) return m * power;
@@ -53,8 +52,77 @@ double TickStep(const Range& range) {
     return 10.0 * power;
 }
 
-// Colours far apart for neighbouring curves: the hue turns by the golden angle.
-QColor CurveColor(std::size_t index) {
+QString TickText(double value, double step) {
+    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+    return QString::number(std::fabs(value) < step * 1e-9 ? 0.0 : value, 'f', decimals);
+}
+
+QColor ColourOf(const PlotStyle& style, const PlotCurve& curve, std::size_t position) {
+    return CurveColour(style, curve.colour >= 0 ? static_cast<std::size_t>(curve.colour) : position);
+}
+
+QPen CurvePen(const QColor& colour, double weight) {
+    QColor c = colour;
+    c.setAlphaF(std::clamp(0.35 + 0.65 * weight / std::max(weight, 1.0), 0.0, 1.0) * colour.alphaF());
+    return QPen(c, 1.6 * weight);
+}
+
+void PaintBands(QPainter& painter, const PlotMapping& m, const PlotCurve& c, const QColor& colour) {
+    QColor fill = colour;
+    fill.setAlphaF(0.18);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    auto banded = [&](std::size_t k) {
+        return k < c.low.size() && k < c.high.size() && std::isfinite(c.low[k]) && std::isfinite(c.high[k]);
+    };
+    // Each run of points that all have a band is one polygon.
+    for (std::size_t i = 0; i < c.x.size();) {
+        if (!banded(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < c.x.size() && banded(end)) ++end;
+        if (end - i == 1) {
+            painter.setPen(QPen(colour, 1.5));
+            painter.drawLine(m.ToPixel(c.x[i], c.low[i]), m.ToPixel(c.x[i], c.high[i]));
+            painter.setPen(Qt::NoPen);
+        } else {
+            QPolygonF band;
+            for (std::size_t k = i; k < end; ++k) band << m.ToPixel(c.x[k], c.high[k]);
+            for (std::size_t k = end; k-- > i;) band << m.ToPixel(c.x[k], c.low[k]);
+            painter.drawPolygon(band);
+        }
+        i = end;
+    }
+}
+
+void PaintLine(QPainter& painter, const PlotMapping& m, const PlotCurve& c, const QPen& pen) {
+    painter.setPen(pen);
+    QPainterPath path;
+    bool drawing = false;
+    for (std::size_t i = 0; i < c.x.size(); ++i) {
+        if (!std::isfinite(c.y[i])) {
+            drawing = false;
+            continue;
+        }
+        const QPointF point = m.ToPixel(c.x[i], c.y[i]);
+        drawing ? path.lineTo(point) : path.moveTo(point);
+        drawing = true;
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    if (c.x.size() == 1 && std::isfinite(c.y[0])) {
+        painter.setBrush(pen.color());
+        painter.drawEllipse(m.ToPixel(c.x[0], c.y[0]), 2.0 + 1.5 * pen.widthF(), 2.0 + 1.5 * pen.widthF());
+    }
+}
+
+}  // namespace
+
+QColor CurveColour(const PlotStyle& style, std::size_t index) {
+    if (!style.curveColours.empty()) return style.curveColours[index % style.curveColours.size()];
+    // Colours far apart for neighbouring curves: the hue turns by the golden angle.
     static const QColor kFirst[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
                                     QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
                                     QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
@@ -63,23 +131,10 @@ QColor CurveColor(std::size_t index) {
     return QColor::fromHsvF(std::fmod(static_cast<double>(index) * 0.381966, 1.0), 0.75, 0.8);
 }
 
-QString TickText(double value, double step) {
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    return QString::number(std::fabs(value) < step * 1e-9 ? 0.0 : value, 'f', decimals);
-}
-
-}  // namespace
-
-void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(area, Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(13);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-
+PlotMapping MapCurvePlot(const CurvePlot& plot, const QRectF& area, const PlotStyle& style) {
     Range xr, yr;
+    xr.Include(plot.xMin);
+    xr.Include(plot.xMax);
     for (const PlotCurve& c : plot.curves) {
         for (std::size_t i = 0; i < c.x.size(); ++i) {
             xr.Include(c.x[i]);
@@ -90,114 +145,109 @@ void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area
     }
     xr.Settle();
     yr.Settle();
-    const QRectF frame(area.left() + 80, area.top() + 40, area.width() - 80 - kLegendWidth - 20, area.height() - 40 - 60);
-    auto px = [&](double x) { return frame.left() + (x - xr.low) / (xr.high - xr.low) * frame.width(); };
-    auto py = [&](double y) { return frame.bottom() - (y - yr.low) / (yr.high - yr.low) * frame.height(); };
+    PlotMapping m;
+    m.frame = QRectF(area.left() + style.leftMargin, area.top() + style.topMargin,
+                     std::max(1.0, area.width() - style.leftMargin - style.legendWidth - style.legendGap),
+                     std::max(1.0, area.height() - style.topMargin - style.bottomMargin));
+    m.xLow = xr.low;
+    m.xHigh = xr.high;
+    m.yLow = yr.low;
+    m.yHigh = yr.high;
+    return m;
+}
+
+void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area, const PlotStyle& style) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(area, style.background);
+    QFont font = painter.font();
+    if (!style.fontFamily.isEmpty()) font.setFamily(style.fontFamily);
+    font.setPixelSize(style.fontPixelSize);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double line = style.fontPixelSize + 5;  // the height of a line of text
+
+    const PlotMapping m = MapCurvePlot(plot, area, style);
+    const QRectF& frame = m.frame;
 
     // Title, axes, ticks and grid.
     QFont titleFont = font;
-    titleFont.setPixelSize(16);
+    titleFont.setPixelSize(style.titlePixelSize);
     titleFont.setBold(true);
     painter.setFont(titleFont);
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left(), area.top() + 8, area.width() - kLegendWidth, 28), Qt::AlignCenter, plot.title);
+    painter.setPen(style.text);
+    painter.drawText(QRectF(area.left(), area.top() + style.topMargin * 0.2, area.width() - style.legendWidth,
+                            style.titlePixelSize + 12),
+                     Qt::AlignCenter, plot.title);
     painter.setFont(font);
-    const double xStep = TickStep(xr), yStep = TickStep(yr);
-    for (double t = std::ceil(xr.low / xStep) * xStep; t <= xr.high + xStep * 1e-9; t += xStep) {
-        painter.setPen(QPen(QColor(225, 225, 225), 1));
-        painter.drawLine(QPointF(px(t), frame.top()), QPointF(px(t), frame.bottom()));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(px(t) - 40, frame.bottom() + 6, 80, 18), Qt::AlignHCenter | Qt::AlignTop, TickText(t, xStep));
+    const double xStep = TickStep(m.xLow, m.xHigh), yStep = TickStep(m.yLow, m.yHigh);
+    for (double t = std::ceil(m.xLow / xStep) * xStep; t <= m.xHigh + xStep * 1e-9; t += xStep) {
+        const double x = m.ToPixel(t, 0).x();
+        painter.setPen(QPen(style.grid, 1));
+        painter.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
+        painter.setPen(style.text);
+        painter.drawText(QRectF(x - 40, frame.bottom() + 6, 80, line), Qt::AlignHCenter | Qt::AlignTop, TickText(t, xStep));
     }
-    for (double t = std::ceil(yr.low / yStep) * yStep; t <= yr.high + yStep * 1e-9; t += yStep) {
-        painter.setPen(QPen(QColor(225, 225, 225), 1));
-        painter.drawLine(QPointF(frame.left(), py(t)), QPointF(frame.right(), py(t)));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(frame.left() - 78, py(t) - 9, 72, 18), Qt::AlignRight | Qt::AlignVCenter, TickText(t, yStep));
+    for (double t = std::ceil(m.yLow / yStep) * yStep; t <= m.yHigh + yStep * 1e-9; t += yStep) {
+        const double y = m.ToPixel(0, t).y();
+        painter.setPen(QPen(style.grid, 1));
+        painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
+        painter.setPen(style.text);
+        painter.drawText(QRectF(frame.left() - style.leftMargin + 2, y - line / 2, style.leftMargin - 8, line),
+                         Qt::AlignRight | Qt::AlignVCenter, TickText(t, yStep));
     }
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(style.text, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(frame);
-    painter.drawText(QRectF(frame.left(), frame.bottom() + 28, frame.width(), 24), Qt::AlignCenter, plot.xLabel);
+    painter.drawText(QRectF(frame.left(), frame.bottom() + 6 + line + 4, frame.width(), line + 6), Qt::AlignCenter, plot.xLabel);
     painter.save();
-    painter.translate(area.left() + 18, frame.center().y());
+    painter.translate(area.left() + line, frame.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-frame.height() / 2, -12, frame.height(), 24), Qt::AlignCenter, plot.yLabel);
+    painter.drawText(QRectF(-frame.height() / 2, -line / 2 - 3, frame.height(), line + 6), Qt::AlignCenter, plot.yLabel);
     painter.restore();
 
-    // Bands first, so that no band hides a curve.
+    // Faded curves at the back, then bands, so that no band hides a curve, then the curves.
     painter.save();
     painter.setClipRect(frame);
+    for (const PlotCurve& c : plot.curves) {
+        if (c.faded) PaintLine(painter, m, c, QPen(style.faded, 1.0));
+    }
     for (std::size_t n = 0; n < plot.curves.size(); ++n) {
-        const PlotCurve& c = plot.curves[n];
-        QColor fill = CurveColor(n);
-        fill.setAlphaF(0.18);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        // Each run of points that all have a band is one polygon.
-        for (std::size_t i = 0; i < c.x.size();) {
-            auto banded = [&](std::size_t k) {
-                return k < c.low.size() && k < c.high.size() && std::isfinite(c.low[k]) && std::isfinite(c.high[k]);
-            };
-            if (!banded(i)) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < c.x.size() && banded(end)) ++end;
-            if (end - i == 1) {
-                painter.setPen(QPen(CurveColor(n), 1.5));
-                painter.drawLine(QPointF(px(c.x[i]), py(c.low[i])), QPointF(px(c.x[i]), py(c.high[i])));
-                painter.setPen(Qt::NoPen);
-            } else {
-                QPolygonF band;
-                for (std::size_t k = i; k < end; ++k) band << QPointF(px(c.x[k]), py(c.high[k]));
-                for (std::size_t k = end; k-- > i;) band << QPointF(px(c.x[k]), py(c.low[k]));
-                painter.drawPolygon(band);
-            }
-            i = end;
-        }
+        if (!plot.curves[n].faded) PaintBands(painter, m, plot.curves[n], ColourOf(style, plot.curves[n], n));
     }
     for (std::size_t n = 0; n < plot.curves.size(); ++n) {
         const PlotCurve& c = plot.curves[n];
-        painter.setPen(QPen(CurveColor(n), 1.6));
-        painter.setBrush(CurveColor(n));
-        QPainterPath path;
-        bool drawing = false;
-        for (std::size_t i = 0; i < c.x.size(); ++i) {
-            if (!std::isfinite(c.y[i])) {
-                drawing = false;
-                continue;
-            }
-            const QPointF point(px(c.x[i]), py(c.y[i]));
-            drawing ? path.lineTo(point) : path.moveTo(point);
-            drawing = true;
-        }
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-        if (c.x.size() == 1 && std::isfinite(c.y[0])) {
-            painter.setBrush(CurveColor(n));
-            painter.drawEllipse(QPointF(px(c.x[0]), py(c.y[0])), 3.5, 3.5);
-        }
+        if (!c.faded) PaintLine(painter, m, c, CurvePen(ColourOf(style, c, n), c.weight));
     }
     painter.restore();
 
     // Legend.
-    const double legendLeft = area.right() - kLegendWidth;
-    double y = frame.top();
-    const std::size_t shown = std::min<std::size_t>(plot.curves.size(), kMaxLegendEntries);
-    for (std::size_t n = 0; n < shown; ++n) {
-        painter.setPen(QPen(CurveColor(n), 3));
-        painter.drawLine(QPointF(legendLeft, y + 9), QPointF(legendLeft + 22, y + 9));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(legendLeft + 28, y, kLegendWidth - 32, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(plot.curves[n].label, Qt::ElideRight, kLegendWidth - 32));
-        y += 20;
-    }
-    if (shown < plot.curves.size()) {
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(legendLeft, y, kLegendWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString("and %1 more").arg(plot.curves.size() - shown));
+    if (style.legendWidth > 0 && style.showLegend) {
+        const double legendLeft = area.right() - style.legendWidth;
+        const double step = line + 2;
+        double y = frame.top();
+        std::size_t shown = 0, hidden = 0;
+        for (std::size_t i = 0; i < plot.curves.size(); ++i) {
+            const std::size_t n = style.legendNewestFirst ? plot.curves.size() - 1 - i : i;
+            const PlotCurve& c = plot.curves[n];
+            if (c.faded) continue;
+            if (shown == kMaxLegendEntries || y + 2 * step > area.bottom()) {
+                ++hidden;
+                continue;
+            }
+            painter.setPen(CurvePen(ColourOf(style, c, n), std::max(c.weight, 1.0) * 1.9));
+            painter.drawLine(QPointF(legendLeft, y + line / 2), QPointF(legendLeft + 22, y + line / 2));
+            painter.setPen(style.text);
+            painter.drawText(QRectF(legendLeft + 28, y, style.legendWidth - 32, line), Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(c.label, Qt::ElideRight, style.legendWidth - 32));
+            y += step;
+            ++shown;
+        }
+        if (hidden > 0) {
+            painter.setPen(style.text);
+            painter.drawText(QRectF(legendLeft, y, style.legendWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+                             QString("and %1 more").arg(hidden));
+        }
     }
     painter.restore();
 }
@@ -221,6 +271,48 @@ QImage RenderCurvePlotImage(const CurvePlot& plot) {
     image.fill(Qt::white);
     QPainter painter(&image);
     PaintCurvePlot(painter, plot, QRectF(0, 0, kPlotWidth, kPlotHeight));
+    painter.end();
+    return image;
+}
+
+}  // namespace plot
+
+namespace plot {
+
+QRectF StackedPlotArea(const QRectF& area, std::size_t index, std::size_t count) {
+    const double height = area.height() / static_cast<double>(std::max<std::size_t>(count, 1));
+    return QRectF(area.left(), area.top() + height * static_cast<double>(index), area.width(), height);
+}
+
+namespace {
+
+void PaintStacked(QPainter& painter, const std::vector<CurvePlot>& plots, const QRectF& area, const PlotStyle& style) {
+    painter.fillRect(area, style.background);
+    for (std::size_t i = 0; i < plots.size(); ++i) PaintCurvePlot(painter, plots[i], StackedPlotArea(area, i, plots.size()), style);
+}
+
+}  // namespace
+
+QByteArray RenderStackedPlotsSvg(const std::vector<CurvePlot>& plots, QSize size, const PlotStyle& style,
+                                 const QString& title) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(title);
+    QPainter painter(&generator);
+    PaintStacked(painter, plots, QRectF(QPointF(0, 0), size), style);
+    painter.end();
+    return bytes;
+}
+
+QImage RenderStackedPlotsImage(const std::vector<CurvePlot>& plots, QSize size, const PlotStyle& style) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(style.background);
+    QPainter painter(&image);
+    PaintStacked(painter, plots, QRectF(QPointF(0, 0), size), style);
     painter.end();
     return image;
 }

@@ -21,6 +21,17 @@ constexpr int IDS_TOOLBAR_CUSTOMIZE = 125;
 constexpr int IDS_EXPLORER = 305;
 constexpr int IDS_EDIT_MENU = 306;
 constexpr int IDS_PREVIEW_CLOSE_SYSTEM = 61445;
+// The results pane: its title and the items of its context menu
+constexpr int IDS_RESULTS_PANE = 330;
+constexpr int IDS_RESULTS_EXPORT_PNG = 331;
+constexpr int IDS_RESULTS_EXPORT_SVG = 332;
+constexpr int IDS_RESULTS_COPY_IMAGE = 333;
+constexpr int IDS_RESULTS_SAVE_CSV = 334;
+constexpr int IDS_RESULTS_REMOVE = 335;
+constexpr int IDS_RESULTS_CLEAR = 336;
+
+// Panes beside the view; the id also shows and hides the pane
+constexpr int ID_VIEW_RESULTS_PANE = 59424;
 
 // Commands
 constexpr int ID_VIEW_CUSTOMIZE = 126;

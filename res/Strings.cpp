@@ -14,6 +14,13 @@ const std::vector<StringResource>& StringResources() {
         {IDS_EDIT_MENU, "編集"},
         {AFX_IDS_APP_TITLE, "Raftmere"},
         {AFX_IDS_IDLEMESSAGE, "レディ"},
+        {IDS_RESULTS_PANE, "結果"},
+        {IDS_RESULTS_EXPORT_PNG, "PNG としてエクスポート(&P)..."},
+        {IDS_RESULTS_EXPORT_SVG, "SVG としてエクスポート(&S)..."},
+        {IDS_RESULTS_COPY_IMAGE, "画像をコピー(&C)"},
+        {IDS_RESULTS_SAVE_CSV, "セッションの結果を CSV で保存(&V)..."},
+        {IDS_RESULTS_REMOVE, "曲線を削除(&R)"},
+        {IDS_RESULTS_CLEAR, "すべてクリア(&A)"},
 
         // Command prompts
         {ID_FILE_NEW, "新規にファイルを作成\n新規ファイル"},

@@ -11,23 +11,12 @@ namespace scan {
 
 namespace {
 
-// Parameters and compositions as they were meant (0.07, not the 0.07000000000000001 of 7 * 0.01).
-std::string Meant(double value) { return FormatPrintf("%.15g", value); }
-
 std::string Count(std::int32_t value) { return std::to_string(value); }
 
 std::string ParameterFields(const ScanGrid& grid, std::int64_t set) {
     std::string text;
     for (std::size_t i = 0; i < kParameters.size(); ++i) {
         if (!kParameters[i].gridKey.empty()) text.append(",").append(Meant(grid.ValueOf(set, i)));
-    }
-    return text;
-}
-
-std::string ParameterColumns() {
-    std::string text;
-    for (const ParameterDescriptor& parameter : kParameters) {
-        if (!parameter.gridKey.empty()) text.append(",").append(parameter.gridKey);
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RunResult.h"
+#include "scan/RunsTable.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanStatistics.h"
 #include "scan/ScanUnits.h"

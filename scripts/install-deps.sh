@@ -12,7 +12,7 @@ packages=(
   qt6-svg-dev qt6-translations-l10n openbox
   libtomlplusplus-dev libpcg-cpp-dev libboost-math-dev
   libopenmpi-dev openmpi-bin
-  binutils-mingw-w64-x86-64 python3-pandas r-base-core
+  binutils-mingw-w64-x86-64 python3-pandas r-base-core libxml2-utils
   libx11-dev ccache
   g++-mingw-w64-x86-64-posix wine64 wine
   pybind11-dev python3-dev python3-numpy python3-pytest

@@ -1,10 +1,12 @@
 // The default sweep as the user meets it, the desktop program against the command line, in one
 // run:  build/bin/desktop_run_benchmark   (on the offscreen platform unless a display is chosen)
-//   DesktopSweep     the real program's view: from releasing R to the closing box on screen
+//   DesktopSweep     the real program's view: from releasing R to the closing box on screen;
+//                    /1 with the results pane shown, drawing each run's curve as it grows
 //   CommandLineSweep raftmere-sim started in a fresh process, to its exit
 #include "app/CMainFrame.h"
 #include "app/CRaftmereApp.h"
 #include "app/CRaftmereView.h"
+#include "app/results/CResultsPane.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +61,7 @@ void DesktopSweep(benchmark::State& state) {
     }
     auto* frame = qobject_cast<CMainFrame*>(theApp.GetMainWnd());
     auto* view = qobject_cast<CRaftmereView*>(frame->GetActiveView());
+    frame->m_pResultsPane->setVisible(state.range(0) != 0);
     (void)QTest::qWaitForWindowExposed(frame);
     ClosingBoxWatch watch;
     for (auto _ : state) {
@@ -94,7 +97,7 @@ void CommandLineSweep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DesktopSweep)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(DesktopSweep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(CommandLineSweep)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {

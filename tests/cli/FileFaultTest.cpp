@@ -200,7 +200,7 @@ const FaultCase kFaults[] = {
     {"ThreadCannotStart",
      [](const ScratchDirectory&) {
          Arranged a = Args(kSmallSweep);
-         a.environment = {"LD_PRELOAD=" FAILING_THREAD_START_PATH};
+         a.environment = {"LD_PRELOAD=" ASAN_PRELOAD FAILING_THREAD_START_PATH};
          return a;
      },
      1, {"raftmere-sim: The run stopped: cannot start a worker thread: Resource temporarily unavailable.\n"}},
@@ -236,7 +236,7 @@ const FaultCase kFaults[] = {
     {"SigintWhileThePngIsWritten",
      [](const ScratchDirectory&) {
          Arranged a = Args({"--picture", "--nx", "100", "--ny", "100", "--png", "p.png"});
-         a.environment = {"LD_PRELOAD=" INTERRUPT_WHILE_PNG_WRITTEN_PATH};
+         a.environment = {"LD_PRELOAD=" ASAN_PRELOAD INTERRUPT_WHILE_PNG_WRITTEN_PATH};
          return a;
      },
      130, {"raftmere-sim: interrupted; files not yet complete were discarded."}},

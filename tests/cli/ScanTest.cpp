@@ -196,8 +196,13 @@ TEST_F(SameScanTest, ResultsChangedOnDiskAreRunAgain) {
 
 TEST_F(SameScanTest, ThreeMpiRanksGiveTheSameFiles) {
 #ifdef RAFTMERE_MPIEXEC
-    const std::vector<std::string> mpi = {"--allow-run-as-root", "--oversubscribe", "-n", "3", RAFTMERE_SIM_PATH,
-                                          "scan", "grid.toml", "--out", "mpi"};
+    std::vector<std::string> mpi = {"--allow-run-as-root", "--oversubscribe", "-n", "3"};
+#ifdef __SANITIZE_ADDRESS__
+    // Open MPI's runtime leaves blocks at exit from plugins it has already unloaded, whose stacks
+    // no suppression can name: the ranks are checked for memory errors, not for leaks.
+    mpi.insert(mpi.end(), {"-x", "ASAN_OPTIONS=detect_leaks=0"});
+#endif
+    mpi.insert(mpi.end(), {RAFTMERE_SIM_PATH, "scan", "grid.toml", "--out", "mpi"});
     const CliResult ranks = RunProgram(RAFTMERE_MPIEXEC, Dir().Path(), mpi);
     ASSERT_EQ(ranks.exitCode, 0) << ranks.err;
     ExpectSameResults(Dir() / "whole", Dir() / "mpi", "mpirun -n 3");

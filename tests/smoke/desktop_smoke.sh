@@ -2,7 +2,8 @@
 # Runs the real desktop program in its own X server under a window manager, as a user would:
 # started with a file, whose name the title shows (the file unchanged); the File menu open;
 # R in the view gives a sweep with the closing box over the echo lines, which stay after the
-# box closes; the settings dialog with "Display image/Auto" ticked gives the lattice picture
+# box closes; Up gives a second sweep, and the results pane shown from the View menu holds both
+# (screenshots in three looks); the settings dialog with "Display image/Auto" ticked gives the lattice picture
 # with the result box; the About box opens from the Help menu and Escape closes it; a visual
 # style chosen in the View menu with the keyboard is still in force after a restart; a toolbar
 # dragged off to float is kept through kill -9; the runs end by File > Exit with status 0.
@@ -108,6 +109,47 @@ lines=$(wc -l <"$data")
 [ "$lines" -eq 54 ] || fail "the sweep's data file has $lines lines, not 54"
 first=$(head -1 "$data")
 [ "$first" = "Lattice  2000 x 2000   Domain  5 x 5   Xcrit= 0.35" ] || fail "first line is '$first'"
+
+# A second sweep with the next window (Up), then the results pane, shown from
+# View > Toolbars and docking windows (the bar list: the standard toolbar, then the pane),
+# docked at the right beside the view with both curves; then in two more looks, and back.
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 400 400 click 1
+xdotool key Up
+box=$(wait_for_box none) || fail "no closing box after Up"
+confirm_box "$box"
+pane_shade() {  # brightness where the pane docks: the right edge of the window, half way down
+    import -window "$main" "$1"
+    convert "$1" -crop 1x1+$(( $(identify -format %w "$1") - 30 ))+$(( $(identify -format %h "$1") / 2 )) \
+        -colorspace Gray -format '%[fx:int(100*p{0,0}.intensity)]' info:
+}
+[ "$(pane_shade "$shots/results-pane-before.png")" -eq 100 ] || fail "something other than the white view is at the right before the pane is shown"
+xdotool windowfocus --sync "$main"
+xdotool key alt+v
+sleep 0.3
+xdotool key t
+sleep 0.3
+xdotool key Down Return
+sleep 1
+[ "$(pane_shade "$shots/results-pane.png")" -lt 100 ] || fail "the results pane did not appear at the right"
+import -window root "$shots/results-pane-vs2008.png"
+for look in 2 7l; do  # Windows 2000; Office 2007 black
+    xdotool windowfocus --sync "$main"
+    xdotool key alt+v
+    sleep 0.3
+    xdotool key a
+    sleep 0.3
+    xdotool key --delay 300 $(echo "$look" | sed 's/./& /g')
+    sleep 1
+    import -window root "$shots/results-pane-look-$look.png"
+done
+xdotool windowfocus --sync "$main"
+xdotool key alt+v
+sleep 0.3
+xdotool key a
+sleep 0.3
+xdotool key 8
+sleep 1
 
 # Picture: Settings > Parameter setting (File menu, then two menus to the left), tick the
 # check box (the eighth tab stop from OK) and press Enter for OK.
@@ -219,4 +261,4 @@ shade=$(convert "$shots/toolbar-floating-after-kill.png" -crop "1x1+$((X + WIDTH
 [ "$shade" -lt 50 ] || fail "the floating toolbar is under the window (brightness $shade where its dark bar should be)"
 main=$(visible_window 'Raftmere$' 5)
 exit_program "$work/program3.log"
-echo "PASS: file argument, menus, sweep and picture runs, About box, a style kept across a restart, a floating toolbar kept across kill -9; screenshots in $shots"
+echo "PASS: file argument, menus, sweep and picture runs, the results pane, About box, a style kept across a restart, a floating toolbar kept across kill -9; screenshots in $shots"

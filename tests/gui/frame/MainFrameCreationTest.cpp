@@ -215,7 +215,7 @@ void MainFrameCreationTest::barListInContextMenuAndViewMenu() {
     QVERIFY(m_Session->Start());
     CMainFrame* frame = m_Session->Frame();
     std::unique_ptr<QMenu> popup(frame->createPopupMenu());
-    QCOMPARE(Texts(popup->actions()), (QStringList{"標準", "-", "カスタマイズ..."}));
+    QCOMPARE(Texts(popup->actions()), (QStringList{"標準", "結果", "-", "カスタマイズ..."}));
     QVERIFY(popup->actions().front()->isChecked());
     popup->actions().front()->trigger();
     QVERIFY(!frame->m_toolBar.isVisible());
@@ -228,7 +228,7 @@ void MainFrameCreationTest::barListInContextMenuAndViewMenu() {
     QVERIFY(toolbars);
     emit toolbars->aboutToShow();
     emit toolbars->aboutToShow();  // twice: the list is not doubled
-    QCOMPARE(Texts(toolbars->actions()), (QStringList{"標準", "-", "カスタマイズ..."}));
+    QCOMPARE(Texts(toolbars->actions()), (QStringList{"標準", "結果", "-", "カスタマイズ..."}));
     QVERIFY(!toolbars->actions()[1]->isChecked());
     toolbars->actions()[1]->trigger();
     QVERIFY(frame->m_toolBar.isVisible());
@@ -244,7 +244,7 @@ void MainFrameCreationTest::rightClickOnAnyBarShowsBarList() {
         QApplication::sendEvent(bar, &click);
         QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
         auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QCOMPARE(Texts(list->actions()), (QStringList{"標準", "-", "カスタマイズ..."}));
+        QCOMPARE(Texts(list->actions()), (QStringList{"標準", "結果", "-", "カスタマイズ..."}));
         list->close();
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
