@@ -153,11 +153,18 @@ sleep 1
 
 # Picture: Settings > Parameter setting (File menu, then two menus to the left), tick the
 # check box (the eighth tab stop from OK) and press Enter for OK.
-xdotool windowfocus --sync "$main"
-xdotool key alt+f
-sleep 0.3
-xdotool key Left Left Return
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Setting$' | head -1) || fail "the settings dialog did not open"
+# A slow start (a sanitizer build, a busy machine, a look just changed) may lose keys sent before
+# the menu is up: a menu that did not lead to the dialog is closed and the keys are sent again.
+dialog=""
+for _ in 1 2 3; do
+    xdotool windowfocus --sync "$main"
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key Left Left Return
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Setting$' 2>/dev/null | head -1) && break
+    xdotool key Escape Escape Escape
+done
+[ -n "$dialog" ] || fail "the settings dialog did not open"
 xdotool windowfocus --sync "$dialog"
 xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab space Return
 box=$(wait_for_box none) || fail "no result box after OK"
