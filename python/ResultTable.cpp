@@ -1,6 +1,7 @@
 #include "python/ResultTable.h"
 
 #include "core/DataLines.h"
+#include "core/DomainTable.h"
 
 #include <pybind11/numpy.h>
 
@@ -61,7 +62,7 @@ double ValueOf(const RunResult& result, double RunResult::*field) {
 
 }  // namespace
 
-py::object ResultFrame(const std::vector<ResultRow>& rows, bool withReplicate) {
+py::object ResultFrame(const std::vector<ResultRow>& rows, bool withReplicate, bool withDomains) {
     const auto n = static_cast<py::ssize_t>(rows.size());
     py::dict columns;
     if (withReplicate) {
@@ -88,10 +89,28 @@ py::object ResultFrame(const std::vector<ResultRow>& rows, bool withReplicate) {
             },
             kResultFields[c]);
     }
+    if (withDomains) {
+        for (const DomainColumn& domainColumn : kDomainColumns) {
+            const auto fill = [&](auto column) {
+                auto out = column.template mutable_unchecked<1>();
+                using Value = typename decltype(column)::value_type;
+                for (py::ssize_t i = 0; i < n; ++i) {
+                    out(i) = static_cast<Value>(domainColumn.value(rows[static_cast<std::size_t>(i)].domains));
+                }
+                columns[py::str(std::string(domainColumn.name))] = column;
+            };
+            if (domainColumn.integer) {
+                fill(py::array_t<std::int64_t>(n));
+            } else {
+                fill(py::array_t<double>(n));
+            }
+        }
+    }
     return py::module_::import("pandas").attr("DataFrame")(columns);
 }
 
-py::dict ResultDict(const RunResult& result) {
+py::dict ResultDict(const ResultRow& row, bool withDomains) {
+    const RunResult& result = row.result;
     py::dict values;
     for (std::size_t c = 0; c < kResultFields.size(); ++c) {
         std::visit(
@@ -103,6 +122,13 @@ py::dict ResultDict(const RunResult& result) {
                 }
             },
             kResultFields[c]);
+    }
+    if (withDomains) {
+        for (const DomainColumn& column : kDomainColumns) {
+            const double value = column.value(row.domains);
+            values[py::str(std::string(column.name))] =
+                column.integer ? py::object(py::int_(static_cast<std::int64_t>(value))) : py::object(py::float_(value));
+        }
     }
     return values;
 }

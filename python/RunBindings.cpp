@@ -37,8 +37,9 @@ std::mutex& ProgramRunMutex() {
 // `runs` runs of p one after the other on `lattice`, as "raftmere-sim --runs N" does them: the
 // original generator continues the process's one sequence, pcg64 gives run r the stream of
 // (seed, set 1, replicate r). Runs on the call's work thread.
+// With withDomains each composition's Lo domains are labelled too, as --domains does.
 std::vector<ResultRow> RunOneAfterAnother(const SimulationParameters& p, const GeneratorChoice& choice, int runs,
-                                          int threads, Lattice& lattice, LongCall& call) {
+                                          int threads, bool withDomains, Lattice& lattice, LongCall& call) {
     std::lock_guard lock(ProgramRunMutex());
     std::vector<ResultRow> rows;
     try {
@@ -56,7 +57,9 @@ std::vector<ResultRow> RunOneAfterAnother(const SimulationParameters& p, const G
             CompositionSeries series(p, lattice, *placer, pool);
             for (int k = 0; k < series.Count(); ++k) {
                 call.ThrowIfStopped();
-                rows.push_back({run, series.Next()});
+                ResultRow row{run, {}, {}};
+                row.result = withDomains ? series.Next(row.domains) : series.Next();
+                rows.push_back(row);
                 call.Report(static_cast<std::int64_t>(rows.size()));
             }
         }
@@ -68,7 +71,7 @@ std::vector<ResultRow> RunOneAfterAnother(const SimulationParameters& p, const G
 }
 
 py::object Sweep(const PythonParameters& parameters, const std::string& generator, const py::object& seed, int runs,
-                 const py::object& threads, const py::object& progress) {
+                 const py::object& threads, const py::object& progress, bool domains) {
     SimulationParameters p = parameters.record;
     p.m_bDisplayImage = 0;
     const GeneratorChoice choice = ChooseGenerator(generator, seed);
@@ -79,8 +82,8 @@ py::object Sweep(const PythonParameters& parameters, const std::string& generato
     Lattice lattice;
     LongCall call(progress, static_cast<std::int64_t>(runs) * CompositionCount(p));
     std::vector<ResultRow> rows;
-    call.Run([&] { rows = RunOneAfterAnother(p, choice, runs, threadCount, lattice, call); });
-    return ResultFrame(rows, runs > 1);
+    call.Run([&] { rows = RunOneAfterAnother(p, choice, runs, threadCount, domains, lattice, call); });
+    return ResultFrame(rows, runs > 1, domains);
 }
 
 // A read-only view of one grid's real points, [y, x] as the picture shows them (x across, y
@@ -94,7 +97,7 @@ py::array GridView(const std::uint8_t* block, const Lattice& lattice, const py::
 }
 
 py::object Picture(const PythonParameters& parameters, const std::string& generator, const py::object& seed,
-                   const py::object& threads) {
+                   const py::object& threads, bool domains) {
     SimulationParameters p = parameters.record;
     p.m_bDisplayImage = 1;
     const GeneratorChoice choice = ChooseGenerator(generator, seed);
@@ -103,7 +106,7 @@ py::object Picture(const PythonParameters& parameters, const std::string& genera
     auto lattice = std::make_unique<Lattice>();
     LongCall call(py::none(), 1);
     std::vector<ResultRow> rows;
-    call.Run([&] { rows = RunOneAfterAnother(p, choice, 1, threadCount, *lattice, call); });
+    call.Run([&] { rows = RunOneAfterAnother(p, choice, 1, threadCount, domains, *lattice, call); });
     const RunResult& result = rows.front().result;
 
     // The arrays are views of the lattice's own grids, which they keep alive: nothing is copied.
@@ -112,7 +115,8 @@ py::object Picture(const PythonParameters& parameters, const std::string& genera
     lattice.release();
     py::array cholesterol = GridView(grids.m_ppChol[0], grids, owner);
     py::array lo = GridView(grids.m_ppLo[0], grids, owner);
-    return py::module_::import("raftmere").attr("Picture")(ResultDict(result), FormatDataLine(result), cholesterol, lo);
+    return py::module_::import("raftmere").attr("Picture")(ResultDict(rows.front(), domains), FormatDataLine(result),
+                                                           cholesterol, lo);
 }
 
 void RestartGenerator() {
@@ -126,7 +130,7 @@ void RestartGenerator() {
 void BindRuns(py::module_& module) {
     module.def("sweep", &Sweep, py::arg("params"), py::arg("generator") = "original",
                py::arg("seed") = py::none(), py::arg("runs") = 1, py::arg("threads") = py::none(),
-               py::arg("progress") = py::none(),
+               py::arg("progress") = py::none(), py::arg("domains") = false,
                R"(The sweep of 51 compositions, 0.00 to 0.50, as raftmere-sim runs it; returns a pandas DataFrame.
 
 One row per composition with the columns of the data file (Xc, mDPPC, mChol, mLdDPPC,
@@ -147,12 +151,15 @@ runs       the number of runs, one after the other.
 threads    threads that share each composition (default: one per core); results do not
            depend on it.
 progress   called as progress(done, total) with compositions done, on the calling thread.
+domains    True adds the Lo domains of each composition, the columns of raftmere-sim
+           --domains: lo_points, domains, largest, mean_size (NaN without Lo points),
+           spans_x and spans_y (1 when one domain touches both edges across, or down).
 
 The simulation runs without the GIL. Ctrl-C stops it between two compositions and raises
 KeyboardInterrupt (the original generator is then left where the stopped run got to).
 Raises ValueError for arguments no run can use, MemoryError when the lattice does not fit.)");
     module.def("picture", &Picture, py::arg("params"), py::arg("generator") = "original",
-               py::arg("seed") = py::none(), py::arg("threads") = py::none(),
+               py::arg("seed") = py::none(), py::arg("threads") = py::none(), py::arg("domains") = false,
                R"(One composition at params.xchol, as "raftmere-sim --picture" runs it; returns a Picture.
 
 Picture.result  the composition's result: a dict with the data file's columns.
@@ -163,7 +170,8 @@ Picture.cholesterol, Picture.lo
                 matplotlib's imshow shows the same picture. They are read-only views of the
                 simulation's own grids, not copies.
 
-generator, seed and threads as for sweep(); the original generator continues the process's
+generator, seed, threads and domains as for sweep() (the domain columns join the result's
+dict); the original generator continues the process's
 sequence here too. Raises ValueError when xchol (or any parameter) cannot be run.)");
     module.def("restart_generator", &RestartGenerator,
                R"(Starts the original generator afresh (state 1, as at program start).

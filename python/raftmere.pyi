@@ -101,14 +101,17 @@ def sweep(
     runs: int = 1,
     threads: Optional[int] = None,
     progress: Optional[Progress] = None,
+    domains: bool = False,
 ) -> pd.DataFrame:
-    """The 51 compositions 0.00 to 0.50 as raftmere-sim runs them: the data file's columns."""
+    """The 51 compositions 0.00 to 0.50 as raftmere-sim runs them: the data file's columns
+    (and with domains=True those of raftmere-sim --domains)."""
 
 def picture(
     params: Parameters,
     generator: str = "original",
     seed: Optional[int] = None,
     threads: Optional[int] = None,
+    domains: bool = False,
 ) -> Picture:
     """One composition at params.xchol with its lattice as read-only [y, x] arrays."""
 
