@@ -10,7 +10,13 @@
 // The Windows build runs the portable loops, which give the same results.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(_WIN32)
 #define RAFTMERE_X86_64_V3 1
+#ifdef __SANITIZE_THREAD__
+// ThreadSanitizer instruments the resolver that picks the clone, and the loader calls it before
+// the sanitizer's runtime is up: a ThreadSanitizer build runs the portable loops.
+#define RAFTMERE_HOT_LOOP [[gnu::flatten]]
+#else
 #define RAFTMERE_HOT_LOOP [[gnu::target_clones("arch=x86-64-v3", "default"), gnu::flatten]]
+#endif
 #include <immintrin.h>
 // Whether code built for x86-64-v3 (gnu::target("arch=x86-64-v3")) runs here.
 inline bool ProcessorIsX86_64_V3() {
