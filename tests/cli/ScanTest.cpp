@@ -189,7 +189,8 @@ TEST_F(SameScanTest, ResultsChangedOnDiskAreRunAgain) {
     WriteFile(dir / "out/unit-results.bin", store);
     const CliResult resumed = Scan(dir, {"--out", "out", "--resume"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
-    EXPECT_NE(resumed.err.find("line 2: unit 0: its results in unit-results.bin have changed"), std::string::npos)
+    // Its line in the journal depends on which of the units running at once finished first.
+    EXPECT_NE(resumed.err.find(": unit 0: its results in unit-results.bin have changed"), std::string::npos)
         << resumed.err;
     ExpectSameResults(Dir() / "whole", dir / "out", "store changed");
 }
