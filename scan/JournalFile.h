@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/SystemFileError.h"
+
 #ifndef _WIN32
 #include "core/FileDescriptor.h"
 #endif
@@ -42,15 +44,5 @@ private:
     std::filesystem::path m_Path;
 };
 
-// What failed ("written", "synced") and the system's reason ("No space left on device").
-class JournalFileError : public std::runtime_error {
-public:
-    JournalFileError(std::string failed, std::string reason)
-        : std::runtime_error(failed + ": " + reason), m_Failed(std::move(failed)), m_Reason(std::move(reason)) {}
-    const std::string& Failed() const { return m_Failed; }
-    const std::string& Reason() const { return m_Reason; }
-
-private:
-    std::string m_Failed;
-    std::string m_Reason;
-};
+// What failed ("written", "synced") and the system's reason.
+using JournalFileError = SystemFileError;

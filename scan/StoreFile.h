@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/SystemFileError.h"
+
 #ifndef _WIN32
 #include "core/FileDescriptor.h"
 #endif
@@ -46,18 +48,8 @@ private:
 #endif
 };
 
-// What failed ("cannot be written") and the system's reason ("No space left on device").
-class StoreFileError : public std::runtime_error {
-public:
-    StoreFileError(std::string failed, std::string reason)
-        : std::runtime_error(failed + ": " + reason), m_Failed(std::move(failed)), m_Reason(std::move(reason)) {}
-    const std::string& Failed() const { return m_Failed; }
-    const std::string& Reason() const { return m_Reason; }
-
-private:
-    std::string m_Failed;
-    std::string m_Reason;
-};
+// What failed ("cannot be written") and the system's reason.
+using StoreFileError = SystemFileError;
 
 class StoreFileNotRegular : public std::runtime_error {
 public:
