@@ -33,6 +33,10 @@ public:
         m_Placed = placed;
         return n;
     }
+    // Asks for the words of the next 16 candidates, which Add will take after these.
+    void Prefetch(const std::uint32_t (&bits)[16]) const {
+        for (const std::uint32_t bit : bits) __builtin_prefetch(m_Words + bit / 64, 1);
+    }
     bool Done() const { return m_Placed == m_ToPlace; }
     std::int32_t Placed() const { return m_Placed; }
 
@@ -67,6 +71,7 @@ public:
         }
         return n;
     }
+    static void Prefetch(const std::uint32_t (&)[16]) {}
     static constexpr bool Done() { return false; }
     // Probes what the buckets still hold; returns how many points the piece set.
     std::int32_t Finish();
