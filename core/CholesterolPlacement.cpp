@@ -184,7 +184,7 @@ std::size_t PlacementBatch::BucketCapacity(std::size_t words, int pieces) const 
     const std::size_t regions = RegionCount(words);
     const std::size_t bytes = ByRegions(words) ? kBudgetBytes / static_cast<std::size_t>(std::max(pieces, 1))
                                                : kCachedPieceBytes;
-    const std::size_t withinBudget = std::clamp<std::size_t>(bytes / sizeof(std::uint16_t) / regions, 1, m_LargestBucket);
+    const std::size_t withinBudget = std::clamp<std::size_t>(bytes / sizeof(std::uint32_t) / regions, 1, m_LargestBucket);
     return std::bit_floor(withinBudget);  // so that a bucket's place is a shift away
 }
 

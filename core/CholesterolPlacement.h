@@ -3,6 +3,7 @@
 #include "core/RandomGenerator.h"
 #include "core/SimulationParameters.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,19 +72,22 @@ inline std::int32_t SetIfFree(std::uint64_t* words, std::uint32_t bit) {
     return free;
 }
 
-// Scratch of the placement, kept from one composition to the next: for each piece of a round a bucket of candidate points for each region of the occupancy bits,
-// with a lock for each region. On lattices whose bits do not fit the cache, the buckets let a
-// region be probed for many candidates while it is in cache; they take a fixed budget whatever
-// the lattice. On smaller ones they are small, and only serve to let pieces on several threads
+// Scratch of the placement, kept from one composition to the next: for each piece of a round a
+// bucket of candidate points for each region of the occupancy bits, with a lock for each region.
+// On lattices whose bits do not fit the cache, the buckets let a region be probed for many
+// candidates while it is in the core's cache (regions of 512 KiB, few enough that the buckets
+// being filled stay in the nearest cache); they take a fixed budget whatever the lattice. On smaller ones they are small, and only serve to let pieces on several threads
 // probe the regions in turn.
 class PlacementBatch {
 public:
-    // Regions of 2^16 bits (8 KiB) at most, so that an entry of a bucket, the bit within its
-    // region, takes 16 bits; and at least a word of 64 bits.
-    static constexpr int kLargestRegionShift = 16;
-    static constexpr int kDefaultRegionShift = 16;
+    // Regions of 2^22 bits (512 KiB) at most, and at least a word of 64 bits; an entry of a
+    // bucket is the bit within its region.
+    static constexpr int kLargestRegionShift = 22;
+    static constexpr int kDefaultRegionShift = 22;
+    // On bits that fit the cache, regions of 8 KiB: several pieces seldom want the same one.
+    static constexpr int kCachedRegionShift = 16;
     static constexpr std::size_t kBudgetBytes = std::size_t{64} << 20;
-    static constexpr std::size_t kLargestBucket = std::size_t{1} << 14;  // entries
+    static constexpr std::size_t kLargestBucket = std::size_t{1} << 17;  // entries
     // The buckets of a piece on bits that fit the cache: enough to lock a region rarely.
     static constexpr std::size_t kCachedPieceBytes = std::size_t{32} << 10;
     static constexpr std::uint64_t kDefaultOneByOneBits = std::uint64_t{1} << 25;  // 4 MiB of bits
@@ -103,8 +107,10 @@ public:
         : m_RegionShift(regionShift < 6 ? 6 : regionShift < kLargestRegionShift ? regionShift : kLargestRegionShift),
           m_LargestBucket(largestBucket), m_OneByOneBits(oneByOneBits), m_SmallestPiece(smallestPiece) {}
 
-    int RegionShift() const { return m_RegionShift; }
-    std::size_t RegionCount(std::size_t words) const { return ((words * 64 - 1) >> m_RegionShift) + 1; }
+    int RegionShift(std::size_t words) const {
+        return ByRegions(words) ? m_RegionShift : std::min(m_RegionShift, kCachedRegionShift);
+    }
+    std::size_t RegionCount(std::size_t words) const { return ((words * 64 - 1) >> RegionShift(words)) + 1; }
     // Whether bits of this many words outgrow the cache, so that every round goes by regions.
     bool ByRegions(std::size_t words) const { return words * 64 > m_OneByOneBits; }
     // How many pieces a round may have on bits of this many words, with this many threads.
@@ -121,7 +127,7 @@ public:
     void Reserve(std::size_t words, int pieces);
     int ReservedPieces() const { return m_Pieces; }
     // Piece p's buckets and how full each is, as Reserve made them.
-    std::uint16_t* Buckets(int piece) { return m_Buckets.data() + static_cast<std::size_t>(piece) * m_PieceEntries; }
+    std::uint32_t* Buckets(int piece) { return m_Buckets.data() + static_cast<std::size_t>(piece) * m_PieceEntries; }
     std::uint32_t* BucketFill(int piece) { return m_BucketFill.data() + static_cast<std::size_t>(piece) * m_Regions; }
     std::size_t Capacity() const { return m_Capacity; }
     std::mutex& RegionLock(std::size_t region) { return m_Locks[region % kLocks]; }
@@ -139,7 +145,7 @@ private:
     std::size_t m_Regions = 0;
     std::size_t m_Capacity = 0;
     std::size_t m_PieceEntries = 0;
-    std::vector<std::uint16_t> m_Buckets;      // piece by piece
+    std::vector<std::uint32_t> m_Buckets;      // piece by piece
     std::vector<std::uint32_t> m_BucketFill;   // piece by piece, by region
     std::unique_ptr<std::mutex[]> m_Locks = std::make_unique<std::mutex[]>(kLocks);
 };

@@ -61,11 +61,11 @@ public:
         const int capacityShift = m_CapacityShift;
         const std::uint32_t capacity = std::uint32_t{1} << capacityShift;
         std::uint32_t* const fill = m_Fill;
-        std::uint16_t* const buckets = m_Buckets;
+        std::uint32_t* const buckets = m_Buckets;
         for (int c = 0; c < n; ++c) {
             const std::size_t r = bits[c] >> shift;
             const std::uint32_t count = fill[r];
-            buckets[(r << capacityShift) + count] = static_cast<std::uint16_t>(bits[c] & within);
+            buckets[(r << capacityShift) + count] = bits[c] & within;
             fill[r] = count + 1;
             if (count + 1 == capacity) Probe(r);
         }
@@ -87,7 +87,7 @@ private:
     std::size_t m_Regions;
     std::size_t m_Capacity;  // a power of two
     int m_CapacityShift;
-    std::uint16_t* m_Buckets;  // region r's bucket from r * capacity on
+    std::uint32_t* m_Buckets;  // region r's bucket from r * capacity on
     std::uint32_t* m_Fill;     // entries in each region's bucket
     std::int32_t m_Placed = 0;
 };

@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"ManySmallRegions", 300, 200, 10, 64, 0, {0.1, 0.5, 0.9}},
         // Rows of 77 points padded to 128 bits; regions of two rows.
         BatchCase{"RegionsOfTwoPaddedRows", 97, 77, 8, 16, 0, {0.3, 0.7}},
+        // Regions of 2^18 bits: entries far past 16 bits.
+        BatchCase{"WideRegions", 900, 700, 18, 256, 0, {0.2, 0.7}},
         // Buckets large enough that each is probed only at the end of its batch.
         BatchCase{"BucketsProbedAtTheEnd", 256, 256, 12, 1 << 14, 0, {0.5}},
         // A region holds only 64 bits, one point: the longest row and column of the limits.
