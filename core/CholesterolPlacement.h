@@ -76,8 +76,9 @@ inline std::int32_t SetIfFree(std::uint64_t* words, std::uint32_t bit) {
 // bucket of candidate points for each region of the occupancy bits, with a lock for each region.
 // On lattices whose bits do not fit the cache, the buckets let a region be probed for many
 // candidates while it is in the core's cache (regions of 512 KiB, few enough that the buckets
-// being filled stay in the nearest cache); they take a fixed budget whatever the lattice. On smaller ones they are small, and only serve to let pieces on several threads
-// probe the regions in turn.
+// being filled stay in the nearest cache); they take a fixed budget whatever the lattice. On
+// smaller ones they are small, and only serve to let pieces on several threads probe the
+// regions in turn.
 class PlacementBatch {
 public:
     // Regions of 2^22 bits (512 KiB) at most, and at least a word of 64 bits; an entry of a
