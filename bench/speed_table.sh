@@ -31,7 +31,7 @@ QT_QPA_PLATFORM=offscreen "$bin/lattice_picture_benchmark" --benchmark_filter=Im
 QT_QPA_PLATFORM=offscreen "$bin/lattice_picture_benchmark" --benchmark_filter=PainterDrawEllipse | grep Painter
 load
 echo "## The desktop program from R to the closing box, against the command line (medians of 10)"
-"$bin/desktop_run_benchmark" --benchmark_filter='DesktopSweep/|CommandLine' | grep -E 'median|mean'
+"$bin/desktop_run_benchmark" --benchmark_filter='DesktopSweep/|CommandLine' 2>/dev/null | grep -E 'median|mean'
 load
 echo "## The same on an X server (Xvfb with a window manager): R sent through the server, to the box mapped"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
