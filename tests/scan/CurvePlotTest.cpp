@@ -1,6 +1,5 @@
 #include "plot/CurvePlot.h"
-
-#include <QGuiApplication>
+#include "plot/OffscreenApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +9,7 @@ namespace {
 
 using namespace plot;
 
-QGuiApplication& Application() {
-    static int argc = 3;
-    static char name[] = "scan_tests", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    static QGuiApplication application(argc, argv);
-    return application;
-}
+void Application() { static const OffscreenApplication application("scan_tests"); }
 
 CurvePlot TwoCurves() {
     const double none = std::numeric_limits<double>::quiet_NaN();
