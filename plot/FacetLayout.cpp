@@ -140,6 +140,13 @@ Faceting LayOutPanels(const std::vector<Dimension>& dimensions, const std::vecto
         std::stable_sort(panel.series.begin(), panel.series.end(), order);
         faceting.panels.push_back(std::move(panel));
     }
+    // One panel whose curves each have a colour of their own: its legend is the key.
+    if (!keyed && encoding.facets.empty() && faceting.panels.size() == 1) {
+        for (FigureSeries& series : faceting.panels.front().series) {
+            faceting.key.push_back({series.label, {}, {}, {}, {}, series.colour, series.dash});
+            series.label.clear();
+        }
+    }
     return faceting;
 }
 

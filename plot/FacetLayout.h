@@ -61,7 +61,7 @@ struct Curve {
 // every curve's values, compactly where they allow ("xcrit = 0.3, 0.35; dx = 5"); the series
 // are ordered by colour, then line style. When colour and line style tell apart every curve of
 // a panel, they are named once in the key, and a panel labels only its curves drawn for
-// several; otherwise (a colour per curve) each panel labels all of its curves.
+// several; one panel with a colour per curve has its legend as the key.
 struct Faceting {
     std::vector<FigurePanel> panels;
     std::vector<FigureSeries> key;

@@ -30,6 +30,7 @@ constexpr double kGap = 24;
 constexpr double kMinColumnMm = 85;
 constexpr double kLineWidth = 4;
 constexpr double kSampleWidth = 70;  // a legend entry's line or marker
+constexpr double kDodge = 7;         // between the points of neighbouring series at one x
 
 QFont FontOf(int size, bool bold = false) {
     QFont font;
@@ -48,7 +49,7 @@ double TextHeight(const QFont& font, double width, const QString& text) {
 struct PanelBox {
     QRectF title;
     QRectF frame;
-    QRectF legend;
+    QRectF legend;  // under the frame's ticks: the curves the figure's key cannot name
 };
 
 // Where everything of a figure goes, and the axes its panels share.
@@ -68,15 +69,6 @@ struct FigureLayout {
     double xStep = 1, yStep = 1;
     double legendEntryGap = 6;
 };
-
-bool HasLegend(const Figure& figure) {
-    for (const FigurePanel& panel : figure.panels) {
-        for (const FigureSeries& series : panel.series) {
-            if (!series.label.isEmpty()) return true;
-        }
-    }
-    return false;
-}
 
 double LegendHeight(const FigurePanel& panel, double width, double gap) {
     double height = 0;
@@ -114,6 +106,12 @@ FigureLayout LayOut(const Figure& figure, double widthMm) {
     }
     layout.x.Settle();
     layout.y.Settle();
+    if (figure.points) {
+        // Room for the outer points' markers, set apart as they are.
+        const double room = (layout.x.high - layout.x.low) * 0.04;
+        layout.x.low -= room;
+        layout.x.high += room;
+    }
     const std::size_t count = std::max<std::size_t>(figure.panels.size(), 1);
     const std::size_t columns =
         std::clamp<std::size_t>(static_cast<std::size_t>(widthMm / kMinColumnMm), 1, count);
@@ -127,18 +125,18 @@ FigureLayout LayOut(const Figure& figure, double widthMm) {
     const double gridLeft = kMargin + yLabelRoom;
     const double cellWidth = (layout.width - kMargin - gridLeft - static_cast<double>(columns - 1) * kGap) / static_cast<double>(columns);
     const double tickRoom = WidestTick(layout.y, layout.yStep) + 10;
-    const bool legend = HasLegend(figure);
-    const double legendWidth = legend ? cellWidth * (columns == 1 ? 0.32 : 0.40) : 0.0;
-    const double frameWidth = std::max(10.0, cellWidth - tickRoom - legendWidth - (legend ? kGap : 0.0));
-    const double frameHeight = frameWidth * (columns == 1 ? 0.6 : 0.72);
-    double panelTitle = 0, legendHeight = 0;
-    for (const FigurePanel& panel : figure.panels) {
-        panelTitle = std::max(panelTitle, TextHeight(FontOf(kLabelSize, true), cellWidth, panel.title));
-        legendHeight = std::max(legendHeight, LegendHeight(panel, legendWidth, layout.legendEntryGap));
+    const double frameWidth = std::max(10.0, cellWidth - tickRoom);
+    const double frameHeight = frameWidth * (columns == 1 ? 0.55 : 0.68);
+    const double tickLine = kTextSize * 1.3 + 8;
+    // Each row as high as its tallest legend.
+    double panelTitle = 0;
+    std::vector<double> rowLegend(rows, 0.0);
+    for (std::size_t p = 0; p < figure.panels.size(); ++p) {
+        panelTitle = std::max(panelTitle, TextHeight(FontOf(kLabelSize, true), cellWidth, figure.panels[p].title));
+        rowLegend[p / columns] = std::max(rowLegend[p / columns], LegendHeight(figure.panels[p], frameWidth, layout.legendEntryGap));
     }
     if (panelTitle > 0) panelTitle += 6;
-    const double tickLine = kTextSize * 1.3 + 6;
-    const double cellHeight = panelTitle + std::max(frameHeight, legendHeight) + tickLine;
+    const double cellHeight = panelTitle + frameHeight + tickLine;
 
     // The x ticks as many as fit side by side.
     const QFontMetricsF metrics(FontOf(kTextSize));
@@ -149,16 +147,19 @@ FigureLayout LayOut(const Figure& figure, double widthMm) {
     }
 
     const double gridTop = kMargin + titleHeight + (titleHeight > 0 ? kGap : 0.0);
+    std::vector<double> rowTop(rows + 1, gridTop);
+    for (std::size_t r = 0; r < rows; ++r) rowTop[r + 1] = rowTop[r] + cellHeight + rowLegend[r] + kGap;
     for (std::size_t p = 0; p < figure.panels.size(); ++p) {
         const double left = gridLeft + static_cast<double>(p % columns) * (cellWidth + kGap);
-        const double top = gridTop + static_cast<double>(p / columns) * (cellHeight + kGap);
+        const double top = rowTop[p / columns];
+        const double legendHeight = rowLegend[p / columns];
         PanelBox box;
         box.title = QRectF(left + tickRoom, top, frameWidth, panelTitle);
         box.frame = QRectF(left + tickRoom, top + panelTitle, frameWidth, frameHeight);
-        box.legend = QRectF(box.frame.right() + kGap, box.frame.top(), legendWidth, legendHeight);
+        box.legend = QRectF(box.frame.left(), box.frame.bottom() + tickLine, frameWidth, legendHeight);
         layout.panels.push_back(box);
     }
-    const double gridHeight = static_cast<double>(rows) * cellHeight + static_cast<double>(rows - 1) * kGap;
+    const double gridHeight = rowTop[rows] - kGap - gridTop;
     layout.grid = QRectF(gridLeft, gridTop, layout.width - kMargin - gridLeft, gridHeight);
     layout.xLabel = QRectF(gridLeft, gridTop + gridHeight, layout.grid.width(), kLabelSize * 1.4);
     // The key in columns as wide as its widest entry, filled down first.
@@ -265,12 +266,17 @@ void PaintLine(QPainter& painter, const FigureLayout& layout, const QRectF& fram
     painter.drawPath(path);
 }
 
-void PaintPoints(QPainter& painter, const FigureLayout& layout, const QRectF& frame, const FigureSeries& s) {
+// Points of several series at one x are set a little apart (`dodge`, in the figure's units),
+// so that their error bars do not hide each other.
+void PaintPoints(QPainter& painter, const FigureLayout& layout, const QRectF& frame, const FigureSeries& s, double dodge) {
+    const QPointF apart(dodge, 0);
     for (std::size_t i = 0; i < s.x.size(); ++i) {
-        if (Banded(s, i)) PaintErrorBar(painter, s, ToPoint(layout, frame, s.x[i], s.low[i]), ToPoint(layout, frame, s.x[i], s.high[i]));
+        if (Banded(s, i)) {
+            PaintErrorBar(painter, s, ToPoint(layout, frame, s.x[i], s.low[i]) + apart, ToPoint(layout, frame, s.x[i], s.high[i]) + apart);
+        }
     }
     for (std::size_t i = 0; i < s.x.size(); ++i) {
-        if (std::isfinite(s.y[i])) PaintMarker(painter, s, ToPoint(layout, frame, s.x[i], s.y[i]));
+        if (std::isfinite(s.y[i])) PaintMarker(painter, s, ToPoint(layout, frame, s.x[i], s.y[i]) + apart);
     }
 }
 
@@ -352,9 +358,10 @@ void PaintFigure(QPainter& painter, const Figure& figure, const FigureLayout& la
         for (const FigureSeries& s : panel.series) {
             if (!figure.points) PaintBand(painter, layout, box.frame, s);
         }
-        for (const FigureSeries& s : panel.series) {
-            if (figure.points) PaintPoints(painter, layout, box.frame, s);
-            else PaintLine(painter, layout, box.frame, s);
+        for (std::size_t i = 0; i < panel.series.size(); ++i) {
+            const double dodge = (static_cast<double>(i) - static_cast<double>(panel.series.size() - 1) / 2.0) * kDodge;
+            if (figure.points) PaintPoints(painter, layout, box.frame, panel.series[i], dodge);
+            else PaintLine(painter, layout, box.frame, panel.series[i]);
         }
         painter.restore();
         PaintLegend(painter, layout, panel, box.legend, figure.points);

@@ -62,13 +62,16 @@ TEST(FacetLayoutTest, CoincidingCurvesAreDrawnOnceWithAllTheirLabels) {
     // dx = 3: xcrit 0.3 and 0.35 alike; dx = 5: xcrit 0.3 and 0.4 alike with 0.35 of dx = 3.
     const std::vector<Curve> curves = {curve(0, 0, 10), curve(0, 1, 10), curve(0, 2, 20),
                                        curve(1, 0, 30), curve(1, 1, 40), curve(1, 2, 30)};
-    const std::vector<FigurePanel> one = LayOutPanels(dimensions, curves, ChooseEncoding(dimensions, 6, {})).panels;
-    ASSERT_EQ(one.size(), 1u);
+    // One panel, a colour per curve: its legend is the key.
+    const Faceting one = LayOutPanels(dimensions, curves, ChooseEncoding(dimensions, 6, {}));
+    ASSERT_EQ(one.panels.size(), 1u);
     std::vector<QString> labels;
-    for (const FigureSeries& s : one[0].series) labels.push_back(s.label);
+    for (const FigureSeries& s : one.key) labels.push_back(s.label);
     EXPECT_EQ(labels, (std::vector<QString>{"dx = 3; xcrit = 0.3, 0.35", "dx = 3; xcrit = 0.4", "dx = 5; xcrit = 0.3, 0.4",
                                             "dx = 5; xcrit = 0.35"}));
-    EXPECT_EQ(one[0].series[0].y, (std::vector<double>{10, 11}));
+    ASSERT_EQ(one.panels[0].series.size(), 4u);
+    EXPECT_EQ(one.panels[0].series[0].y, (std::vector<double>{10, 11}));
+    EXPECT_EQ(one.panels[0].series[3].colour, one.key[3].colour);
 
     // Faceted by dx and coloured by xcrit: the key names each colour once, and a panel labels
     // only the curve it draws for several.
@@ -86,9 +89,9 @@ TEST(FacetLayoutTest, CoincidingCurvesAreDrawnOnceWithAllTheirLabels) {
 
     // Alike curves that are not every combination of their values are each named.
     const std::vector<Curve> diagonal = {curve(0, 0, 10), curve(1, 1, 10), curve(0, 1, 50), curve(1, 0, 60)};
-    const std::vector<FigurePanel> panel = LayOutPanels(dimensions, diagonal, Encoding{}).panels;
-    ASSERT_EQ(panel[0].series.size(), 3u);
-    EXPECT_EQ(panel[0].series[0].label, "dx = 3; xcrit = 0.3 | dx = 5; xcrit = 0.35");
+    const Faceting panel = LayOutPanels(dimensions, diagonal, Encoding{});
+    ASSERT_EQ(panel.key.size(), 3u);
+    EXPECT_EQ(panel.key[0].label, "dx = 3; xcrit = 0.3 | dx = 5; xcrit = 0.35");
 }
 
 }  // namespace
