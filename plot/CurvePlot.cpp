@@ -216,29 +216,6 @@ void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area
     painter.restore();
 }
 
-QByteArray RenderCurvePlotSvg(const CurvePlot& plot) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(kPlotWidth, kPlotHeight));
-    generator.setViewBox(QRect(0, 0, kPlotWidth, kPlotHeight));
-    generator.setTitle(plot.title);
-    QPainter painter(&generator);
-    PaintCurvePlot(painter, plot, QRectF(0, 0, kPlotWidth, kPlotHeight));
-    painter.end();
-    return bytes;
-}
-
-QImage RenderCurvePlotImage(const CurvePlot& plot) {
-    QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintCurvePlot(painter, plot, QRectF(0, 0, kPlotWidth, kPlotHeight));
-    painter.end();
-    return image;
-}
-
 }  // namespace plot
 
 namespace plot {

@@ -24,13 +24,14 @@ CurvePlot TwoCurves() {
 
 TEST(CurvePlotTest, SvgHoldsTheLabelsAndTheImageShowsCurvesAndBands) {
     Application();
-    const QByteArray svg = RenderCurvePlotSvg(TwoCurves());
+    const QSize size(1100, 650);
+    const QByteArray svg = RenderStackedPlotsSvg({TwoCurves()}, size, PlotStyle{}, "Lo");
     EXPECT_TRUE(svg.startsWith("<?xml"));
     for (const char* text : {"dx = 3", "dx = 5", "mXLo", "Xc"}) EXPECT_TRUE(svg.contains(text)) << text;
-    EXPECT_EQ(RenderCurvePlotSvg(TwoCurves()), svg) << "the same plot gives the same bytes";
+    EXPECT_EQ(RenderStackedPlotsSvg({TwoCurves()}, size, PlotStyle{}, "Lo"), svg) << "the same plot gives the same bytes";
 
-    const QImage image = RenderCurvePlotImage(TwoCurves());
-    ASSERT_EQ(image.size(), QSize(kPlotWidth, kPlotHeight));
+    const QImage image = RenderStackedPlotsImage({TwoCurves()}, size, PlotStyle{});
+    ASSERT_EQ(image.size(), size);
     int curve = 0, band = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
