@@ -1,6 +1,7 @@
 #include "plot/CurvePlot.h"
 
 #include "plot/AxisTicks.h"
+#include "plot/CurveShapes.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -34,48 +35,24 @@ QPen CurvePen(const QColor& colour, double weight) {
 void PaintBands(QPainter& painter, const PlotMapping& m, const PlotCurve& c, const QColor& colour) {
     QColor fill = colour;
     fill.setAlphaF(0.18);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    auto banded = [&](std::size_t k) {
-        return k < c.low.size() && k < c.high.size() && std::isfinite(c.low[k]) && std::isfinite(c.high[k]);
-    };
-    // Each run of points that all have a band is one polygon.
-    for (std::size_t i = 0; i < c.x.size();) {
-        if (!banded(i)) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < c.x.size() && banded(end)) ++end;
-        if (end - i == 1) {
+    const auto toPixel = [&](double x, double y) { return m.ToPixel(x, y); };
+    // Each run of points that all have a band is one polygon; a lone one is a bar.
+    for (const auto& run : BandRuns(c.low, c.high, c.x.size())) {
+        if (run.second - run.first == 1) {
             painter.setPen(QPen(colour, 1.5));
-            painter.drawLine(m.ToPixel(c.x[i], c.low[i]), m.ToPixel(c.x[i], c.high[i]));
-            painter.setPen(Qt::NoPen);
+            painter.drawLine(toPixel(c.x[run.first], c.low[run.first]), toPixel(c.x[run.first], c.high[run.first]));
         } else {
-            QPolygonF band;
-            for (std::size_t k = i; k < end; ++k) band << m.ToPixel(c.x[k], c.high[k]);
-            for (std::size_t k = end; k-- > i;) band << m.ToPixel(c.x[k], c.low[k]);
-            painter.drawPolygon(band);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawPolygon(BandPolygon(c.x, c.low, c.high, run, toPixel));
         }
-        i = end;
     }
 }
 
 void PaintLine(QPainter& painter, const PlotMapping& m, const PlotCurve& c, const QPen& pen) {
     painter.setPen(pen);
-    QPainterPath path;
-    bool drawing = false;
-    for (std::size_t i = 0; i < c.x.size(); ++i) {
-        if (!std::isfinite(c.y[i])) {
-            drawing = false;
-            continue;
-        }
-        const QPointF point = m.ToPixel(c.x[i], c.y[i]);
-        drawing ? path.lineTo(point) : path.moveTo(point);
-        drawing = true;
-    }
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    painter.drawPath(CurvePath(c.x, c.y, [&](double x, double y) { return m.ToPixel(x, y); }));
     if (c.x.size() == 1 && std::isfinite(c.y[0])) {
         painter.setBrush(pen.color());
         painter.drawEllipse(m.ToPixel(c.x[0], c.y[0]), 2.0 + 1.5 * pen.widthF(), 2.0 + 1.5 * pen.widthF());

@@ -2,6 +2,7 @@
 
 #include "plot/AxisTicks.h"
 #include "plot/CurvePlot.h"
+#include "plot/CurveShapes.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -226,44 +227,23 @@ bool Banded(const FigureSeries& s, std::size_t k) {
 void PaintBand(QPainter& painter, const FigureLayout& layout, const QRectF& frame, const FigureSeries& s) {
     QColor fill = SeriesColour(s);
     fill.setAlphaF(0.15);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
+    const auto toPoint = [&](double x, double y) { return ToPoint(layout, frame, x, y); };
     // Each run of points that all have an interval is one polygon; a lone one is a bar.
-    for (std::size_t i = 0; i < s.x.size();) {
-        if (!Banded(s, i)) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < s.x.size() && Banded(s, end)) ++end;
-        if (end - i == 1) {
-            PaintErrorBar(painter, s, ToPoint(layout, frame, s.x[i], s.low[i]), ToPoint(layout, frame, s.x[i], s.high[i]));
-            painter.setPen(Qt::NoPen);
+    for (const auto& run : BandRuns(s.low, s.high, s.x.size())) {
+        if (run.second - run.first == 1) {
+            PaintErrorBar(painter, s, toPoint(s.x[run.first], s.low[run.first]), toPoint(s.x[run.first], s.high[run.first]));
         } else {
-            QPolygonF band;
-            for (std::size_t k = i; k < end; ++k) band << ToPoint(layout, frame, s.x[k], s.high[k]);
-            for (std::size_t k = end; k-- > i;) band << ToPoint(layout, frame, s.x[k], s.low[k]);
-            painter.drawPolygon(band);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawPolygon(BandPolygon(s.x, s.low, s.high, run, toPoint));
         }
-        i = end;
     }
 }
 
 void PaintLine(QPainter& painter, const FigureLayout& layout, const QRectF& frame, const FigureSeries& s) {
-    QPainterPath path;
-    bool drawing = false;
-    for (std::size_t i = 0; i < s.x.size(); ++i) {
-        if (!std::isfinite(s.y[i])) {
-            drawing = false;
-            continue;
-        }
-        const QPointF point = ToPoint(layout, frame, s.x[i], s.y[i]);
-        drawing ? path.lineTo(point) : path.moveTo(point);
-        drawing = true;
-    }
     painter.setPen(SeriesPen(s));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    painter.drawPath(CurvePath(s.x, s.y, [&](double x, double y) { return ToPoint(layout, frame, x, y); }));
 }
 
 // Points of several series at one x are set a little apart (`dodge`, in the figure's units),
