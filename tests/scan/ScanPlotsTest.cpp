@@ -148,6 +148,11 @@ TEST(ScanPlotsTest, CoincidingSetsAreNamedTogetherAndTheGridsChoiceIsFollowed) {
     EXPECT_EQ(pictureSvg.title, "Molecules in Lo at each set's composition (mean, 95 % error bars)");
     EXPECT_EQ(pictureSvg.Count("dx = 3"), 1u) << "the sets of one dx are one series of points";
     EXPECT_EQ(pictureSvg.Count("dx = 5"), 1u);
+
+    // A scan whose every unit failed still gets its (empty) plots.
+    ScratchDirectory emptyDir;
+    WriteScanPlots(emptyDir.Path(), grid, {});
+    EXPECT_EQ(ReadSvg(emptyDir / "mXLo.svg").widthMm, 88.0);
 }
 
 }  // namespace
