@@ -31,6 +31,7 @@ constexpr double kGap = 24;
 constexpr double kMinColumnMm = 85;
 constexpr double kLineWidth = 4;
 constexpr double kSampleWidth = 70;  // a legend entry's line or marker
+constexpr double kSampleGap = 12;    // between it and the entry's text
 constexpr double kDodge = 7;         // between the points of neighbouring series at one x
 
 QFont FontOf(int size, bool bold = false) {
@@ -75,12 +76,12 @@ double LegendHeight(const FigurePanel& panel, double width, double gap) {
     double height = 0;
     for (const FigureSeries& series : panel.series) {
         if (series.label.isEmpty()) continue;
-        height += std::max<double>(kTextSize * 1.2, TextHeight(FontOf(kTextSize), width - kSampleWidth - 12, series.label)) + gap;
+        height += std::max<double>(kTextSize * 1.2, TextHeight(FontOf(kTextSize), width - kSampleWidth - kSampleGap, series.label)) + gap;
     }
     return height;
 }
 
-double KeyTextWidth(const FigureLayout& layout) { return layout.keyColumn - kSampleWidth - 12 - 2 * kGap; }
+double KeyTextWidth(const FigureLayout& layout) { return layout.keyColumn - kSampleWidth - kSampleGap - 2 * kGap; }
 
 // The widest of the ticks' texts of a range and step.
 double WidestTick(const AxisRange& range, double step) {
@@ -92,9 +93,8 @@ double WidestTick(const AxisRange& range, double step) {
     return widest;
 }
 
-FigureLayout LayOut(const Figure& figure, double widthMm) {
-    FigureLayout layout;
-    layout.width = widthMm * kUnitsPerMm;
+// The ranges the panels share: all of their data.
+void FitAxes(const Figure& figure, FigureLayout& layout) {
     for (const FigurePanel& panel : figure.panels) {
         for (const FigureSeries& s : panel.series) {
             for (std::size_t i = 0; i < s.x.size(); ++i) {
@@ -113,6 +113,30 @@ FigureLayout LayOut(const Figure& figure, double widthMm) {
         layout.x.low -= room;
         layout.x.high += room;
     }
+}
+
+// The key under the panels from `top`, in columns as wide as its widest entry, filled down
+// first; returns where it ends.
+double LayOutKey(const Figure& figure, FigureLayout& layout, double top) {
+    if (figure.key.empty()) return top;
+    const double inner = layout.width - 2 * kMargin;
+    const QFontMetricsF metrics(FontOf(kTextSize));
+    double widest = 0;
+    for (const FigureSeries& entry : figure.key) widest = std::max(widest, metrics.horizontalAdvance(entry.label));
+    layout.keyColumn = std::min(inner, kSampleWidth + kSampleGap + widest + 2 * kGap);
+    const std::size_t columns = std::clamp<std::size_t>(static_cast<std::size_t>(inner / layout.keyColumn), 1, figure.key.size());
+    layout.keyRows = (figure.key.size() + columns - 1) / columns;
+    for (const FigureSeries& entry : figure.key) {
+        layout.keyRow = std::max({layout.keyRow, kTextSize * 1.3, TextHeight(FontOf(kTextSize), KeyTextWidth(layout), entry.label)});
+    }
+    layout.key = QRectF(kMargin, top + kGap / 2, inner, static_cast<double>(layout.keyRows) * (layout.keyRow + 4));
+    return layout.key.bottom();
+}
+
+FigureLayout LayOut(const Figure& figure, double widthMm) {
+    FigureLayout layout;
+    layout.width = widthMm * kUnitsPerMm;
+    FitAxes(figure, layout);
     const std::size_t count = std::max<std::size_t>(figure.panels.size(), 1);
     const std::size_t columns =
         std::clamp<std::size_t>(static_cast<std::size_t>(widthMm / kMinColumnMm), 1, count);
@@ -140,7 +164,6 @@ FigureLayout LayOut(const Figure& figure, double widthMm) {
     const double cellHeight = panelTitle + frameHeight + tickLine;
 
     // The x ticks as many as fit side by side.
-    const QFontMetricsF metrics(FontOf(kTextSize));
     for (double ticks = std::max(2.0, frameWidth / (kTextSize * 3.0)); ; ticks *= 0.8) {
         layout.xStep = TickStep(layout.x.low, layout.x.high, ticks);
         const double shown = (layout.x.high - layout.x.low) / layout.xStep;
@@ -163,22 +186,9 @@ FigureLayout LayOut(const Figure& figure, double widthMm) {
     const double gridHeight = rowTop[rows] - kGap - gridTop;
     layout.grid = QRectF(gridLeft, gridTop, layout.width - kMargin - gridLeft, gridHeight);
     layout.xLabel = QRectF(gridLeft, gridTop + gridHeight, layout.grid.width(), kLabelSize * 1.4);
-    // The key in columns as wide as its widest entry, filled down first.
-    double keyTop = layout.xLabel.bottom();
-    if (!figure.key.empty()) {
-        double widest = 0;
-        for (const FigureSeries& entry : figure.key) widest = std::max(widest, metrics.horizontalAdvance(entry.label));
-        layout.keyColumn = std::min(inner, kSampleWidth + 12 + widest + 2 * kGap);
-        const std::size_t keyColumns = std::clamp<std::size_t>(static_cast<std::size_t>(inner / layout.keyColumn), 1, figure.key.size());
-        layout.keyRows = (figure.key.size() + keyColumns - 1) / keyColumns;
-        for (const FigureSeries& entry : figure.key) {
-            layout.keyRow = std::max({layout.keyRow, kTextSize * 1.3, TextHeight(FontOf(kTextSize), KeyTextWidth(layout), entry.label)});
-        }
-        layout.key = QRectF(kMargin, keyTop + kGap / 2, inner, static_cast<double>(layout.keyRows) * (layout.keyRow + 4));
-        keyTop = layout.key.bottom();
-    }
+    const double keyBottom = LayOutKey(figure, layout, layout.xLabel.bottom());
     const double captionHeight = TextHeight(FontOf(kTextSize), inner, figure.caption);
-    layout.caption = QRectF(kMargin, keyTop + kGap / 2, inner, captionHeight);
+    layout.caption = QRectF(kMargin, keyBottom + kGap / 2, inner, captionHeight);
     layout.height = std::ceil(layout.caption.bottom() + kMargin);
     return layout;
 }
@@ -289,7 +299,7 @@ void PaintAxes(QPainter& painter, const FigureLayout& layout, const QRectF& fram
 double PaintEntry(QPainter& painter, const FigureSeries& s, QPointF at, double textWidth, bool points) {
     const QFont font = FontOf(kTextSize);
     painter.setFont(font);
-    const QRectF text(at.x() + kSampleWidth + 12, at.y(), textWidth, 1e6);
+    const QRectF text(at.x() + kSampleWidth + kSampleGap, at.y(), textWidth, 1e6);
     const double middle = at.y() + kTextSize * 0.6;
     if (points) {
         const QPointF centre(at.x() + kSampleWidth / 2, middle);
@@ -308,7 +318,7 @@ void PaintLegend(QPainter& painter, const FigureLayout& layout, const FigurePane
     double y = area.top();
     for (const FigureSeries& s : panel.series) {
         if (s.label.isEmpty()) continue;
-        y += PaintEntry(painter, s, QPointF(area.left(), y), area.width() - kSampleWidth - 12, points) + layout.legendEntryGap;
+        y += PaintEntry(painter, s, QPointF(area.left(), y), area.width() - kSampleWidth - kSampleGap, points) + layout.legendEntryGap;
     }
 }
 
