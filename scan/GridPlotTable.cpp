@@ -102,6 +102,14 @@ PlotSettings ReadPlotTable(const toml::node& node, const ScanGrid& grid, const G
                                   "width_mm and dpi.");
         }
     }
+    if (settings.line && grid.values[grid.follows[*settings.line]].size() > kPlotLineStyles) {
+        const std::string name = Key(*settings.line);
+        problem(given[2]->source(), "[plot] line = \"" + name + "\": " + name + " has " +
+                                        std::to_string(grid.values[grid.follows[*settings.line]].size()) + " values, and the plots "
+                                        "have " + std::to_string(kPlotLineStyles) + " line styles; give line a parameter of "
+                                        "at most " + std::to_string(kPlotLineStyles) + " values, or show this one by facet or colour.");
+        settings.line = std::nullopt;
+    }
     // Each role shows a parameter of its own: two that vary together would be one told apart twice.
     for (std::size_t r = 1; r < roles.size(); ++r) {
         for (std::size_t earlier = 0; earlier < r; ++earlier) {

@@ -19,5 +19,8 @@ inline constexpr double kMinPlotWidthMm = 40.0;
 inline constexpr double kMaxPlotWidthMm = 1000.0;
 inline constexpr int kMinPlotDpi = 50;
 inline constexpr int kMaxPlotDpi = 1200;
+// The line styles (markers in picture mode) the plots have: `line` names a parameter of at
+// most this many values.
+inline constexpr std::size_t kPlotLineStyles = 4;
 
 }  // namespace scan

@@ -123,7 +123,7 @@ namespace {
 // [plot] names parameters that vary, each role its own, and sizes within their limits; every
 // problem is listed with the grid's others, saying what is allowed.
 TEST(ScanGridTest, PlotTableProblemsAreListedWithWhatIsAllowed) {
-    const std::string grid = "dx = [3, 5]\ndy = \"dx\"\nxcrit = [0.3, 0.4]\n";
+    const std::string grid = "dx = [3, 5]\ndy = \"dx\"\nxcrit = [0.3, 0.32, 0.34, 0.36, 0.4]\n";
     struct Case {
         std::string plot;
         std::string expected;
@@ -135,6 +135,8 @@ TEST(ScanGridTest, PlotTableProblemsAreListedWithWhatIsAllowed) {
         {"facet = \"dx\"\ncolour = \"dx\"\n", "g.toml:6:10: [plot] colour = \"dx\": facet shows dx already; facet, colour and line "
                                               "each need a parameter of their own."},
         {"facet = \"dx\"\nline = \"dy\"\n", "[plot] line = \"dy\": facet shows dx already (dy varies together with dx)"},
+        {"line = \"xcrit\"\nfacet = \"dx\"\n", "[plot] line = \"xcrit\": xcrit has 5 values, and the plots have 4 line styles; "
+                                                "give line a parameter of at most 4 values, or show this one by facet or colour."},
         {"width_mm = 20\n", "[plot] width_mm must be a number from 40 to 1000 millimetres, not the whole number 20."},
         {"width_mm = \"wide\"\n", "[plot] width_mm must be a number from 40 to 1000 millimetres, not the text \"wide\"."},
         {"dpi = 72.5\n", "[plot] dpi must be a whole number from 50 to 1200 dots per inch, not the number 72.5."},
@@ -170,7 +172,7 @@ TEST(ScanGridTest, PlotTableProblemsAreListedWithWhatIsAllowed) {
     EXPECT_EQ(chosen.plot.line, std::nullopt);
     EXPECT_EQ(chosen.plot.widthMm, 88.5);
     EXPECT_EQ(chosen.plot.dpi, 150);
-    EXPECT_EQ(chosen.SetCount(), 4) << "[plot] changes no set";
+    EXPECT_EQ(chosen.SetCount(), 10) << "[plot] changes no set";
 }
 
 }  // namespace
