@@ -435,7 +435,8 @@ numbered from 1 as nested loops in that order (vlo_chol varies fastest). Further
   [plot]                how the plots show the sets (the rest by the rule in the README):
     facet = "dx"          a panel per value of this parameter,
     colour = "xcrit"      a colour per value of this one,
-    line = "nx"           a line style (picture mode: marker) per value of this one (4 at most);
+    line = "nx"           a line style (picture mode: marker) per value of this one, which
+                          has at most 4 values;
     width_mm = 180        the figures' width (40 to 1000); text is at least 7 pt at it,
     dpi = 300             the PNGs' resolution (50 to 1200).
 
