@@ -4,6 +4,7 @@
 #include "platform/FrameWndEx.h"
 #include "platform/FrameworkTexts.h"
 #include "platform/InjectedFailures.h"
+#include "platform/PlatformState.h"
 #include "platform/ResourceLookup.h"
 #include "platform/bars/ToolBarImages.h"
 
@@ -28,13 +29,6 @@ namespace {
 
 constexpr char kButtonMimeType[] = "application/x-raftmere-toolbar-button";
 
-bool g_bQuickCustomization = false;
-bool g_bCustomizeMode = false;
-CMFCToolBarImages* g_pUserImages = nullptr;
-std::list<unsigned>& BasicCommands() {
-    static std::list<unsigned> commands;
-    return commands;
-}
 
 Qt::ToolBarAreas AreasOf(unsigned alignment) {
     Qt::ToolBarAreas areas;
@@ -270,27 +264,27 @@ void CMFCToolBar::SetTextLabels(bool on) {
     setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
 }
 
-void CMFCToolBar::EnableQuickCustomization(bool enable) { g_bQuickCustomization = enable; }
-bool CMFCToolBar::IsQuickCustomizationEnabled() { return g_bQuickCustomization; }
-void CMFCToolBar::SetCustomizeMode(bool on) { g_bCustomizeMode = on; }
-bool CMFCToolBar::IsCustomizeMode() { return g_bCustomizeMode; }
-CMFCToolBarImages* CMFCToolBar::GetUserImages() { return g_pUserImages; }
+void CMFCToolBar::EnableQuickCustomization(bool enable) { PlatformState::Current().quickCustomization = enable; }
+bool CMFCToolBar::IsQuickCustomizationEnabled() { return PlatformState::Current().quickCustomization; }
+void CMFCToolBar::SetCustomizeMode(bool on) { PlatformState::Current().customizeMode = on; }
+bool CMFCToolBar::IsCustomizeMode() { return PlatformState::Current().customizeMode; }
+CMFCToolBarImages* CMFCToolBar::GetUserImages() { return PlatformState::Current().userImages; }
 
 bool CMFCToolBar::SetUserImages(CMFCToolBarImages* images) {
     if (!images || !images->IsValid()) return false;
-    g_pUserImages = images;
+    PlatformState::Current().userImages = images;
     return true;
 }
 
 void CMFCToolBar::ReleaseUserImages(const CMFCToolBarImages* images) {
-    if (g_pUserImages == images) g_pUserImages = nullptr;
+    if (GetUserImages() == images) PlatformState::Current().userImages = nullptr;
 }
 
-void CMFCToolBar::SetBasicCommands(const std::list<unsigned>& commands) { BasicCommands() = commands; }
-const std::list<unsigned>& CMFCToolBar::GetBasicCommands() { return BasicCommands(); }
+void CMFCToolBar::SetBasicCommands(const std::list<unsigned>& commands) { PlatformState::Current().basicCommands = commands; }
+const std::list<unsigned>& CMFCToolBar::GetBasicCommands() { return PlatformState::Current().basicCommands; }
 
 bool CMFCToolBar::IsBasicCommand(unsigned commandId) {
-    const std::list<unsigned>& list = BasicCommands();
+    const std::list<unsigned>& list = GetBasicCommands();
     return list.empty() || std::find(list.begin(), list.end(), commandId) != list.end();
 }
 
@@ -347,7 +341,7 @@ bool CMFCToolBar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const bool alt = mouse->modifiers() & Qt::AltModifier;
-        if (mouse->button() != Qt::LeftButton || !(g_bCustomizeMode || (g_bQuickCustomization && alt))) break;
+        if (mouse->button() != Qt::LeftButton || !(IsCustomizeMode() || (IsQuickCustomizationEnabled() && alt))) break;
         m_nPressedIndex = ButtonIndexAt(widget->mapToParent(mouse->position().toPoint()));
         m_PressPos = mouse->globalPosition().toPoint();
         return m_nPressedIndex >= 0;

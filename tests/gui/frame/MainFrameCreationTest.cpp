@@ -64,10 +64,7 @@ class MainFrameCreationTest : public QObject {
 
 private slots:
     void init() { m_Session = std::make_unique<FrameSession>(); }
-    void cleanup() {
-        m_Session.reset();
-        SetLockStateSource({});
-    }
+    void cleanup() { m_Session.reset(); }
 
     void barsAreBuiltInOrder();
     void failingStepStopsCreation_data();
