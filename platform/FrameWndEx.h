@@ -42,7 +42,7 @@ public:
     // Builds the window from menu, accelerator table and string resourceId, with view showing
     // document, then runs OnCreate; after that the application's state pre-load hook runs and
     // the stored workspace is restored. False when PreCreateWindow or OnCreate refuse.
-    virtual bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view);
+    virtual bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, std::unique_ptr<CView> view);
 
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pDocument.get(); }

@@ -1,16 +1,9 @@
 #include "platform/PlatformState.h"
 
-#include "platform/styles/VisualManager.h"
-
 namespace {
 // The application's state while it lives; there is one application per process.
 PlatformState* g_pCurrent = nullptr;
 }  // namespace
-
-PlatformValues::PlatformValues() = default;
-PlatformValues::~PlatformValues() = default;
-PlatformValues::PlatformValues(PlatformValues&&) noexcept = default;
-PlatformValues& PlatformValues::operator=(PlatformValues&&) noexcept = default;
 
 PlatformState::PlatformState(CWinAppEx* application) : m_pApplication(application) {
     if (application) g_pCurrent = this;

@@ -21,11 +21,6 @@ class CWinAppEx;
 // and the steps a test makes fail. The static calls of the bars, the looks and the resources
 // read and write these values; nothing else keeps any.
 struct PlatformValues {
-    PlatformValues();
-    ~PlatformValues();
-    PlatformValues(PlatformValues&&) noexcept;
-    PlatformValues& operator=(PlatformValues&&) noexcept;
-
     // Toolbars and menus.
     bool quickCustomization = false;
     bool customizeMode = false;
@@ -33,7 +28,9 @@ struct PlatformValues {
     std::list<unsigned> basicCommands;
     bool forceMenuFocus = true;
     // The look.
-    std::unique_ptr<CMFCVisualManager> visualManager;
+    // The one owner; shared_ptr only for its deleter, made by the looks' own code, so that the
+    // state needs none of their classes.
+    std::shared_ptr<CMFCVisualManager> visualManager;
     AFX_DOCK_TYPE dockingMode = DT_STANDARD;
     int office2007Style = 0;  // a CMFCVisualManagerOffice2007::Style
     bool threeDTabsXPTheme = false;

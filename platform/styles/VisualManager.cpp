@@ -50,7 +50,7 @@ public:
 CMFCVisualManager* CMFCVisualManager::GetInstance() { return PlatformState::Current().visualManager.get(); }
 
 void CMFCVisualManager::SetDefaultManager(std::unique_ptr<CMFCVisualManager> manager) {
-    std::unique_ptr<CMFCVisualManager>& current = PlatformState::Current().visualManager;
+    std::shared_ptr<CMFCVisualManager>& current = PlatformState::Current().visualManager;
     current = std::move(manager);
     current->Apply();
     CDockingManager::SetDockingMode(DT_STANDARD);
