@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/InjectedFailures.h"
 #include "platform/ResourceTypes.h"
-#include "platform/bars/KeyLockState.h"
-#include "platform/styles/DockingManager.h"
 
 #include <functional>
 #include <list>
@@ -14,6 +11,11 @@
 class CMFCToolBarImages;
 class CMFCVisualManager;
 class ScopedStepFailure;
+// Declared here only by name, so that the parts that keep their values here need not be
+// included (they include this file).
+enum AFX_DOCK_TYPE : int;
+enum class LockKey;
+enum class PlatformStep;
 class CWinAppEx;
 
 // What the platform keeps for the whole program rather than for one window: the switches and
@@ -31,7 +33,7 @@ struct PlatformValues {
     // The one owner; shared_ptr only for its deleter, made by the looks' own code, so that the
     // state needs none of their classes.
     std::shared_ptr<CMFCVisualManager> visualManager;
-    AFX_DOCK_TYPE dockingMode = DT_STANDARD;
+    AFX_DOCK_TYPE dockingMode = static_cast<AFX_DOCK_TYPE>(2);  // DT_STANDARD
     int office2007Style = 0;  // a CMFCVisualManagerOffice2007::Style
     bool threeDTabsXPTheme = false;
     // The program's numbered resources.
