@@ -1,5 +1,8 @@
 #include "plot/CurvePlot.h"
 
+#include "plot/AxisTicks.h"
+#include "plot/CurveShapes.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
@@ -19,44 +22,6 @@ namespace {
 
 constexpr int kMaxLegendEntries = 24;
 
-struct Range {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-    void Include(double v) {
-        if (!std::isfinite(v)) return;
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    // A range that can be drawn: not empty, not a single value, with a little room so that
-    // points on its ends stay whole.
-    void Settle() {
-        if (low > high) low = 0.0, high = 1.0;
-        if (low == high) {
-            const double pad = low == 0.0 ? 1.0 : std::fabs(low) * 0.05;
-            low -= pad;
-            high += pad;
-        }
-        const double room = (high - low) * 0.02;
-        low -= room;
-        high += room;
-    }
-};
-
-// Tick step of 1, 2 or 5 times a power of ten giving five to ten ticks.
-double TickStep(double low, double high) {
-    const double raw = (high - low) / 6.0;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0}) {
-        if (raw <= m * power) return m * power;
-    }
-    return 10.0 * power;
-}
-
-QString TickText(double value, double step) {
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    return QString::number(std::fabs(value) < step * 1e-9 ? 0.0 : value, 'f', decimals);
-}
-
 QColor ColourOf(const PlotStyle& style, const PlotCurve& curve, std::size_t position) {
     return CurveColour(style, curve.colour >= 0 ? static_cast<std::size_t>(curve.colour) : position);
 }
@@ -70,48 +35,24 @@ QPen CurvePen(const QColor& colour, double weight) {
 void PaintBands(QPainter& painter, const PlotMapping& m, const PlotCurve& c, const QColor& colour) {
     QColor fill = colour;
     fill.setAlphaF(0.18);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    auto banded = [&](std::size_t k) {
-        return k < c.low.size() && k < c.high.size() && std::isfinite(c.low[k]) && std::isfinite(c.high[k]);
-    };
-    // Each run of points that all have a band is one polygon.
-    for (std::size_t i = 0; i < c.x.size();) {
-        if (!banded(i)) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < c.x.size() && banded(end)) ++end;
-        if (end - i == 1) {
+    const auto toPixel = [&](double x, double y) { return m.ToPixel(x, y); };
+    // Each run of points that all have a band is one polygon; a lone one is a bar.
+    for (const auto& run : BandRuns(c.low, c.high, c.x.size())) {
+        if (run.second - run.first == 1) {
             painter.setPen(QPen(colour, 1.5));
-            painter.drawLine(m.ToPixel(c.x[i], c.low[i]), m.ToPixel(c.x[i], c.high[i]));
-            painter.setPen(Qt::NoPen);
+            painter.drawLine(toPixel(c.x[run.first], c.low[run.first]), toPixel(c.x[run.first], c.high[run.first]));
         } else {
-            QPolygonF band;
-            for (std::size_t k = i; k < end; ++k) band << m.ToPixel(c.x[k], c.high[k]);
-            for (std::size_t k = end; k-- > i;) band << m.ToPixel(c.x[k], c.low[k]);
-            painter.drawPolygon(band);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawPolygon(BandPolygon(c.x, c.low, c.high, run, toPixel));
         }
-        i = end;
     }
 }
 
 void PaintLine(QPainter& painter, const PlotMapping& m, const PlotCurve& c, const QPen& pen) {
     painter.setPen(pen);
-    QPainterPath path;
-    bool drawing = false;
-    for (std::size_t i = 0; i < c.x.size(); ++i) {
-        if (!std::isfinite(c.y[i])) {
-            drawing = false;
-            continue;
-        }
-        const QPointF point = m.ToPixel(c.x[i], c.y[i]);
-        drawing ? path.lineTo(point) : path.moveTo(point);
-        drawing = true;
-    }
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    painter.drawPath(CurvePath(c.x, c.y, [&](double x, double y) { return m.ToPixel(x, y); }));
     if (c.x.size() == 1 && std::isfinite(c.y[0])) {
         painter.setBrush(pen.color());
         painter.drawEllipse(m.ToPixel(c.x[0], c.y[0]), 2.0 + 1.5 * pen.widthF(), 2.0 + 1.5 * pen.widthF());
@@ -132,7 +73,7 @@ QColor CurveColour(const PlotStyle& style, std::size_t index) {
 }
 
 PlotMapping MapCurvePlot(const CurvePlot& plot, const QRectF& area, const PlotStyle& style) {
-    Range xr, yr;
+    AxisRange xr, yr;
     xr.Include(plot.xMin);
     xr.Include(plot.xMax);
     for (const PlotCurve& c : plot.curves) {
@@ -250,29 +191,6 @@ void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area
         }
     }
     painter.restore();
-}
-
-QByteArray RenderCurvePlotSvg(const CurvePlot& plot) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(kPlotWidth, kPlotHeight));
-    generator.setViewBox(QRect(0, 0, kPlotWidth, kPlotHeight));
-    generator.setTitle(plot.title);
-    QPainter painter(&generator);
-    PaintCurvePlot(painter, plot, QRectF(0, 0, kPlotWidth, kPlotHeight));
-    painter.end();
-    return bytes;
-}
-
-QImage RenderCurvePlotImage(const CurvePlot& plot) {
-    QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintCurvePlot(painter, plot, QRectF(0, 0, kPlotWidth, kPlotHeight));
-    painter.end();
-    return image;
 }
 
 }  // namespace plot

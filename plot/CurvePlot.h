@@ -83,13 +83,6 @@ PlotMapping MapCurvePlot(const CurvePlot& plot, const QRectF& area, const PlotSt
 // needs a QGuiApplication.
 void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area, const PlotStyle& style = {});
 
-inline constexpr int kPlotWidth = 1100;
-inline constexpr int kPlotHeight = 650;
-
-// The plot as an SVG document and as an image, kPlotWidth by kPlotHeight.
-QByteArray RenderCurvePlotSvg(const CurvePlot& plot);
-QImage RenderCurvePlotImage(const CurvePlot& plot);
-
 // Plots stacked one above the other, each in an equal share of the height, as an SVG document
 // or an image of the given size.
 QByteArray RenderStackedPlotsSvg(const std::vector<CurvePlot>& plots, QSize size, const PlotStyle& style,

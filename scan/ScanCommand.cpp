@@ -403,7 +403,8 @@ Runs every parameter set of a grid with its replicates and writes into DIR:
                  where mXLo first reaches 50 % (Xc50_..., over the replicates that reach it).
                  A value that cannot be computed is NaN.
   plots/         mXLo.svg/.png and AveMolVol.svg/.png: one curve per set with its 95 % band
-                 (none for more than 1000 sets).
+                 (picture mode: points with error bars); more than 6 sets in panels (none
+                 for more than 1000 sets).
   manifest.toml  program and build, command line, host, generator, seed, the grid, whether
                  the scan was resumed, processes and threads, start and end time.
   grid.toml, finished-units.log, unit-results.bin
@@ -431,6 +432,13 @@ numbered from 1 as nested loops in that order (vlo_chol varies fastest). Further
                         their statistics, largest_share (% of the lattice in the largest
                         domain) and Xp50, the composition where a domain spanning the lattice
                         first appears in half of the replicates; plots/ largest_share.
+  [plot]                how the plots show the sets (the rest by the rule in the README):
+    facet = "dx"          a panel per value of this parameter,
+    colour = "xcrit"      a colour per value of this one,
+    line = "nx"           a line style (picture mode: marker) per value of this one, which
+                          has at most 4 values;
+    width_mm = 180        the figures' width (40 to 1000); text is at least 7 pt at it,
+    dpi = 300             the PNGs' resolution (50 to 1200).
 
 Options:
   --out DIR       the results' directory: new or empty (it is made and locked first), or,

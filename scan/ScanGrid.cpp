@@ -4,6 +4,7 @@
 #include "format/PrintfFormat.h"
 #include "core/SeedRule.h"
 #include "core/Utf8Path.h"
+#include "scan/GridPlotTable.h"
 #include "scan/RegularFileText.h"
 #include "scan/ScanFiles.h"
 
@@ -404,15 +405,17 @@ std::int64_t ScanGrid::SetCount() const {
 
 bool ScanGrid::PictureMode() const { return values[ParameterIndex(ParameterField::DisplayImage)].front() != 0.0; }
 
-double ScanGrid::ValueOf(std::int64_t set, std::size_t index) const {
+std::size_t ScanGrid::ValueIndexOf(std::int64_t set, std::size_t index) const {
     const std::size_t source = follows[index];
     const std::size_t loop = axis[source];
     std::int64_t rest = set - 1;
     for (std::size_t i = values.size(); i-- > loop + 1;) {
         if (IsAxis(i)) rest /= static_cast<std::int64_t>(values[i].size());
     }
-    return values[source][static_cast<std::size_t>(rest % static_cast<std::int64_t>(values[source].size()))];
+    return static_cast<std::size_t>(rest % static_cast<std::int64_t>(values[source].size()));
 }
+
+double ScanGrid::ValueOf(std::int64_t set, std::size_t index) const { return values[follows[index]][ValueIndexOf(set, index)]; }
 
 SimulationParameters ScanGrid::Set(std::int64_t set) const {
     SimulationParameters p;
@@ -426,6 +429,15 @@ std::vector<std::size_t> ScanGrid::VaryingParameters() const {
         if (values[follows[i]].size() > 1) varying.push_back(i);
     }
     return varying;
+}
+
+std::vector<std::size_t> ScanGrid::PlottedParameters() const {
+    std::vector<std::size_t> plotted;
+    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
+    for (std::size_t i : VaryingParameters()) {
+        if (!PictureMode() || DimensionOf(i) != DimensionOf(xchol)) plotted.push_back(i);
+    }
+    return plotted;
 }
 
 std::string ScanGrid::VaryingValues(std::int64_t set) const {
@@ -467,6 +479,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
 
     const toml::node* seedNode = nullptr;
     const toml::node* xcholNode = nullptr;
+    const toml::node* plotNode = nullptr;
     std::vector<Tie> ties;
     std::vector<Zip> zips;
     for (auto&& [key, node] : table) {
@@ -486,6 +499,8 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
         }
         if (k == "zip") {
             ReadZip(reader, node, zips);
+        } else if (k == "plot") {
+            plotNode = &node;  // read once the ties are known
         } else if (k == "mode") {
             const auto text = node.value<std::string>();
             if (text == "sweep" || text == "picture") {
@@ -523,7 +538,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
                 grid.seed = static_cast<std::uint64_t>(node.as_integer()->get());
             }
         } else {
-            std::string keys = "mode, replicates, generator, seed, domains, zip";
+            std::string keys = "mode, replicates, generator, seed, domains, zip, [plot]";
             for (const ParameterDescriptor& parameter : kParameters) {
                 if (!parameter.gridKey.empty()) keys += ", " + std::string(parameter.gridKey);
             }
@@ -542,6 +557,11 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     if (!grid.PictureMode() && xcholNode && grid.values[xchol].size() > 1) {
         reader.Problem(xcholNode->source(), "xchol has several values, but a sweep does not use it: give mode = "
                                             "\"picture\" or one value.");
+    }
+    if (plotNode) {
+        grid.plot = ReadPlotTable(*plotNode, grid, [&](const toml::source_region& where, const std::string& message) {
+            reader.Problem(where, message);
+        });
     }
     if (reader.Failed()) throw GridError(reader.Problems());
 

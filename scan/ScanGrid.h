@@ -3,6 +3,7 @@
 #include "core/CompositionPlacer.h"
 #include "core/ParameterTable.h"
 #include "core/SimulationParameters.h"
+#include "scan/PlotSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@ struct ScanGrid {
     PlacementGenerator generator = PlacementGenerator::Original;
     std::uint64_t seed = 0;
     bool domains = false;  // count the Lo domains of every composition
+    PlotSettings plot;     // the [plot] table
     // The values of each parameter of the table (kParameters), in its order: those with a grid
     // key (the ten the grid may vary) and the mode switch, set by the grid's mode. One value, the
     // default, for each that the grid leaves out. Sets are numbered as nested loops over them in
@@ -48,8 +50,15 @@ struct ScanGrid {
     SimulationParameters Set(std::int64_t set) const;
     // Value of parameter `index` (of kParameters) in `set`.
     double ValueOf(std::int64_t set, std::size_t index) const;
+    // Its place in the list of values it takes (that of the parameter it follows).
+    std::size_t ValueIndexOf(std::int64_t set, std::size_t index) const;
+    // The loop parameter `index` advances with: equal for parameters that vary together.
+    std::size_t DimensionOf(std::size_t index) const { return axis[follows[index]]; }
     // The parameters with more than one value, which tell the sets apart.
     std::vector<std::size_t> VaryingParameters() const;
+    // Those that the plots can tell curves apart by: in picture mode, not xchol and what varies
+    // with it, which give the x axis.
+    std::vector<std::size_t> PlottedParameters() const;
     // "dx = 7, xcrit = 0.35": the values of the varying parameters in `set`; empty when none varies.
     std::string VaryingValues(std::int64_t set) const;
     // "set 3 (dx = 7, xcrit = 0.35)"

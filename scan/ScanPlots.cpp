@@ -1,11 +1,16 @@
 #include "scan/ScanPlots.h"
 
-#include "plot/CurvePlot.h"
+#include "format/PrintfFormat.h"
+#include "plot/FacetLayout.h"
+#include "plot/FigureRender.h"
 #include "scan/ScanFiles.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QStringList>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace scan {
@@ -14,34 +19,93 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString CurveLabel(const ScanGrid& grid, std::int64_t set) {
-    const std::string values = grid.VaryingValues(set);
-    return QString::fromStdString(values.empty() ? "set " + std::to_string(set) : values);
-}
-
-// One summarized value against Xc, one curve per set.
+// One summarized value against Xc.
 struct PlottedQuantity {
     const char* name;  // of the files, and of the value (SummarizedValues)
-    const char* title;
+    const char* what;  // the title's start
     const char* yLabel;
 };
-constexpr PlottedQuantity kLoShare{"mXLo", "Molecules in Lo against composition (mean, 95 % band)",
-                                   "mXLo (% of molecules in Lo)"};
-constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume against composition (mean, 95 % band)",
-                                  "AveMolVol (nm^3/molecule)"};
-constexpr PlottedQuantity kLargestShare{"largest_share",
-                                        "Largest Lo domain's share of the lattice against composition (mean, 95 % band)",
+constexpr PlottedQuantity kLoShare{"mXLo", "Molecules in Lo", "mXLo (% of molecules in Lo)"};
+constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume", "AveMolVol (nm^3/molecule)"};
+constexpr PlottedQuantity kLargestShare{"largest_share", "Largest Lo domain's share of the lattice",
                                         "largest_share (% of lattice points)"};
 
-plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, const PlottedQuantity& quantity) {
+QString Shown(double value) { return QString::fromStdString(FormatPrintf("%.15g", value)); }
+
+QString Key(std::size_t parameter) { return QString::fromUtf8(kParameters[parameter].gridKey.data(),
+                                                              static_cast<qsizetype>(kParameters[parameter].gridKey.size())); }
+
+// The parameters that tell the plots' curves apart, grouped by what varies together: a tie
+// reads "dx = dy", zipped lists "nx/ny" with values "100/50".
+struct PlotDimensions {
+    std::vector<plot::Dimension> dimensions;
+    std::vector<std::size_t> loops;       // the loop parameter (ScanGrid::DimensionOf) of each
+    std::map<std::size_t, std::size_t> ofParameter;  // a plotted parameter's dimension
+};
+
+PlotDimensions DimensionsOf(const ScanGrid& grid) {
+    PlotDimensions found;
+    std::map<std::size_t, std::vector<std::size_t>> members;  // loop -> plotted parameters, in grid order
+    for (std::size_t i : grid.PlottedParameters()) members[grid.DimensionOf(i)].push_back(i);
+    for (const auto& [loop, parameters] : members) {
+        std::map<std::size_t, QStringList> tied;  // the parameter followed -> the names that take its values
+        std::vector<std::size_t> sources;
+        for (std::size_t i : parameters) {
+            if (!tied.count(grid.follows[i])) sources.push_back(grid.follows[i]);
+            tied[grid.follows[i]] << Key(i);
+        }
+        plot::Dimension dimension;
+        QStringList names;
+        for (std::size_t s : sources) names << tied[s].join(" = ");
+        dimension.name = names.join("/");
+        for (std::size_t v = 0; v < grid.values[loop].size(); ++v) {
+            QStringList values;
+            for (std::size_t s : sources) values << Shown(grid.values[s][v]);
+            dimension.values.push_back(values.join("/"));
+        }
+        for (std::size_t i : parameters) found.ofParameter[i] = found.dimensions.size();
+        found.loops.push_back(loop);
+        found.dimensions.push_back(std::move(dimension));
+    }
+    return found;
+}
+
+// "Fixed: nx = 200, ...; generator original; n = 5 replicates per set; ...".
+QString Caption(const ScanGrid& grid, bool merged) {
+    QStringList fixed;
+    const std::vector<std::size_t> varying = grid.VaryingParameters();
+    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
+    for (std::size_t i = 0; i < kParameters.size(); ++i) {
+        const bool unused = i == xchol && !grid.PictureMode();
+        if (kParameters[i].gridKey.empty() || unused || std::find(varying.begin(), varying.end(), i) != varying.end()) continue;
+        fixed << Key(i) + " = " + Shown(grid.values[grid.follows[i]].front());
+    }
+    QString caption = fixed.isEmpty() ? QString() : "Fixed: " + fixed.join(", ") + ". ";
+    caption += grid.generator == PlacementGenerator::Pcg64 ? QString("Generator pcg64, seed %1. ").arg(grid.seed)
+                                                           : QString("Generator original. ");
+    caption += QString("n = %1 replicate%2 per set; mean and 95 % confidence interval (Student t).")
+                   .arg(grid.replicates)
+                   .arg(grid.replicates == 1 ? "" : "s");
+    if (merged) caption += " Curves that coincide exactly are drawn once, labelled with all their sets.";
+    return caption;
+}
+
+plot::Figure FigureOf(const ScanGrid& grid, const std::vector<SetSummary>& summaries, const PlottedQuantity& quantity) {
     const std::size_t value = SummarizedValueIndex(grid, quantity.name);
-    plot::CurvePlot plot;
-    plot.title = quantity.title;
-    plot.xLabel = "Xc (cholesterol mole fraction)";
-    plot.yLabel = quantity.yLabel;
+    const PlotDimensions found = DimensionsOf(grid);
+    // A curve per set; in picture mode a series per combination of the plotted parameters, with
+    // a point for each set (each composition).
+    std::vector<plot::Curve> curves;
+    std::map<std::vector<std::size_t>, std::size_t> seriesAt;
     for (const SetSummary& summary : summaries) {
-        plot::PlotCurve curve;
-        curve.label = CurveLabel(grid, summary.set);
+        std::vector<std::size_t> at;
+        for (std::size_t loop : found.loops) at.push_back(grid.ValueIndexOf(summary.set, loop));
+        const auto [place, added] = seriesAt.try_emplace(at, curves.size());
+        if (added || !grid.PictureMode()) {
+            place->second = curves.size();
+            curves.push_back({at, {}, {}, {}, {}});
+        }
+        plot::Curve& curve = curves[place->second];
         for (const CompositionSummary& c : summary.compositions) {
             const SampleSummary& s = c.values[value];
             curve.x.push_back(c.xc);
@@ -49,21 +113,42 @@ plot::CurvePlot PlotOf(const ScanGrid& grid, const std::vector<SetSummary>& summ
             curve.low.push_back(s.ciLow);
             curve.high.push_back(s.ciHigh);
         }
-        plot.curves.push_back(std::move(curve));
     }
-    return plot;
+    plot::EncodingChoice chosen;
+    const auto dimension = [&](const std::optional<std::size_t>& parameter) -> std::optional<std::size_t> {
+        if (!parameter) return std::nullopt;
+        return found.ofParameter.at(*parameter);
+    };
+    chosen.facet = dimension(grid.plot.facet);
+    chosen.colour = dimension(grid.plot.colour);
+    chosen.line = dimension(grid.plot.line);
+    const plot::Encoding encoding = plot::ChooseEncoding(found.dimensions, curves.size(), chosen);
+
+    plot::Figure figure;
+    figure.points = grid.PictureMode();
+    figure.title = QString(quantity.what) + (figure.points ? " at each set's composition (mean, 95 % error bars)"
+                                                           : " against composition (mean, 95 % band)");
+    figure.xLabel = "Xc (cholesterol mole fraction)";
+    figure.yLabel = quantity.yLabel;
+    plot::Faceting faceting = plot::LayOutPanels(found.dimensions, curves, encoding);
+    figure.panels = std::move(faceting.panels);
+    figure.key = std::move(faceting.key);
+    std::size_t series = 0;
+    for (const plot::FigurePanel& panel : figure.panels) series += panel.series.size();
+    figure.caption = Caption(grid, series < curves.size());
+    return figure;
 }
 
 void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries,
                const PlottedQuantity& quantity) {
-    const plot::CurvePlot curves = PlotOf(grid, summaries, quantity);
+    const plot::Figure figure = FigureOf(grid, summaries, quantity);
     const std::string name = quantity.name;
-    const QByteArray svg = plot::RenderCurvePlotSvg(curves);
+    const QByteArray svg = plot::RenderFigureSvg(figure, grid.plot.widthMm);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    plot::RenderCurvePlotImage(curves).save(&buffer, "PNG");
+    plot::RenderFigureImage(figure, grid.plot.widthMm, grid.plot.dpi).save(&buffer, "PNG");
     WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 

@@ -28,6 +28,11 @@ dx = [3, 5]
 xcrit = [0.3, 0.4]
 replicates = 3
 domains = true
+
+[plot]
+facet = "dx"
+width_mm = 120
+dpi = 100
 )";
 
 const std::vector<std::string> kResultFiles = {"runs.csv",           "summary.csv",         "plots/mXLo.svg",
@@ -366,6 +371,9 @@ TEST(ScanTest, RefusedGridsNameEveryProblemAndWriteNothing) {
           "at most 7 points"}},
         {"mode = \"picture\"\nnx = 100\nny = 100\nxchol = [0.5, 3]\n", {"set 2 (xchol = 3): Cholesterol mole fraction = 3"}},
         {"dy = [0, 5]\n", {"set 1 (dy = 0): Dy = 0 is not allowed", "at least 1"}},
+        {"dx = [3, 5]\n[plot]\nfacet = \"xcrit\"\nsize = 3\n",
+         {"grid.toml:3:9: [plot] facet = \"xcrit\": xcrit does not vary in this grid; choose one that varies: dx.",
+          "grid.toml:4:1: unknown key \"size\" in [plot]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);

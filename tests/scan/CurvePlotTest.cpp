@@ -1,6 +1,5 @@
 #include "plot/CurvePlot.h"
-
-#include <QGuiApplication>
+#include "plot/OffscreenApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +9,7 @@ namespace {
 
 using namespace plot;
 
-QGuiApplication& Application() {
-    static int argc = 3;
-    static char name[] = "scan_tests", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    static QGuiApplication application(argc, argv);
-    return application;
-}
+void Application() { static const OffscreenApplication application("scan_tests"); }
 
 CurvePlot TwoCurves() {
     const double none = std::numeric_limits<double>::quiet_NaN();
@@ -31,13 +24,14 @@ CurvePlot TwoCurves() {
 
 TEST(CurvePlotTest, SvgHoldsTheLabelsAndTheImageShowsCurvesAndBands) {
     Application();
-    const QByteArray svg = RenderCurvePlotSvg(TwoCurves());
+    const QSize size(1100, 650);
+    const QByteArray svg = RenderStackedPlotsSvg({TwoCurves()}, size, PlotStyle{}, "Lo");
     EXPECT_TRUE(svg.startsWith("<?xml"));
     for (const char* text : {"dx = 3", "dx = 5", "mXLo", "Xc"}) EXPECT_TRUE(svg.contains(text)) << text;
-    EXPECT_EQ(RenderCurvePlotSvg(TwoCurves()), svg) << "the same plot gives the same bytes";
+    EXPECT_EQ(RenderStackedPlotsSvg({TwoCurves()}, size, PlotStyle{}, "Lo"), svg) << "the same plot gives the same bytes";
 
-    const QImage image = RenderCurvePlotImage(TwoCurves());
-    ASSERT_EQ(image.size(), QSize(kPlotWidth, kPlotHeight));
+    const QImage image = RenderStackedPlotsImage({TwoCurves()}, size, PlotStyle{});
+    ASSERT_EQ(image.size(), size);
     int curve = 0, band = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

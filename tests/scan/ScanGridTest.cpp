@@ -117,3 +117,62 @@ TEST(ScanGridTest, TiesThatCannotHoldAreListedWithTheOtherProblems) {
 }
 
 }  // namespace
+
+namespace {
+
+// [plot] names parameters that vary, each role its own, and sizes within their limits; every
+// problem is listed with the grid's others, saying what is allowed.
+TEST(ScanGridTest, PlotTableProblemsAreListedWithWhatIsAllowed) {
+    const std::string grid = "dx = [3, 5]\ndy = \"dx\"\nxcrit = [0.3, 0.32, 0.34, 0.36, 0.4]\n";
+    struct Case {
+        std::string plot;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"facet = \"dz\"\n", "g.toml:5:9: [plot] facet = \"dz\": no parameter is called \"dz\"; choose one that varies: dx, dy, xcrit."},
+        {"colour = \"nx\"\n", "[plot] colour = \"nx\": nx does not vary in this grid; choose one that varies: dx, dy, xcrit."},
+        {"facet = 3\n", "[plot] facet must be the name of a parameter, not the whole number 3; choose one that varies"},
+        {"facet = \"dx\"\ncolour = \"dx\"\n", "g.toml:6:10: [plot] colour = \"dx\": facet shows dx already; facet, colour and line "
+                                              "each need a parameter of their own."},
+        {"facet = \"dx\"\nline = \"dy\"\n", "[plot] line = \"dy\": facet shows dx already (dy varies together with dx)"},
+        {"line = \"xcrit\"\nfacet = \"dx\"\n", "[plot] line = \"xcrit\": xcrit has 5 values, and the plots have 4 line styles; "
+                                                "give line a parameter of at most 4 values, or show this one by facet or colour."},
+        {"width_mm = 20\n", "[plot] width_mm must be a number from 40 to 1000 millimetres, not the whole number 20."},
+        {"width_mm = \"wide\"\n", "[plot] width_mm must be a number from 40 to 1000 millimetres, not the text \"wide\"."},
+        {"dpi = 72.5\n", "[plot] dpi must be a whole number from 50 to 1200 dots per inch, not the number 72.5."},
+        {"dpi = 5000\n", "[plot] dpi must be a whole number from 50 to 1200"},
+        {"legend = false\n", "g.toml:5:1: unknown key \"legend\" in [plot]; [plot] knows facet, colour, line, width_mm and dpi."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plot);
+        try {
+            ParseScanGrid(grid + "[plot]\n" + c.plot, "g.toml");
+            FAIL() << "the grid was accepted";
+        } catch (const GridError& error) {
+            ASSERT_EQ(error.Problems().size(), 1u) << error.what();
+            EXPECT_NE(error.Problems()[0].find(c.expected), std::string::npos) << error.what();
+        }
+    }
+    const auto problems = [](const std::string& text) {
+        try {
+            ParseScanGrid(text, "g.toml");
+        } catch (const GridError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_NE(problems("plot = 3\n").find("plot must be a table, [plot]"), std::string::npos);
+    EXPECT_NE(problems("mode = \"picture\"\nnx = 100\nny = 100\nxchol = [0.2, 0.3]\n[plot]\ncolour = \"xchol\"\n")
+                  .find("xchol is the plots' x axis in picture mode"), std::string::npos);
+    EXPECT_NE(problems("nx = 100\n[plot]\nfacet = \"nx\"\n").find("none varies in this grid, so leave it out"), std::string::npos);
+
+    const ScanGrid chosen = ParseScanGrid(grid + "[plot]\nfacet = \"xcrit\"\ncolour = \"dy\"\nwidth_mm = 88.5\ndpi = 150\n", "g.toml");
+    EXPECT_EQ(chosen.plot.facet, ParameterIndex(ParameterField::Xcrit));
+    EXPECT_EQ(chosen.plot.colour, ParameterIndex(ParameterField::Dy));
+    EXPECT_EQ(chosen.plot.line, std::nullopt);
+    EXPECT_EQ(chosen.plot.widthMm, 88.5);
+    EXPECT_EQ(chosen.plot.dpi, 150);
+    EXPECT_EQ(chosen.SetCount(), 10) << "[plot] changes no set";
+}
+
+}  // namespace
