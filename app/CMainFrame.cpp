@@ -119,8 +119,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     return 0;
 }
 
-bool CMainFrame::LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view) {
-    if (!CFrameWndEx::LoadFrame(resourceId, std::move(document), view)) return false;
+bool CMainFrame::LoadFrame(int resourceId, std::unique_ptr<CDocument> document, std::unique_ptr<CView> view) {
+    if (!CFrameWndEx::LoadFrame(resourceId, std::move(document), std::move(view))) return false;
     const QString label = LoadResourceString(IDS_TOOLBAR_CUSTOMIZE);
     for (int index = 0; index < kUserToolbarCount; ++index) {
         if (CMFCToolBar* bar = GetUserToolBarByIndex(index)) bar->EnableCustomizeButton(true, ID_VIEW_CUSTOMIZE, label, true);

@@ -23,7 +23,7 @@ public:
 
     // The base's loading; then every user toolbar restored from an earlier run gets its
     // customize button.
-    bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view) override;
+    bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, std::unique_ptr<CView> view) override;
 
     // Switches the visual style to command id (205 to 219; anything else is Office 2007 with
     // the scheme last chosen), under a wait cursor, and stores the id unchanged.

@@ -68,7 +68,7 @@ bool CRaftmereApp::InitInstance() {
 
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
         IDR_MAINFRAME, [] { return std::make_unique<CRaftmereDoc>(); }, [] { return std::make_unique<CMainFrame>(); },
-        [] { return new CRaftmereView; }));
+        [] { return std::make_unique<CRaftmereView>(); }));
 
     CCommandLineInfo commandLine;
     ParseCommandLine(m_Arguments.isEmpty() ? QCoreApplication::arguments() : m_Arguments, commandLine);

@@ -14,7 +14,9 @@ CSingleDocTemplate::CSingleDocTemplate(int resourceId, DocumentFactory document,
 bool CSingleDocTemplate::CreateFrame() {
     CWinAppEx* app = CWinAppEx::Get();
     auto frame = m_NewFrame();
-    if (!frame->LoadFrame(m_nIDResource, m_NewDocument(), m_NewView())) return false;
+    std::unique_ptr<CDocument> document = m_NewDocument();
+    document->SetRecentFileListener([app](const QString& path) { app->AddToRecentFileList(path); });
+    if (!frame->LoadFrame(m_nIDResource, std::move(document), m_NewView())) return false;
     app->SetMainWnd(std::move(frame));
     return true;
 }

@@ -16,7 +16,7 @@ class CSingleDocTemplate {
 public:
     using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
     using FrameFactory = std::function<std::unique_ptr<CFrameWndEx>()>;
-    using ViewFactory = std::function<CView*()>;
+    using ViewFactory = std::function<std::unique_ptr<CView>()>;
 
     CSingleDocTemplate(int resourceId, DocumentFactory document, FrameFactory frame, ViewFactory view);
 

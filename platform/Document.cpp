@@ -4,7 +4,6 @@
 #include "platform/FrameworkTexts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StandardIds.h"
-#include "platform/WinAppEx.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,7 +22,7 @@ void CDocument::SetTitle(const QString& title) {
 void CDocument::SetPathName(const QString& path, bool addToRecent) {
     m_strPathName = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
-    if (CWinAppEx* app = CWinAppEx::Get(); app && addToRecent) app->AddToRecentFileList(m_strPathName);
+    if (m_OnRecentFile && addToRecent) m_OnRecentFile(m_strPathName);
 }
 
 void CDocument::UpdateAllViews() {

@@ -21,8 +21,8 @@ public:
     const QString& GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& title);
     const QString& GetPathName() const { return m_strPathName; }
-    // The document's file from now on; its name becomes the title, and the file goes to the top
-    // of the application's recent-file list when addToRecent is set.
+    // The document's file from now on; its name becomes the title, and the file is handed to the
+    // recent-file listener when addToRecent is set.
     void SetPathName(const QString& path, bool addToRecent = true);
 
     bool IsModified() const { return m_bModified; }
@@ -48,6 +48,9 @@ public:
     QWidget* GetOwnerWindow() const { return m_pOwner; }
     // Called whenever the title changes (the frame shows it in its caption).
     void SetTitleListener(std::function<void()> listener) { m_OnTitleChanged = std::move(listener); }
+    // Called with the full path of each file the document is opened from or saved to (the
+    // application puts it at the top of its recent-file list).
+    void SetRecentFileListener(std::function<void(const QString&)> listener) { m_OnRecentFile = std::move(listener); }
     // Tells the views to show the document afresh.
     void UpdateAllViews();
     void SetViewUpdater(std::function<void()> updater) { m_UpdateViews = std::move(updater); }
@@ -63,5 +66,6 @@ private:
     bool m_bModified = false;
     QWidget* m_pOwner = nullptr;
     std::function<void()> m_OnTitleChanged;
+    std::function<void(const QString&)> m_OnRecentFile;
     std::function<void()> m_UpdateViews;
 };

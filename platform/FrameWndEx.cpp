@@ -76,17 +76,15 @@ void CFrameWndEx::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ThemeChange) OnSettingChange(0, QString());
 }
 
-bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view) {
+bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document, std::unique_ptr<CView> view) {
     CREATESTRUCT cs;
     cs.lpszName = LoadResourceString(resourceId).section(u'\n', 0, 0);
-    if (!PreCreateWindow(cs)) {
-        delete view;
-        return false;
-    }
+    if (!PreCreateWindow(cs)) return false;
 
     m_nMenuId = resourceId;
     m_pDocument = std::move(document);
-    m_pView = view;
+    // From here on the client area owns the view.
+    m_pView = view.release();
     m_pView->SetDocument(m_pDocument.get());
     m_pDocument->SetOwnerWindow(this);
     m_pDocument->SetTitleListener([this] { OnUpdateFrameTitle(); });

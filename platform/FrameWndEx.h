@@ -3,6 +3,7 @@
 #include "platform/CmdTarget.h"
 #include "platform/CommandActions.h"
 #include "platform/CommandRouter.h"
+#include "platform/bars/ToolBarHost.h"
 #include "platform/bars/Workspace.h"
 
 #include <QMainWindow>
@@ -31,7 +32,7 @@ struct CREATESTRUCT {
 // program's, and the one command router (view, document, frame, application). Bars, docking,
 // user toolbars and the stored workspace are in FrameWndExBars.cpp.
 
-class CFrameWndEx : public QMainWindow, public CCmdTarget {
+class CFrameWndEx : public QMainWindow, public CCmdTarget, public ToolBarHost {
     Q_OBJECT
 
 public:
@@ -41,13 +42,14 @@ public:
     // Builds the window from menu, accelerator table and string resourceId, with view showing
     // document, then runs OnCreate; after that the application's state pre-load hook runs and
     // the stored workspace is restored. False when PreCreateWindow or OnCreate refuse.
-    virtual bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, CView* view);
+    virtual bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, std::unique_ptr<CView> view);
 
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pDocument.get(); }
-    const CommandRouter& Router() const { return m_Router; }
+    const CommandRouter& Router() const override { return m_Router; }
     // The one action of each command: menus, accelerators, context menus and bars share them.
-    CommandActions& Actions() { return *m_pActions; }
+    CommandActions& Actions() override { return *m_pActions; }
+    QWidget* HostWindow() override { return this; }
 
     // Replaces the client area and the bars with the print preview of view until it is
     // closed; false when the preview cannot be started.
@@ -65,7 +67,7 @@ public:
     // The menu, wherever it is shown (the window's own bar or a menu bar pane).
     QMenuBar* GetMenuBar() const;
     // The toolbar (menu bar, standard or user toolbar) with that bar id, or null.
-    CMFCToolBar* FindToolBar(int id) const;
+    CMFCToolBar* FindToolBar(int id) const override;
     std::vector<CMFCToolBar*> GetToolBars() const;
 
     // Sides bars may dock on (CBRS_ALIGN_... bits).
@@ -108,7 +110,7 @@ public:
     // Something of the workspace changed: it is saved a moment after the last of a series of
     // changes (a bar dragged across the screen is one write, when it comes to rest), and at
     // close. So a crash or a kill loses at most that moment.
-    void ScheduleSaveState();
+    void ScheduleSaveState() override;
     static constexpr int kSaveStateDelayMs = 500;
     // Shortcuts a command had before the user changed any (those of the accelerator table).
     QList<QKeySequence> GetDefaultShortcuts(int commandId) const;

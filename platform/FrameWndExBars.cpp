@@ -139,20 +139,19 @@ void CFrameWndEx::HookPlaceholderMenus(QMenu* menu) {
                     if (old->parent() == menu) delete old;
                 }
             }
-            auto* list = new QMenu;
-            FillPaneMenu(list);
-            const QList<QAction*> items = list->actions();
+            QMenu list;
+            FillPaneMenu(&list);
+            const QList<QAction*> items = list.actions();
             QAction* before = nullptr;
             const QList<QAction*> current = menu->actions();
             const qsizetype at = current.indexOf(action);
             if (at + 1 < current.size()) before = current[at + 1];
             for (QAction* item : items) {
-                list->removeAction(item);
-                if (item->parent() == list) item->setParent(menu);
+                list.removeAction(item);
+                if (item->parent() == &list) item->setParent(menu);
                 item->setProperty("paneMenuItem", true);
                 menu->insertAction(before, item);
             }
-            delete list;
         });
     }
 }
@@ -210,11 +209,12 @@ CMFCToolBar* CFrameWndEx::OnToolbarCreateNew(const QString& name) {
 }
 
 CMFCToolBar* CFrameWndEx::CreateUserToolBar(int id, const QString& title) {
-    auto* bar = new CMFCToolBar;
-    if (!bar->CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS, QMargins(), id)) {
-        delete bar;
+    auto made = std::make_unique<CMFCToolBar>();
+    if (!made->CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS, QMargins(), id)) {
         return nullptr;
     }
+    // Made, the bar is a child of this window.
+    CMFCToolBar* bar = made.release();
     bar->setWindowTitle(title);
     bar->EnableDocking(CBRS_ALIGN_ANY);
     bar->SetTextLabels(m_bTextLabels);

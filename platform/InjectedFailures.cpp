@@ -1,16 +1,15 @@
 #include "platform/InjectedFailures.h"
 
-#include <set>
+#include "platform/PlatformState.h"
 
-namespace {
-std::multiset<PlatformStep>& FailingSteps() {
-    static std::multiset<PlatformStep> steps;
-    return steps;
+#include <algorithm>
+
+bool StepFails(PlatformStep step) {
+    return std::ranges::any_of(PlatformState::Current().failingSteps, [step](const auto& entry) { return entry.second == step; });
 }
-}  // namespace
 
-bool StepFails(PlatformStep step) { return FailingSteps().count(step) > 0; }
+ScopedStepFailure::ScopedStepFailure(PlatformStep step) { PlatformState::Current().failingSteps[this] = step; }
 
-ScopedStepFailure::ScopedStepFailure(PlatformStep step) : m_Step(step) { FailingSteps().insert(step); }
-
-ScopedStepFailure::~ScopedStepFailure() { FailingSteps().erase(FailingSteps().find(m_Step)); }
+// Only its own entry: a reset of the state may have forgotten it, and another may make the same
+// step fail.
+ScopedStepFailure::~ScopedStepFailure() { PlatformState::Current().failingSteps.erase(this); }

@@ -14,7 +14,4 @@ public:
     ~ScopedStepFailure();
     ScopedStepFailure(const ScopedStepFailure&) = delete;
     ScopedStepFailure& operator=(const ScopedStepFailure&) = delete;
-
-private:
-    PlatformStep m_Step;
 };

@@ -1,9 +1,12 @@
 #include "platform/ResourceLookup.h"
 
+#include "platform/PlatformState.h"
+
 #include <QPixmap>
 
 namespace {
-ResourceSet g_Resources;
+
+const ResourceSet& Resources() { return PlatformState::Current().resources; }
 
 const MenuItem* FindIn(const std::vector<MenuItem>& items, int commandId) {
     for (const MenuItem& item : items) {
@@ -15,45 +18,45 @@ const MenuItem* FindIn(const std::vector<MenuItem>& items, int commandId) {
 }
 }  // namespace
 
-void SetProgramResources(const ResourceSet& resources) { g_Resources = resources; }
+void SetProgramResources(const ResourceSet& resources) { PlatformState::Current().resources = resources; }
 
 const MenuResource* FindMenuResource(int id) {
-    for (const MenuResource& menu : g_Resources.menus) {
+    for (const MenuResource& menu : Resources().menus) {
         if (menu.id == id) return &menu;
     }
     return nullptr;
 }
 
 const AcceleratorResource* FindAcceleratorResource(int id) {
-    for (const AcceleratorResource& table : g_Resources.accelerators) {
+    for (const AcceleratorResource& table : Resources().accelerators) {
         if (table.id == id) return &table;
     }
     return nullptr;
 }
 
 const MenuItem* FindMenuItem(int commandId) {
-    for (const MenuResource& menu : g_Resources.menus) {
+    for (const MenuResource& menu : Resources().menus) {
         if (const MenuItem* found = FindIn(menu.items, commandId)) return found;
     }
     return nullptr;
 }
 
 const ToolbarResource* FindToolbarResource(int id) {
-    for (const ToolbarResource& toolbar : g_Resources.toolbars) {
+    for (const ToolbarResource& toolbar : Resources().toolbars) {
         if (toolbar.id == id) return &toolbar;
     }
     return nullptr;
 }
 
 QImage LoadBitmapResource(int id) {
-    for (const BitmapResource& bitmap : g_Resources.bitmaps) {
+    for (const BitmapResource& bitmap : Resources().bitmaps) {
         if (bitmap.id == id) return bitmap.draw();
     }
     return {};
 }
 
 std::vector<IconImage> LoadIconImages(int id) {
-    for (const IconResource& icon : g_Resources.icons) {
+    for (const IconResource& icon : Resources().icons) {
         if (icon.id == id) return icon.draw();
     }
     return {};
@@ -86,7 +89,7 @@ std::vector<QImage> ToolbarButtonImages(int toolbarId, int bitmapId) {
 }
 
 QString LoadResourceString(int id) {
-    for (const StringResource& entry : g_Resources.strings) {
+    for (const StringResource& entry : Resources().strings) {
         if (entry.id == id) return QString::fromUtf8(entry.text);
     }
     return {};

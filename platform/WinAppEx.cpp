@@ -17,14 +17,11 @@
 #include <cstdint>
 
 namespace {
-CWinAppEx* g_pApp = nullptr;
-
 // The framework's restart flag: register with the system's restart manager.
 constexpr unsigned kRestartFlagRestart = 0x01;
 }  // namespace
 
-CWinAppEx::CWinAppEx() : m_pServices(std::make_unique<StartupServices>()) {
-    g_pApp = this;
+CWinAppEx::CWinAppEx() : m_State(this), m_pServices(std::make_unique<StartupServices>()) {
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainWnd) m_pMainWnd->close();
     });
@@ -35,11 +32,9 @@ CWinAppEx::CWinAppEx() : m_pServices(std::make_unique<StartupServices>()) {
     });
 }
 
-CWinAppEx::~CWinAppEx() {
-    if (g_pApp == this) g_pApp = nullptr;
-}
+CWinAppEx::~CWinAppEx() = default;
 
-CWinAppEx* CWinAppEx::Get() { return g_pApp; }
+CWinAppEx* CWinAppEx::Get() { return PlatformState::Current().Application(); }
 
 bool CWinAppEx::InitInstance() {
     if (!m_strAppID.isEmpty()) m_pServices->SetAppUserModelId(m_strAppID);

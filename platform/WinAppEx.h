@@ -2,6 +2,7 @@
 
 #include "platform/CmdTarget.h"
 #include "platform/ContextMenuManager.h"
+#include "platform/PlatformState.h"
 #include "platform/RecentFileList.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartupServices.h"
@@ -95,6 +96,8 @@ protected:
     void SetStartupExitCode(int code) { m_nStartupExitCode = code; }
 
 private:
+    // First: the rest may use it until they are gone.
+    PlatformState m_State;
     std::unique_ptr<StartupServices> m_pServices;
     std::unique_ptr<SettingsStore> m_pSettings;
     std::unique_ptr<CContextMenuManager> m_pContextMenuManager;

@@ -1,16 +1,13 @@
 #include "platform/bars/KeyLockState.h"
 
+#include "platform/PlatformState.h"
 #include "platform/bars/SystemLockState.h"
 
-namespace {
-
-std::function<std::optional<bool>(LockKey)>& Source() {
-    static std::function<std::optional<bool>(LockKey)> source;
-    return source;
+std::optional<bool> QueryLockState(LockKey key) {
+    const auto& source = PlatformState::Current().lockStateSource;
+    return source ? source(key) : QuerySystemLockState(key);
 }
 
-}  // namespace
-
-std::optional<bool> QueryLockState(LockKey key) { return Source() ? Source()(key) : QuerySystemLockState(key); }
-
-void SetLockStateSource(std::function<std::optional<bool>(LockKey)> source) { Source() = std::move(source); }
+void SetLockStateSource(std::function<std::optional<bool>(LockKey)> source) {
+    PlatformState::Current().lockStateSource = std::move(source);
+}

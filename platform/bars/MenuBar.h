@@ -2,6 +2,7 @@
 
 #include "platform/bars/ToolBar.h"
 
+class CFrameWndEx;
 class QMenuBar;
 
 // The frame's menu as a bar that docks and floats like a toolbar. It takes the frame's menu

@@ -1,9 +1,10 @@
 #include "platform/bars/ToolBar.h"
 
 #include "platform/CommandRouter.h"
-#include "platform/FrameWndEx.h"
+#include "platform/CommandActions.h"
 #include "platform/FrameworkTexts.h"
 #include "platform/InjectedFailures.h"
+#include "platform/PlatformState.h"
 #include "platform/ResourceLookup.h"
 #include "platform/bars/ToolBarImages.h"
 
@@ -28,13 +29,6 @@ namespace {
 
 constexpr char kButtonMimeType[] = "application/x-raftmere-toolbar-button";
 
-bool g_bQuickCustomization = false;
-bool g_bCustomizeMode = false;
-CMFCToolBarImages* g_pUserImages = nullptr;
-std::list<unsigned>& BasicCommands() {
-    static std::list<unsigned> commands;
-    return commands;
-}
 
 Qt::ToolBarAreas AreasOf(unsigned alignment) {
     Qt::ToolBarAreas areas;
@@ -71,21 +65,21 @@ CMFCToolBar::CMFCToolBar() {
 
 CMFCToolBar::~CMFCToolBar() = default;
 
-bool CMFCToolBar::CreateEx(CFrameWndEx* parent, unsigned /*ctrlStyle*/, unsigned style, QMargins borders, int id) {
+bool CMFCToolBar::CreateEx(ToolBarHost* parent, unsigned /*ctrlStyle*/, unsigned style, QMargins borders, int id) {
     if (!parent || StepFails(PlatformStep::ToolBar)) return false;
     CreatePane(parent, style, borders, id);
     return true;
 }
 
-void CMFCToolBar::CreatePane(CFrameWndEx* parent, unsigned style, QMargins borders, int id) {
-    m_pFrame = parent;
+void CMFCToolBar::CreatePane(ToolBarHost* parent, unsigned style, QMargins borders, int id) {
+    m_pHost = parent;
     m_nID = id;
-    setParent(parent);
+    setParent(parent->HostWindow());
     setObjectName(QString::number(id));
     setContentsMargins(borders);
     parent->Actions().RefreshOnShow(this);
-    // Where the bar is, its size, visibility and title belong to the frame's stored workspace.
-    installEventFilter(parent);
+    // Where the bar is, its size, visibility and title belong to the host window's stored workspace.
+    installEventFilter(parent->HostWindow());
     SetPaneStyle(style);
     setVisible((style & WS_VISIBLE) != 0);
 }
@@ -94,7 +88,7 @@ bool CMFCToolBar::LoadToolBar(int resourceId) {
     const ToolbarResource* resource = FindToolbarResource(resourceId);
     if (!resource || StepFails(PlatformStep::ToolBarResource)) return false;
     setIconSize(QSize(resource->buttonWidth, resource->buttonHeight));
-    if (m_pFrame) m_pFrame->Actions().LoadToolbarImages(resourceId, resourceId);
+    if (m_pHost) m_pHost->Actions().LoadToolbarImages(resourceId, resourceId);
     m_DefaultButtons = resource->buttons;
     SetButtons(resource->buttons);
     return true;
@@ -145,7 +139,7 @@ QToolButton* CMFCToolBar::GetCustomizeButton() const {
 
 void CMFCToolBar::FillCustomizeMenu() {
     m_pCustomizeMenu->clear();
-    if (m_bQuickCustomize && m_pFrame) {
+    if (m_bQuickCustomize && m_pHost) {
         QMenu* buttons = m_pCustomizeMenu->addMenu(QString::fromUtf8(kAddRemoveButtonsLabel));
         // The buttons of the bar's resource in their order, shown or not, then those added to it.
         std::vector<int> listed;
@@ -155,7 +149,7 @@ void CMFCToolBar::FillCustomizeMenu() {
             }
         }
         for (int id : listed) {
-            QAction* command = m_pFrame->GetCommandAction(id);
+            QAction* command = m_pHost->Actions().Action(id);
             // No image: where a menu item has one, the image takes the place of the check mark.
             QAction* item = buttons->addAction(command->text().section(u'\t', 0, 0));
             item->setCheckable(true);
@@ -179,7 +173,7 @@ void CMFCToolBar::FillCustomizeMenu() {
     }
     QAction* customize = m_pCustomizeMenu->addAction(m_strCustomizeLabel);
     connect(customize, &QAction::triggered, this, [this] {
-        if (m_pFrame) m_pFrame->Router().Execute(m_nCustomizeCommand);
+        if (m_pHost) m_pHost->Router().Execute(m_nCustomizeCommand);
     });
 }
 
@@ -221,10 +215,10 @@ void CMFCToolBar::MoveButton(int from, int to) {
 void CMFCToolBar::Rebuild() {
     clear();
     for (int id : m_Buttons) {
-        if (id == 0 || !m_pFrame) {
+        if (id == 0 || !m_pHost) {
             addSeparator();
         } else {
-            QAction* action = m_pFrame->GetCommandAction(id);
+            QAction* action = m_pHost->Actions().Action(id);
             // A button without an image shows its label.
             action->setIconText(PlainCommandLabel(action->text()));
             addAction(action);
@@ -234,7 +228,7 @@ void CMFCToolBar::Rebuild() {
     for (int i = 0; i < static_cast<int>(m_Buttons.size()); ++i) {
         if (QWidget* widget = ButtonWidget(i)) widget->installEventFilter(this);
     }
-    if (m_pFrame) m_pFrame->ScheduleSaveState();
+    if (m_pHost) m_pHost->ScheduleSaveState();
 }
 
 
@@ -270,35 +264,35 @@ void CMFCToolBar::SetTextLabels(bool on) {
     setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
 }
 
-void CMFCToolBar::EnableQuickCustomization(bool enable) { g_bQuickCustomization = enable; }
-bool CMFCToolBar::IsQuickCustomizationEnabled() { return g_bQuickCustomization; }
-void CMFCToolBar::SetCustomizeMode(bool on) { g_bCustomizeMode = on; }
-bool CMFCToolBar::IsCustomizeMode() { return g_bCustomizeMode; }
-CMFCToolBarImages* CMFCToolBar::GetUserImages() { return g_pUserImages; }
+void CMFCToolBar::EnableQuickCustomization(bool enable) { PlatformState::Current().quickCustomization = enable; }
+bool CMFCToolBar::IsQuickCustomizationEnabled() { return PlatformState::Current().quickCustomization; }
+void CMFCToolBar::SetCustomizeMode(bool on) { PlatformState::Current().customizeMode = on; }
+bool CMFCToolBar::IsCustomizeMode() { return PlatformState::Current().customizeMode; }
+CMFCToolBarImages* CMFCToolBar::GetUserImages() { return PlatformState::Current().userImages; }
 
 bool CMFCToolBar::SetUserImages(CMFCToolBarImages* images) {
     if (!images || !images->IsValid()) return false;
-    g_pUserImages = images;
+    PlatformState::Current().userImages = images;
     return true;
 }
 
 void CMFCToolBar::ReleaseUserImages(const CMFCToolBarImages* images) {
-    if (g_pUserImages == images) g_pUserImages = nullptr;
+    if (GetUserImages() == images) PlatformState::Current().userImages = nullptr;
 }
 
-void CMFCToolBar::SetBasicCommands(const std::list<unsigned>& commands) { BasicCommands() = commands; }
-const std::list<unsigned>& CMFCToolBar::GetBasicCommands() { return BasicCommands(); }
+void CMFCToolBar::SetBasicCommands(const std::list<unsigned>& commands) { PlatformState::Current().basicCommands = commands; }
+const std::list<unsigned>& CMFCToolBar::GetBasicCommands() { return PlatformState::Current().basicCommands; }
 
 bool CMFCToolBar::IsBasicCommand(unsigned commandId) {
-    const std::list<unsigned>& list = BasicCommands();
+    const std::list<unsigned>& list = GetBasicCommands();
     return list.empty() || std::find(list.begin(), list.end(), commandId) != list.end();
 }
 
 bool CMFCToolBar::AddToolBarForImageCollection(int toolbarId, int bitmapId) {
     bool loaded = false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* frame = qobject_cast<CFrameWndEx*>(window)) {
-            loaded = frame->Actions().LoadToolbarImages(toolbarId, bitmapId != 0 ? bitmapId : toolbarId) || loaded;
+        if (auto* host = dynamic_cast<ToolBarHost*>(window)) {
+            loaded = host->Actions().LoadToolbarImages(toolbarId, bitmapId != 0 ? bitmapId : toolbarId) || loaded;
         }
     }
     return loaded;
@@ -335,7 +329,7 @@ bool CMFCToolBar::DropButton(const QMimeData* data, QPoint point) {
         MoveButton(sourceIndex, target);
         return true;
     }
-    if (CMFCToolBar* source = m_pFrame ? m_pFrame->FindToolBar(sourceBar) : nullptr) source->RemoveButton(sourceIndex);
+    if (CMFCToolBar* source = m_pHost ? m_pHost->FindToolBar(sourceBar) : nullptr) source->RemoveButton(sourceIndex);
     InsertButton(command, target);
     return true;
 }
@@ -347,7 +341,7 @@ bool CMFCToolBar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const bool alt = mouse->modifiers() & Qt::AltModifier;
-        if (mouse->button() != Qt::LeftButton || !(g_bCustomizeMode || (g_bQuickCustomization && alt))) break;
+        if (mouse->button() != Qt::LeftButton || !(IsCustomizeMode() || (IsQuickCustomizationEnabled() && alt))) break;
         m_nPressedIndex = ButtonIndexAt(widget->mapToParent(mouse->position().toPoint()));
         m_PressPos = mouse->globalPosition().toPoint();
         return m_nPressedIndex >= 0;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/bars/ToolBarHost.h"
+
 #include <QToolBar>
 
 #include <list>
 #include <vector>
 
-class CFrameWndEx;
 class CMFCToolBarImages;
 class QMenu;
 class QMimeData;
@@ -48,7 +49,7 @@ public:
     ~CMFCToolBar() override;
 
     // Makes the bar a child of parent with the bar id; false when the window cannot be made.
-    bool CreateEx(CFrameWndEx* parent, unsigned ctrlStyle, unsigned style, QMargins borders, int id);
+    bool CreateEx(ToolBarHost* parent, unsigned ctrlStyle, unsigned style, QMargins borders, int id);
     // Takes the buttons of toolbar resource id and their images from the bitmap of the same
     // number; false when there is no such resource.
     bool LoadToolBar(int resourceId);
@@ -108,12 +109,12 @@ public:
     static QMimeData* CreateButtonMimeData(int commandId, int sourceBarId, int sourceIndex);
     static bool ReadButtonMimeData(const QMimeData* data, int& commandId, int& sourceBarId, int& sourceIndex);
     // Applies a drop of button data at point: removes the button from its source bar (found in
-    // the frame) and inserts it here.
+    // the host window) and inserts it here.
     bool DropButton(const QMimeData* data, QPoint point);
 
 protected:
     // Makes the bar a child of parent with the bar id and style.
-    void CreatePane(CFrameWndEx* parent, unsigned style, QMargins borders, int id);
+    void CreatePane(ToolBarHost* parent, unsigned style, QMargins borders, int id);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A floating bar is a window without a frame: it shows its title above its buttons.
     void changeEvent(QEvent* event) override;
@@ -131,7 +132,7 @@ private:
     QRect CaptionRect() const;
     void UpdateCaption();
 
-    CFrameWndEx* m_pFrame = nullptr;
+    ToolBarHost* m_pHost = nullptr;
     int m_nID = 0;
     unsigned m_dwStyle = 0;
     std::vector<int> m_Buttons;

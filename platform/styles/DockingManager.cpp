@@ -1,21 +1,19 @@
 #include "platform/styles/DockingManager.h"
 
+#include "platform/PlatformState.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
-namespace {
-AFX_DOCK_TYPE g_DockingMode = DT_STANDARD;
-}  // namespace
-
 void CDockingManager::SetDockingMode(AFX_DOCK_TYPE type, AFX_SMARTDOCK_THEME) {
-    g_DockingMode = type;
+    PlatformState::Current().dockingMode = type;
     ApplyToAllFrames();
 }
 
-AFX_DOCK_TYPE CDockingManager::GetDockingMode() { return g_DockingMode; }
+AFX_DOCK_TYPE CDockingManager::GetDockingMode() { return PlatformState::Current().dockingMode; }
 
 void CDockingManager::ApplyToAllFrames() {
-    const bool smart = g_DockingMode == DT_SMART;
+    const bool smart = GetDockingMode() == DT_SMART;
     const QMainWindow::DockOptions options =
         smart ? QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks
               : QMainWindow::AllowTabbedDocks;

@@ -5,7 +5,7 @@
 // animation while a bar is dragged over a dock area, and lets docked panes nest and stack as
 // tabs; standard docking moves the bar only when it is dropped. The mode is one for the whole
 // program and applies to every main window.
-enum AFX_DOCK_TYPE { DT_UNDEFINED = 0, DT_IMMEDIATE = 1, DT_STANDARD = 2, DT_SMART = 0x80 };
+enum AFX_DOCK_TYPE : int { DT_UNDEFINED = 0, DT_IMMEDIATE = 1, DT_STANDARD = 2, DT_SMART = 0x80 };
 enum AFX_SMARTDOCK_THEME { AFX_SDT_DEFAULT = 0, AFX_SDT_VS2005 = 1, AFX_SDT_VS2008 = 2 };
 
 class CDockingManager {

@@ -1,5 +1,6 @@
 #include "platform/styles/VisualManager.h"
 
+#include "platform/PlatformState.h"
 #include "platform/styles/DockingManager.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <QStyleFactory>
 
 namespace {
-
-std::unique_ptr<CMFCVisualManager> g_pManager;
 
 // The look's style, with one thing of ours: a menu item of a radio group shows a dot, not a
 // check mark (the bars' style sheet leaves the mark to the style, and not every style
@@ -48,11 +47,12 @@ public:
 
 }  // namespace
 
-CMFCVisualManager* CMFCVisualManager::GetInstance() { return g_pManager.get(); }
+CMFCVisualManager* CMFCVisualManager::GetInstance() { return PlatformState::Current().visualManager.get(); }
 
 void CMFCVisualManager::SetDefaultManager(std::unique_ptr<CMFCVisualManager> manager) {
-    g_pManager = std::move(manager);
-    g_pManager->Apply();
+    std::shared_ptr<CMFCVisualManager>& current = PlatformState::Current().visualManager;
+    current = std::move(manager);
+    current->Apply();
     CDockingManager::SetDockingMode(DT_STANDARD);
 }
 

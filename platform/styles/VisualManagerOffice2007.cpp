@@ -1,12 +1,12 @@
 #include "platform/styles/VisualManagerOffice2007.h"
 
-namespace {
-CMFCVisualManagerOffice2007::Style g_Style = CMFCVisualManagerOffice2007::Office2007_LunaBlue;
+#include "platform/PlatformState.h"
+
+void CMFCVisualManagerOffice2007::SetStyle(Style style, const char* /*path*/) { PlatformState::Current().office2007Style = style; }
+
+CMFCVisualManagerOffice2007::Style CMFCVisualManagerOffice2007::GetStyle() {
+    return static_cast<Style>(PlatformState::Current().office2007Style);
 }
-
-void CMFCVisualManagerOffice2007::SetStyle(Style style, const char* /*path*/) { g_Style = style; }
-
-CMFCVisualManagerOffice2007::Style CMFCVisualManagerOffice2007::GetStyle() { return g_Style; }
 
 LookColours CMFCVisualManagerOffice2007::Colours() const {
     LookColours c;

@@ -1,6 +1,13 @@
 #include "platform/styles/VisualManagerWindows.h"
 
-bool CMFCVisualManagerWindows::m_b3DTabsXPTheme = false;
+#include "platform/PlatformState.h"
+
+CMFCVisualManagerWindows::ThreeDTabsSwitch::operator bool() const { return PlatformState::Current().threeDTabsXPTheme; }
+
+const CMFCVisualManagerWindows::ThreeDTabsSwitch& CMFCVisualManagerWindows::ThreeDTabsSwitch::operator=(bool on) const {
+    PlatformState::Current().threeDTabsXPTheme = on;
+    return *this;
+}
 
 LookColours CMFCVisualManagerWindows::Colours() const {
     LookColours c;

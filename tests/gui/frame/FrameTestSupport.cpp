@@ -3,7 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRaftmereApp.h"
 #include "platform/StandardIds.h"
-#include "platform/styles/VisualManagerOffice2007.h"
+#include "platform/PlatformState.h"
 #include "tests/gui/view/ViewTestSupport.h"
 
 #include <QDir>
@@ -15,12 +15,15 @@ const std::vector<int> kStandardButtons{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE,
 FrameSession::FrameSession() : m_PreviousDir(QDir::currentPath()) {
     QDir::setCurrent(m_Dir.path());
     RedirectSettings(m_Dir.filePath(QStringLiteral("settings")));
-    // As in a fresh process: the Office 2007 scheme starts blue.
-    CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue);
+    // As in a fresh process: the Office 2007 scheme starts blue, no lock-key source of a test
+    // is left over, no step fails.
+    PlatformState::Current().Reset();
 }
 
 FrameSession::~FrameSession() {
     if (m_bRunning) theApp.ExitInstance();
+    // Nothing a test set up (a lock-key source that reads its locals, say) outlives it.
+    PlatformState::Current().Reset();
     QDir::setCurrent(m_PreviousDir);
 }
 

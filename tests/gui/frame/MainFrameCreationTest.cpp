@@ -64,10 +64,7 @@ class MainFrameCreationTest : public QObject {
 
 private slots:
     void init() { m_Session = std::make_unique<FrameSession>(); }
-    void cleanup() {
-        m_Session.reset();
-        SetLockStateSource({});
-    }
+    void cleanup() { m_Session.reset(); }
 
     void barsAreBuiltInOrder();
     void failingStepStopsCreation_data();
@@ -160,7 +157,7 @@ void MainFrameCreationTest::failingStepStopsCreation() {
     SetProgramResources(ProgramResources());
     ScopedStepFailure failure(static_cast<PlatformStep>(step));
     CMainFrame frame;
-    QVERIFY(!frame.LoadFrame(IDR_MAINFRAME, std::make_unique<CRaftmereDoc>(), new CRaftmereView));
+    QVERIFY(!frame.LoadFrame(IDR_MAINFRAME, std::make_unique<CRaftmereDoc>(), std::make_unique<CRaftmereView>()));
 
     QCOMPARE(frame.m_menuBar.GetDlgCtrlID() == AFX_IDW_MENUBAR, menuBarMade);
     QCOMPARE(frame.m_toolBar.GetDlgCtrlID() == AFX_IDW_TOOLBAR, toolBarMade);
