@@ -62,20 +62,48 @@ private:
     bool m_Shown = false;
 };
 
+// The real program started in a scratch folder, with its settings there too, not in the user's
+// own; ended and the folder left when the benchmark is done.
+class ProgramInScratchFolder {
+public:
+    ProgramInScratchFolder() : m_PreviousDir(QDir::currentPath()) {
+        QDir::setCurrent(m_WorkDir.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_WorkDir.path()));
+        m_bStarted = theApp.InitInstance();
+        if (m_bStarted) {
+            m_Frame = qobject_cast<CMainFrame*>(theApp.GetMainWnd());
+            m_View = qobject_cast<CRaftmereView*>(m_Frame->GetActiveView());
+            (void)QTest::qWaitForWindowExposed(m_Frame);
+        }
+    }
+    ~ProgramInScratchFolder() {
+        if (m_bStarted) theApp.ExitInstance();
+        QDir::setCurrent(m_PreviousDir);
+    }
+    ProgramInScratchFolder(const ProgramInScratchFolder&) = delete;
+    ProgramInScratchFolder& operator=(const ProgramInScratchFolder&) = delete;
+
+    bool Started() const { return m_bStarted; }
+    CMainFrame* Frame() const { return m_Frame; }
+    CRaftmereView* View() const { return m_View; }
+
+private:
+    QTemporaryDir m_WorkDir;
+    QString m_PreviousDir;
+    bool m_bStarted = false;
+    CMainFrame* m_Frame = nullptr;
+    CRaftmereView* m_View = nullptr;
+};
+
 void DesktopSweep(benchmark::State& state) {
-    QTemporaryDir workDir;
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(workDir.path());
-    // The program's settings go to the scratch folder, not to the user's own.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(workDir.path()));
-    if (!theApp.InitInstance()) {
+    ProgramInScratchFolder program;
+    if (!program.Started()) {
         state.SkipWithError("the program did not start");
         return;
     }
-    auto* frame = qobject_cast<CMainFrame*>(theApp.GetMainWnd());
-    auto* view = qobject_cast<CRaftmereView*>(frame->GetActiveView());
+    CMainFrame* frame = program.Frame();
+    CRaftmereView* view = program.View();
     frame->m_pResultsPane->setVisible(state.range(0) != 0);
-    (void)QTest::qWaitForWindowExposed(frame);
     ClosingBoxWatch watch;
     for (auto _ : state) {
         watch.Reset();
@@ -87,8 +115,6 @@ void DesktopSweep(benchmark::State& state) {
         // The box is answered; let the run close its file before the next one.
         while (view->m_bRunRequested != 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
-    theApp.ExitInstance();
-    QDir::setCurrent(previousDir);
 }
 
 #ifdef RAFTMERE_BENCH_X11
@@ -171,17 +197,13 @@ void DesktopSweepOnX(benchmark::State& state) {
         return;
     }
     Display* display = x11->display();
-    QTemporaryDir workDir;
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(workDir.path());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(workDir.path()));
-    if (!theApp.InitInstance()) {
+    ProgramInScratchFolder program;
+    if (!program.Started()) {
         state.SkipWithError("the program did not start");
         return;
     }
-    auto* frame = qobject_cast<CMainFrame*>(theApp.GetMainWnd());
-    auto* view = qobject_cast<CRaftmereView*>(frame->GetActiveView());
-    (void)QTest::qWaitForWindowExposed(frame);
+    CMainFrame* frame = program.Frame();
+    CRaftmereView* view = program.View();
     frame->activateWindow();
     view->setFocus();
     QTest::qWait(200);  // the first paints of the window are over before the clock starts
@@ -196,8 +218,6 @@ void DesktopSweepOnX(benchmark::State& state) {
         while (view->m_bRunRequested != 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         QTest::qWait(50);  // the box gone, the window repainted, before the next press
     }
-    theApp.ExitInstance();
-    QDir::setCurrent(previousDir);
 }
 #endif
 
