@@ -11,11 +11,17 @@ load
 echo "## Default sweep on 2 and 1 threads, and the floor (medians of 7, interleaved)"
 "$bin/sweep_benchmark" --benchmark_filter='DefaultSweep|SweepFloor' "${aggregates[@]}" | grep -E 'median|Benchmark'
 load
+echo "## The default sweep against its floor, timed in turn (medians of 15), and the placements alone"
+"$bin/sweep_benchmark" --benchmark_filter='SweepAgainstFloor|SweepPlacements' | grep -E 'Sweep'
+load
 echo "## The literal algorithm, once"
 "$bin/sweep_benchmark" --benchmark_filter='LiteralSweep' | grep -E 'Literal'
 load
 echo "## Lattices from 500 to 16000 (per_point: time per point and composition)"
 "$bin/sweep_benchmark" --benchmark_filter='ScaledSweep' | grep -E 'Scaled'
+load
+echo "## 16000 x 16000 against 2000 x 2000 per point, timed in turn (medians of 3)"
+"$bin/sweep_benchmark" --benchmark_filter='LargeAgainstDefault' | grep -E 'Large'
 load
 echo "## Peak memory and wall time of raftmere-sim"
 RAFTMERE_SIM="$bin/raftmere-sim" "$(dirname "$0")/sweep_memory.sh" 500 1000 2000 4000 8000 16000
@@ -25,5 +31,10 @@ QT_QPA_PLATFORM=offscreen "$bin/lattice_picture_benchmark" --benchmark_filter=Im
 QT_QPA_PLATFORM=offscreen "$bin/lattice_picture_benchmark" --benchmark_filter=PainterDrawEllipse | grep Painter
 load
 echo "## The desktop program from R to the closing box, against the command line (medians of 10)"
-"$bin/desktop_run_benchmark" | grep -E 'median|mean'
+"$bin/desktop_run_benchmark" --benchmark_filter='DesktopSweep/|CommandLine' 2>/dev/null | grep -E 'median|mean'
+load
+echo "## The same on an X server (Xvfb with a window manager): R sent through the server, to the box mapped"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
+  'openbox >/dev/null 2>&1 & sleep 1; exec "$0" --benchmark_filter="OnX|CommandLine"' "$bin/desktop_run_benchmark" 2>/dev/null |
+  grep -E 'median|mean'
 load

@@ -27,7 +27,7 @@ public:
         }
     }
     // The points (as bit indices) of the next kWidth candidates.
-    void Block(const LandingTables& landing, std::uint32_t (&bits)[kWidth]) {
+    void Block(const Landing& landing, std::uint32_t (&bits)[kWidth]) {
         constexpr RandomGenerator::Jump kOne = RandomGenerator::JumpOf(1);
         constexpr RandomGenerator::Jump kStep = RandomGenerator::JumpOf(2 * kWidth);
         for (int c = 0; c < kWidth; ++c) {
@@ -44,8 +44,8 @@ private:
 std::uint32_t StateAfterCandidates(std::uint32_t state, std::uint64_t n) { return RandomGenerator::JumpOf(2 * n).From(state); }
 
 #ifdef RAFTMERE_X86_64_V3
-// The same candidates as CandidateStream, eight chains to a vector: the draws, and the landing
-// tables' entries gathered for eight candidates at once.
+// The same candidates as CandidateStream, eight chains to a vector: the draws and where they land,
+// for eight candidates at once.
 class WideCandidateStream {
 public:
     static constexpr int kWidth = CandidateStream::kWidth;
@@ -62,14 +62,20 @@ public:
         m_Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(chains));
         m_High = _mm256_load_si256(reinterpret_cast<const __m256i*>(chains + 8));
     }
-    [[gnu::target("avx2")]] void Block(const LandingTables& landing, std::uint32_t (&bits)[kWidth]) {
+    [[gnu::target("avx2")]] void Block(const Landing& landing, std::uint32_t (&bits)[kWidth]) {
         m_Low = Half(landing, m_Low, bits);
         m_High = Half(landing, m_High, bits + 8);
     }
 
 private:
+    // Landing::DivideByMaxValue in each lane.
+    [[gnu::target("avx2")]] static __m256i DivideByMaxValue(__m256i a) {
+        const __m256i one = _mm256_set1_epi32(1);
+        const __m256i nearly = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(a, _mm256_srli_epi32(a, 15)), one), 15);
+        return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(a, nearly), one), 15);
+    }
     // Writes the points of eight chains' candidates; returns the chains advanced.
-    [[gnu::target("avx2")]] static __m256i Half(const LandingTables& landing, __m256i chains, std::uint32_t* bits) {
+    [[gnu::target("avx2")]] static __m256i Half(const Landing& landing, __m256i chains, std::uint32_t* bits) {
         constexpr RandomGenerator::Jump kOne = RandomGenerator::JumpOf(1);
         constexpr RandomGenerator::Jump kStep = RandomGenerator::JumpOf(2 * kWidth);
         const __m256i values = _mm256_set1_epi32(RandomGenerator::kMaxValue);
@@ -77,8 +83,10 @@ private:
                                             _mm256_set1_epi32(static_cast<int>(kOne.increment)));
         const __m256i vx = _mm256_and_si256(_mm256_srli_epi32(chains, 16), values);
         const __m256i vy = _mm256_and_si256(_mm256_srli_epi32(sy, 16), values);
-        const __m256i rowBit = _mm256_i32gather_epi32(reinterpret_cast<const int*>(landing.RowBits()), vx, 4);
-        const __m256i column = _mm256_i32gather_epi32(reinterpret_cast<const int*>(landing.Columns()), vy, 4);
+        const __m256i row = DivideByMaxValue(_mm256_mullo_epi32(vx, _mm256_set1_epi32(static_cast<int>(landing.SpanX()))));
+        const __m256i column =
+            DivideByMaxValue(_mm256_mullo_epi32(vy, _mm256_set1_epi32(static_cast<int>(landing.SpanY()))));
+        const __m256i rowBit = _mm256_mullo_epi32(row, _mm256_set1_epi32(static_cast<int>(landing.RowBits())));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits), _mm256_add_epi32(rowBit, column));
         return _mm256_add_epi32(_mm256_mullo_epi32(chains, _mm256_set1_epi32(static_cast<int>(kStep.multiplier))),
                                 _mm256_set1_epi32(static_cast<int>(kStep.increment)));
@@ -91,34 +99,39 @@ private:
 // The candidates of n attempts from state `start` to the sink; returns how many attempts were
 // drawn, fewer when the sink said it was done.
 template <typename Stream, typename Sink>
-std::uint64_t DrawCandidatesInto(const LandingTables& landing, std::uint32_t start, std::uint64_t n, Sink& sink) {
+std::uint64_t DrawCandidatesInto(const Landing& landing, std::uint32_t start, std::uint64_t n, Sink& sink) {
     constexpr int kWidth = CandidateStream::kWidth;
-    std::uint32_t candidates[kWidth];
+    // A block ahead of the one the sink takes, so that the sink can fetch its words meanwhile.
+    std::uint32_t blocks[2][kWidth];
     Stream stream(start);
+    stream.Block(landing, blocks[0]);
+    int current = 0;
     for (std::uint64_t t = 0; t < n; t += kWidth) {
-        stream.Block(landing, candidates);
-        const int taken = sink.Add(candidates, static_cast<int>(std::min<std::uint64_t>(kWidth, n - t)));
+        stream.Block(landing, blocks[current ^ 1]);
+        sink.Prefetch(blocks[current ^ 1]);
+        const int taken = sink.Add(blocks[current], static_cast<int>(std::min<std::uint64_t>(kWidth, n - t)));
         if (sink.Done()) return t + static_cast<std::uint64_t>(taken);
+        current ^= 1;
     }
     return n;
 }
 
 // The placement's inner loops, for either sink: with wide vectors where the processor has them.
 template <typename Sink>
-[[gnu::flatten]] std::uint64_t DrawCandidatesPortably(const LandingTables& landing, std::uint32_t start,
+[[gnu::flatten]] std::uint64_t DrawCandidatesPortably(const Landing& landing, std::uint32_t start,
                                                       std::uint64_t n, Sink& sink) {
     return DrawCandidatesInto<CandidateStream>(landing, start, n, sink);
 }
 #ifdef RAFTMERE_X86_64_V3
 template <typename Sink>
-[[gnu::target("arch=x86-64-v3"), gnu::flatten]] std::uint64_t DrawCandidatesWide(const LandingTables& landing,
+[[gnu::target("arch=x86-64-v3"), gnu::flatten]] std::uint64_t DrawCandidatesWide(const Landing& landing,
                                                                                   std::uint32_t start, std::uint64_t n,
                                                                                   Sink& sink) {
     return DrawCandidatesInto<WideCandidateStream>(landing, start, n, sink);
 }
 #endif
 template <typename Sink>
-std::uint64_t DrawCandidates(const LandingTables& landing, std::uint32_t start, std::uint64_t n, Sink& sink) {
+std::uint64_t DrawCandidates(const Landing& landing, std::uint32_t start, std::uint64_t n, Sink& sink) {
 #ifdef RAFTMERE_X86_64_V3
     if (ProcessorIsX86_64_V3()) return DrawCandidatesWide(landing, start, n, sink);
 #endif
@@ -132,17 +145,11 @@ public:
     OriginalRounds(const SimulationParameters& p, std::int32_t mChol, OccupancyBits& bits, RandomGenerator& generator,
                    PlacementBatch& batch, int threads, std::uint64_t attemptLimit)
         : PlacementRounds(mChol, bits, batch, threads, attemptLimit), m_Parameters(p), m_Generator(generator),
-          m_Start(generator.State()), m_AttemptLimit(attemptLimit), m_Landing(Prepared(batch.Landing(), p, bits)) {
+          m_Start(generator.State()), m_AttemptLimit(attemptLimit), m_Landing(p, bits) {
         Start();
     }
 
 private:
-    static const LandingTables& Prepared(LandingTables& landing, const SimulationParameters& p,
-                                         const OccupancyBits& bits) {
-        landing.Prepare(p, bits);
-        return landing;
-    }
-
     std::uint64_t Draw(std::uint64_t first, std::uint64_t last, OneByOneSink& sink) override {
         return DrawCandidates(m_Landing, StateAfterCandidates(m_Start, first), last - first, sink);
     }
@@ -163,28 +170,10 @@ private:
     RandomGenerator& m_Generator;
     std::uint32_t m_Start;
     std::uint64_t m_AttemptLimit;
-    const LandingTables& m_Landing;
+    const Landing m_Landing;
 };
 
 }  // namespace
-
-void LandingTables::Prepare(const SimulationParameters& p, const OccupancyBits& bits) {
-    if (p.m_Nx == m_Nx && p.m_Ny == m_Ny && bits.WordsPerRow() == m_WordsPerRow) return;
-    m_Nx = m_Ny = 0;  // not built, should the allocation fail
-    constexpr std::uint32_t kMax = RandomGenerator::kMaxValue;
-    m_RowBit.resize(std::size_t{kMax} + 1);
-    m_Column.resize(std::size_t{kMax} + 1);
-    const auto spanX = static_cast<std::uint32_t>(p.m_Nx - 1);
-    const auto spanY = static_cast<std::uint32_t>(p.m_Ny - 1);
-    const auto rowBits = static_cast<std::uint32_t>(64 * bits.WordsPerRow());
-    for (std::uint32_t v = 0; v <= kMax; ++v) {
-        m_RowBit[v] = v * spanX / kMax * rowBits;
-        m_Column[v] = v * spanY / kMax;
-    }
-    m_Nx = p.m_Nx;
-    m_Ny = p.m_Ny;
-    m_WordsPerRow = bits.WordsPerRow();
-}
 
 std::uint64_t PlacementBatch::SmallestPiece(std::size_t words) const {
     if (m_SmallestPiece != 0) return m_SmallestPiece;
@@ -195,7 +184,7 @@ std::size_t PlacementBatch::BucketCapacity(std::size_t words, int pieces) const 
     const std::size_t regions = RegionCount(words);
     const std::size_t bytes = ByRegions(words) ? kBudgetBytes / static_cast<std::size_t>(std::max(pieces, 1))
                                                : kCachedPieceBytes;
-    const std::size_t withinBudget = std::clamp<std::size_t>(bytes / sizeof(std::uint16_t) / regions, 1, m_LargestBucket);
+    const std::size_t withinBudget = std::clamp<std::size_t>(bytes / sizeof(std::uint32_t) / regions, 1, m_LargestBucket);
     return std::bit_floor(withinBudget);  // so that a bucket's place is a shift away
 }
 

@@ -3,6 +3,7 @@
 #include "core/RandomGenerator.h"
 #include "core/SimulationParameters.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,28 +32,35 @@ private:
     std::vector<std::uint64_t> m_Words;
 };
 
-// Where each random value lands in occupancy bits of one shape: the x value picks the first bit
-// of a row, the y value the bit in it. (value * (N - 1)) / 32767 is the same for every draw of
-// the value, so it is worked out once for each shape (two tables of 128 KiB). Bit indices fit
-// 32 bits: a lattice has fewer than 2^31 points, and rows are padded to 64 bits.
-class LandingTables {
+// Where a candidate lands in occupancy bits of one shape: its x value v picks row
+// v * (Nx - 1) / 32767, its y value the column v * (Ny - 1) / 32767. Bit indices fit 32 bits: a
+// lattice has fewer than 2^31 points, and rows are padded to 64 bits.
+class Landing {
 public:
-    // Builds the tables for p's lattice and bits of its shape, unless they are built already.
-    void Prepare(const SimulationParameters& p, const OccupancyBits& bits);
+    Landing(const SimulationParameters& p, const OccupancyBits& bits)
+        : m_SpanX(static_cast<std::uint32_t>(p.m_Nx - 1)), m_SpanY(static_cast<std::uint32_t>(p.m_Ny - 1)),
+          m_RowBits(static_cast<std::uint32_t>(64 * bits.WordsPerRow())) {}
     // The bit of the candidate whose x value came with state sx and y value with sy.
     std::uint32_t Bit(std::uint32_t sx, std::uint32_t sy) const {
-        return m_RowBit[RandomGenerator::ValueOf(sx)] + m_Column[RandomGenerator::ValueOf(sy)];
+        const auto vx = static_cast<std::uint32_t>(RandomGenerator::ValueOf(sx));
+        const auto vy = static_cast<std::uint32_t>(RandomGenerator::ValueOf(sy));
+        return vx * m_SpanX / kMaxValue * m_RowBits + vy * m_SpanY / kMaxValue;
     }
-    // The first bit of the row, and the column, by random value.
-    const std::uint32_t* RowBits() const { return m_RowBit.data(); }
-    const std::uint32_t* Columns() const { return m_Column.data(); }
+    std::uint32_t SpanX() const { return m_SpanX; }
+    std::uint32_t SpanY() const { return m_SpanY; }
+    std::uint32_t RowBits() const { return m_RowBits; }
+
+    // a / 32767 by adds and shifts, for vector lanes that have no division: exact for every
+    // a <= 32767 * 65538, a value times the longest span. The first step is a / 32767 or one less;
+    // the second corrects it, as a / 32767 = (a + a / 32767) / 32768.
+    static constexpr std::uint32_t DivideByMaxValue(std::uint32_t a) {
+        const std::uint32_t nearly = (a + (a >> 15) + 1) >> 15;
+        return (a + nearly + 1) >> 15;
+    }
 
 private:
-    std::int32_t m_Nx = 0;
-    std::int32_t m_Ny = 0;
-    std::size_t m_WordsPerRow = 0;
-    std::vector<std::uint32_t> m_RowBit;  // by x value
-    std::vector<std::uint32_t> m_Column;  // j, by y value
+    static constexpr std::uint32_t kMaxValue = RandomGenerator::kMaxValue;
+    std::uint32_t m_SpanX, m_SpanY, m_RowBits;
 };
 
 // Sets the bit; 1 when it was clear, 0 when the point was taken already.
@@ -64,20 +72,23 @@ inline std::int32_t SetIfFree(std::uint64_t* words, std::uint32_t bit) {
     return free;
 }
 
-// Scratch of the placement, kept from one composition to the next: the landing tables, and for
-// each piece of a round a bucket of candidate points for each region of the occupancy bits,
-// with a lock for each region. On lattices whose bits do not fit the cache, the buckets let a
-// region be probed for many candidates while it is in cache; they take a fixed budget whatever
-// the lattice. On smaller ones they are small, and only serve to let pieces on several threads
-// probe the regions in turn.
+// Scratch of the placement, kept from one composition to the next: for each piece of a round a
+// bucket of candidate points for each region of the occupancy bits, with a lock for each region.
+// On lattices whose bits do not fit the cache, the buckets let a region be probed for many
+// candidates while it is in the core's cache (regions of 512 KiB, few enough that the buckets
+// being filled stay in the nearest cache); they take a fixed budget whatever the lattice. On
+// smaller ones they are small, and only serve to let pieces on several threads probe the
+// regions in turn.
 class PlacementBatch {
 public:
-    // Regions of 2^16 bits (8 KiB) at most, so that an entry of a bucket, the bit within its
-    // region, takes 16 bits; and at least a word of 64 bits.
-    static constexpr int kLargestRegionShift = 16;
-    static constexpr int kDefaultRegionShift = 16;
+    // Regions of 2^22 bits (512 KiB) at most, and at least a word of 64 bits; an entry of a
+    // bucket is the bit within its region.
+    static constexpr int kLargestRegionShift = 22;
+    static constexpr int kDefaultRegionShift = 22;
+    // On bits that fit the cache, regions of 8 KiB: several pieces seldom want the same one.
+    static constexpr int kCachedRegionShift = 16;
     static constexpr std::size_t kBudgetBytes = std::size_t{64} << 20;
-    static constexpr std::size_t kLargestBucket = std::size_t{1} << 14;  // entries
+    static constexpr std::size_t kLargestBucket = std::size_t{1} << 17;  // entries
     // The buckets of a piece on bits that fit the cache: enough to lock a region rarely.
     static constexpr std::size_t kCachedPieceBytes = std::size_t{32} << 10;
     static constexpr std::uint64_t kDefaultOneByOneBits = std::uint64_t{1} << 25;  // 4 MiB of bits
@@ -97,8 +108,10 @@ public:
         : m_RegionShift(regionShift < 6 ? 6 : regionShift < kLargestRegionShift ? regionShift : kLargestRegionShift),
           m_LargestBucket(largestBucket), m_OneByOneBits(oneByOneBits), m_SmallestPiece(smallestPiece) {}
 
-    int RegionShift() const { return m_RegionShift; }
-    std::size_t RegionCount(std::size_t words) const { return ((words * 64 - 1) >> m_RegionShift) + 1; }
+    int RegionShift(std::size_t words) const {
+        return ByRegions(words) ? m_RegionShift : std::min(m_RegionShift, kCachedRegionShift);
+    }
+    std::size_t RegionCount(std::size_t words) const { return ((words * 64 - 1) >> RegionShift(words)) + 1; }
     // Whether bits of this many words outgrow the cache, so that every round goes by regions.
     bool ByRegions(std::size_t words) const { return words * 64 > m_OneByOneBits; }
     // How many pieces a round may have on bits of this many words, with this many threads.
@@ -115,16 +128,14 @@ public:
     void Reserve(std::size_t words, int pieces);
     int ReservedPieces() const { return m_Pieces; }
     // Piece p's buckets and how full each is, as Reserve made them.
-    std::uint16_t* Buckets(int piece) { return m_Buckets.data() + static_cast<std::size_t>(piece) * m_PieceEntries; }
+    std::uint32_t* Buckets(int piece) { return m_Buckets.data() + static_cast<std::size_t>(piece) * m_PieceEntries; }
     std::uint32_t* BucketFill(int piece) { return m_BucketFill.data() + static_cast<std::size_t>(piece) * m_Regions; }
     std::size_t Capacity() const { return m_Capacity; }
     std::mutex& RegionLock(std::size_t region) { return m_Locks[region % kLocks]; }
-    LandingTables& Landing() { return m_Landing; }
 
 private:
     static constexpr std::size_t kLocks = 256;
 
-    LandingTables m_Landing;
     int m_RegionShift;
     std::size_t m_LargestBucket;
     std::uint64_t m_OneByOneBits;
@@ -135,7 +146,7 @@ private:
     std::size_t m_Regions = 0;
     std::size_t m_Capacity = 0;
     std::size_t m_PieceEntries = 0;
-    std::vector<std::uint16_t> m_Buckets;      // piece by piece
+    std::vector<std::uint32_t> m_Buckets;      // piece by piece
     std::vector<std::uint32_t> m_BucketFill;   // piece by piece, by region
     std::unique_ptr<std::mutex[]> m_Locks = std::make_unique<std::mutex[]>(kLocks);
 };

@@ -10,16 +10,24 @@ namespace {
 
 // Sets the free points among the entries (bits within a region whose words begin at `words`);
 // returns how many it set.
-RAFTMERE_HOT_LOOP std::int32_t ProbeEntries(std::uint64_t* words, const std::uint16_t* first, const std::uint16_t* last) {
+RAFTMERE_HOT_LOOP std::int32_t ProbeEntries(std::uint64_t* words, const std::uint32_t* first, const std::uint32_t* last) {
+    // The words of the entries some way ahead are asked for meanwhile: the region comes into
+    // the cache from memory as it is probed.
+    constexpr std::ptrdiff_t kAhead = 32;
     std::int32_t set = 0;
-    for (const std::uint16_t* e = first; e != last; ++e) set += SetIfFree(words, *e);
+    const std::uint32_t* e = first;
+    for (; last - e > kAhead; ++e) {
+        __builtin_prefetch(words + e[kAhead] / 64, 1);
+        set += SetIfFree(words, *e);
+    }
+    for (; e != last; ++e) set += SetIfFree(words, *e);
     return set;
 }
 
 }  // namespace
 
 BucketSink::BucketSink(OccupancyBits& bits, PlacementBatch& batch, int piece)
-    : m_Words(bits.Words()), m_Batch(batch), m_Shift(batch.RegionShift()),
+    : m_Words(bits.Words()), m_Batch(batch), m_Shift(batch.RegionShift(bits.WordCount())),
       m_WithinRegion((std::uint32_t{1} << m_Shift) - 1), m_RegionWords((std::size_t{1} << m_Shift) / 64),
       m_Regions(batch.RegionCount(bits.WordCount())), m_Capacity(batch.Capacity()),
       m_CapacityShift(std::countr_zero(m_Capacity)), m_Buckets(batch.Buckets(piece)),
@@ -28,8 +36,8 @@ BucketSink::BucketSink(OccupancyBits& bits, PlacementBatch& batch, int piece)
 }
 
 void BucketSink::Probe(std::size_t region) {
-    const std::uint16_t* const begin = m_Buckets + region * m_Capacity;
-    const std::uint16_t* const end = begin + m_Fill[region];
+    const std::uint32_t* const begin = m_Buckets + region * m_Capacity;
+    const std::uint32_t* const end = begin + m_Fill[region];
     std::uint64_t* const words = m_Words + region * m_RegionWords;
     std::int32_t set = 0;
     {

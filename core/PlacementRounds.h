@@ -33,6 +33,10 @@ public:
         m_Placed = placed;
         return n;
     }
+    // Asks for the words of the next 16 candidates, which Add will take after these.
+    void Prefetch(const std::uint32_t (&bits)[16]) const {
+        for (const std::uint32_t bit : bits) __builtin_prefetch(m_Words + bit / 64, 1);
+    }
     bool Done() const { return m_Placed == m_ToPlace; }
     std::int32_t Placed() const { return m_Placed; }
 
@@ -57,16 +61,17 @@ public:
         const int capacityShift = m_CapacityShift;
         const std::uint32_t capacity = std::uint32_t{1} << capacityShift;
         std::uint32_t* const fill = m_Fill;
-        std::uint16_t* const buckets = m_Buckets;
+        std::uint32_t* const buckets = m_Buckets;
         for (int c = 0; c < n; ++c) {
             const std::size_t r = bits[c] >> shift;
             const std::uint32_t count = fill[r];
-            buckets[(r << capacityShift) + count] = static_cast<std::uint16_t>(bits[c] & within);
+            buckets[(r << capacityShift) + count] = bits[c] & within;
             fill[r] = count + 1;
             if (count + 1 == capacity) Probe(r);
         }
         return n;
     }
+    static void Prefetch(const std::uint32_t (&)[16]) {}
     static constexpr bool Done() { return false; }
     // Probes what the buckets still hold; returns how many points the piece set.
     std::int32_t Finish();
@@ -82,7 +87,7 @@ private:
     std::size_t m_Regions;
     std::size_t m_Capacity;  // a power of two
     int m_CapacityShift;
-    std::uint16_t* m_Buckets;  // region r's bucket from r * capacity on
+    std::uint32_t* m_Buckets;  // region r's bucket from r * capacity on
     std::uint32_t* m_Fill;     // entries in each region's bucket
     std::int32_t m_Placed = 0;
 };

@@ -19,6 +19,24 @@ long long LiteralPlaceCholesterol(const SimulationParameters& p, int mChol, Latt
     return attempts;
 }
 
+long long LiteralPlaceCholesterolUniform(const SimulationParameters& p, int mChol, Lattice& lattice, pcg64& engine) {
+    const auto Ny = static_cast<std::uint64_t>(p.m_Ny);
+    const std::uint64_t points = static_cast<std::uint64_t>(p.m_Nx) * Ny;
+    std::uint8_t** chol = lattice.m_ppChol;
+    long long attempts = 0;
+    int placed = 0;
+    while (placed < mChol) {
+        ++attempts;
+        const std::uint64_t point = engine(points);
+        const std::uint64_t i = point / Ny;
+        const std::uint64_t j = point % Ny;
+        if (chol[i][j] == 1) continue;
+        chol[i][j] = 1;
+        ++placed;
+    }
+    return attempts;
+}
+
 RunResult LiteralRunComposition(const SimulationParameters& p, double x, Lattice& lattice,
                                 RandomGenerator& generator) {
     const int Nx = p.m_Nx;

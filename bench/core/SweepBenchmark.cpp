@@ -7,6 +7,13 @@
 //                           the same, the domains counted in a pass of their own after each scan
 //   SweepFloor              what no sweep can beat on this machine: both grids streamed once per
 //                           composition and the generator's values drawn, on the same pool
+//   SweepPlacements         the placements of the default sweep alone, one after the other on
+//                           one thread: the part of the sweep that no second thread shortens
+//   SweepAgainstFloor       the default sweep and its floor timed in turn in each iteration, on
+//                           the shared pool: their medians and "ratio", sweep over floor
+//   LargeAgainstDefault/side
+//                           the sweep at side x side against the default 2000 x 2000 in turn:
+//                           the medians of their wall time per point and composition, and the ratio
 //   LiteralSweep            the literal algorithm, every window counted afresh
 //   ScaledSweep/side        the default sweep on side x side lattices; "per_point" is the wall time
 //                           per point and composition, "cpu_per_point" the processor time of all
@@ -17,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -114,32 +123,106 @@ std::uint32_t DrawValues(long long count) {
     return sum;
 }
 
-void SweepFloor(benchmark::State& state) {
-    const SimulationParameters p;
+// Both grids streamed once per composition and the draws of each composition, on the pool as
+// the sweep shares its work: part 0 draws, the others stream slices of both grids.
+void RunFloor(Lattice& lattice, WorkerPool& pool) {
     const std::vector<long long>& draws = DefaultSweepDraws();
-    WorkerPool& pool = SharedWorkerPool();
-    Lattice lattice;
-    RebuildLattice(lattice, p.m_Nx, p.m_Ny);
     const std::int32_t rows = lattice.Rows();
     const std::size_t columns = static_cast<std::size_t>(lattice.Columns());
     const int slices = 4 * pool.ThreadCount();
+    for (int k = 0; k < kSweepCompositionCount; ++k) {
+        pool.Run(1 + slices, [&](int part) {
+            if (part == 0) {
+                benchmark::DoNotOptimize(DrawValues(draws[static_cast<std::size_t>(k)]));
+                return;
+            }
+            const std::int32_t first = rows * (part - 1) / slices;
+            const std::int32_t last = rows * part / slices;
+            for (std::int32_t x = first; x < last; ++x) {
+                std::memset(lattice.m_ppChol[x], k & 1, columns);
+                std::memset(lattice.m_ppLo[x], k & 1, columns);
+            }
+        });
+        benchmark::ClobberMemory();
+    }
+}
+
+void SweepFloor(benchmark::State& state) {
+    const SimulationParameters p;
+    Lattice lattice;
+    RebuildLattice(lattice, p.m_Nx, p.m_Ny);
+    DefaultSweepDraws();  // counted before the clock runs
+    for (auto _ : state) RunFloor(lattice, SharedWorkerPool());
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+template <typename Work>
+double SecondsOf(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The default sweep against its floor, each iteration timing one floor and one sweep in turn so
+// that the load of a shared machine falls on both alike; the iteration's time is the sweep's.
+// Counters: the medians of both, and their ratio (the goal: at most 2).
+void SweepAgainstFloor(benchmark::State& state) {
+    const SimulationParameters p;
+    WorkerPool& pool = SharedWorkerPool();
+    Lattice lattice;
+    RebuildLattice(lattice, p.m_Nx, p.m_Ny);
+    DefaultSweepDraws();
+    std::vector<double> floors, sweeps;
     for (auto _ : state) {
-        for (int k = 0; k < kSweepCompositionCount; ++k) {
-            // As the sweep shares its work: part 0 draws, the others stream slices of both grids.
-            pool.Run(1 + slices, [&](int part) {
-                if (part == 0) {
-                    benchmark::DoNotOptimize(DrawValues(draws[static_cast<std::size_t>(k)]));
-                    return;
-                }
-                const std::int32_t first = rows * (part - 1) / slices;
-                const std::int32_t last = rows * part / slices;
-                for (std::int32_t x = first; x < last; ++x) {
-                    std::memset(lattice.m_ppChol[x], k & 1, columns);
-                    std::memset(lattice.m_ppLo[x], k & 1, columns);
-                }
-            });
-            benchmark::ClobberMemory();
-        }
+        floors.push_back(SecondsOf([&] { RunFloor(lattice, pool); }));
+        sweeps.push_back(SecondsOf([&] { RunSweep(p, lattice, pool); }));
+        state.SetIterationTime(sweeps.back());
+    }
+    state.counters["floor_ms"] = 1e3 * Median(floors);
+    state.counters["sweep_ms"] = 1e3 * Median(sweeps);
+    state.counters["ratio"] = Median(sweeps) / Median(floors);
+}
+
+// The wall time per point and composition of the sweep at side x side against that at 2000,
+// taken in turn: each iteration one sweep at `side` and five at 2000 (their median). Counters:
+// the medians of both per point (ns) and their ratio (the goal: at most 1.5 at 16000).
+void LargeAgainstDefault(benchmark::State& state) {
+    SimulationParameters large;
+    large.m_Nx = large.m_Ny = static_cast<std::int32_t>(state.range(0));
+    const SimulationParameters standard;
+    const auto perPoint = [](const SimulationParameters& p, double seconds) {
+        return 1e9 * seconds / (static_cast<double>(p.m_Nx) * p.m_Ny * kSweepCompositionCount);
+    };
+    WorkerPool& pool = SharedWorkerPool();
+    Lattice lattice;
+    std::vector<double> larges, standards;
+    for (auto _ : state) {
+        const double seconds = SecondsOf([&] { RunSweep(large, lattice, pool); });
+        larges.push_back(perPoint(large, seconds));
+        state.SetIterationTime(seconds);
+        std::vector<double> round;
+        for (int n = 0; n < 5; ++n) round.push_back(perPoint(standard, SecondsOf([&] { RunSweep(standard, lattice, pool); })));
+        standards.push_back(Median(round));
+    }
+    state.counters["per_point_ns"] = Median(larges);
+    state.counters["per_point_2000_ns"] = Median(standards);
+    state.counters["ratio"] = Median(larges) / Median(standards);
+}
+
+void SweepPlacements(benchmark::State& state) {
+    const SimulationParameters p;
+    PlacementBatch batch;
+    PlacedComposition placed;
+    for (auto _ : state) {
+        RandomGenerator generator;
+        OriginalPlacer placer(generator);
+        for (int k = 0; k < kSweepCompositionCount; ++k) placer.Place(p, CompositionOfStep(p, k), placed, batch);
+        benchmark::DoNotOptimize(placed.bits.Words());
     }
 }
 
@@ -173,6 +256,9 @@ BENCHMARK(DefaultSweep<Domains::AfterTheScan>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(SweepFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SweepAgainstFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(LargeAgainstDefault)->ArgName("side")->Arg(16000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(SweepPlacements)->Unit(benchmark::kMillisecond);
 BENCHMARK(LiteralSweep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ScaledSweep)
     ->ArgName("side")
