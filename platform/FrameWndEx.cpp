@@ -2,7 +2,6 @@
 
 #include "platform/InjectedFailures.h"
 #include "platform/styles/VisualManager.h"
-#include "platform/bars/DockablePane.h"
 #include "platform/bars/StatusBar.h"
 #include "platform/bars/ToolBar.h"
 
@@ -13,7 +12,9 @@
 #include "platform/View.h"
 #include "platform/WinAppEx.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QShowEvent>
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
@@ -21,33 +22,13 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStackedWidget>
-#include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
-CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)), m_pSaveStateTimer(new QTimer(this)) {
-    m_pSaveStateTimer->setSingleShot(true);
-    m_pSaveStateTimer->setInterval(kSaveStateDelayMs);
-    connect(m_pSaveStateTimer, &QTimer::timeout, this, [this] { SaveState(); });
+CFrameWndEx::CFrameWndEx() : m_pActions(new CommandActions(m_Router, this)), m_Bars(*this, *this, *m_pActions, m_Router) {
     // A bar's id is also the command that shows and hides it.
-    OnCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, [this](int id) {
-        auto* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
-        if (id == AFX_IDW_STATUS_BAR && status) {
-            status->setVisible(!status->isVisible());
-        } else if (CMFCToolBar* bar = FindToolBar(id)) {
-            bar->setVisible(!bar->isVisible());
-        } else if (CDockablePane* pane = FindDockablePane(id)) {
-            pane->setVisible(!pane->isVisible());
-            if (pane->isVisible()) pane->raise();
-        }
-    });
-    OnUpdateCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, [this](CCmdUI& state) {
-        QWidget* bar = state.m_nID == AFX_IDW_STATUS_BAR ? findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
-                                                         : static_cast<QWidget*>(FindToolBar(state.m_nID));
-        if (!bar) bar = FindDockablePane(state.m_nID);
-        state.Enable(bar != nullptr);
-        state.SetCheck(bar && bar->isVisible());
-    });
+    OnCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, [this](int id) { m_Bars.ToggleBar(id); });
+    OnUpdateCommandRange(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST,
+                         [this](CCmdUI& state) { m_Bars.UpdateBarCommand(state); });
 }
 
 CFrameWndEx::~CFrameWndEx() {
@@ -126,6 +107,43 @@ void CFrameWndEx::AddRecentFileEntries() {
         }
         return;
     }
+}
+
+QMenuBar* CFrameWndEx::TakeMenuBar() {
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar) {
+        bar = new QMenuBar;
+        if (const MenuResource* menu = FindMenuResource(m_nMenuId)) m_pActions->FillMenuBar(bar, *menu);
+    }
+    // Leaving the window, the bar also leaves the window's layout: the window has no menu now.
+    bar->setParent(nullptr);
+    return bar;
+}
+
+QMenuBar* CFrameWndEx::GetMenuBar() const { return findChild<QMenuBar*>(); }
+
+CMFCToolBar* CFrameWndEx::OnToolbarCreateNew(const QString& name) { return m_Bars.CreateNewUserToolBar(name); }
+
+QMenu* CFrameWndEx::createPopupMenu() {
+    QMenu* menu = m_Bars.CreatePaneMenu();
+    return menu ? menu : QMainWindow::createPopupMenu();
+}
+
+bool CFrameWndEx::eventFilter(QObject* watched, QEvent* event) {
+    m_Bars.OnWindowEvent(watched, event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CFrameWndEx::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) m_Bars.WatchWindowExposure();
+}
+
+void CFrameWndEx::closeEvent(QCloseEvent* event) {
+    // The preview hides the bars for a while; what is kept is how the user left them.
+    ClosePrintPreview();
+    SaveState();
+    QMainWindow::closeEvent(event);
 }
 
 void CFrameWndEx::OnUpdateFrameTitle() {

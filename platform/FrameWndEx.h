@@ -3,12 +3,11 @@
 #include "platform/CmdTarget.h"
 #include "platform/CommandActions.h"
 #include "platform/CommandRouter.h"
+#include "platform/bars/BarManager.h"
 #include "platform/bars/ToolBarHost.h"
-#include "platform/bars/Workspace.h"
 
 #include <QMainWindow>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,7 +19,6 @@ class QMenuBar;
 class CView;
 class PrintPreviewPane;
 class QStackedWidget;
-class QTimer;
 
 // What a window is created with; PreCreateWindow may change it before the window exists.
 struct CREATESTRUCT {
@@ -30,7 +28,7 @@ struct CREATESTRUCT {
 // The main window of the single-document program: menu bar and accelerators from the frame's
 // resources, the view in the client area, the title made of the document's title and the
 // program's, and the one command router (view, document, frame, application). Bars, docking,
-// user toolbars and the stored workspace are in FrameWndExBars.cpp.
+// user toolbars and the stored workspace are kept by its BarManager.
 
 class CFrameWndEx : public QMainWindow, public CCmdTarget, public ToolBarHost {
     Q_OBJECT
@@ -67,57 +65,63 @@ public:
     // The menu, wherever it is shown (the window's own bar or a menu bar pane).
     QMenuBar* GetMenuBar() const;
     // The toolbar (menu bar, standard or user toolbar) with that bar id, or null.
-    CMFCToolBar* FindToolBar(int id) const override;
-    std::vector<CMFCToolBar*> GetToolBars() const;
+    CMFCToolBar* FindToolBar(int id) const override { return m_Bars.FindToolBar(id); }
+    std::vector<CMFCToolBar*> GetToolBars() const { return m_Bars.GetToolBars(); }
 
     // Sides bars may dock on (CBRS_ALIGN_... bits).
-    void EnableDocking(unsigned alignment);
+    void EnableDocking(unsigned alignment) { m_Bars.EnableDocking(alignment); }
     // Docks the bar at the default place of its style (top unless it says otherwise), in a row
     // of its own.
-    void DockPane(CMFCToolBar* bar);
+    void DockPane(CMFCToolBar* bar) { m_Bars.DockPane(bar); }
     // Docks the pane on the side given (the right by default), tabbed with a pane already
     // docked there; the pane stays hidden until shown.
-    void DockPane(CDockablePane* pane, Qt::DockWidgetArea area = Qt::RightDockWidgetArea);
+    void DockPane(CDockablePane* pane, Qt::DockWidgetArea area = Qt::RightDockWidgetArea) {
+        m_Bars.DockPane(pane, area);
+    }
     // The frame's panes, in the order of their bar ids.
-    std::vector<CDockablePane*> GetDockablePanes() const;
-    CDockablePane* FindDockablePane(int id) const;
+    std::vector<CDockablePane*> GetDockablePanes() const { return m_Bars.GetDockablePanes(); }
+    CDockablePane* FindDockablePane(int id) const { return m_Bars.FindDockablePane(id); }
     // Auto-hiding applies to docking panes; the frame has none besides its bars, so the sides
     // are only recorded.
-    void EnableAutoHidePanes(unsigned alignment) { m_dwAutoHideAlignment = alignment; }
-    unsigned GetAutoHideAlignment() const { return m_dwAutoHideAlignment; }
+    void EnableAutoHidePanes(unsigned alignment) { m_Bars.EnableAutoHidePanes(alignment); }
+    unsigned GetAutoHideAlignment() const { return m_Bars.GetAutoHideAlignment(); }
     // Right-clicking the bars shows the list of bars, a separator and the customize item
     // (command customizeCommand with label); a menu item placeholderCommand is replaced by the
     // same list when its menu opens.
     void EnablePaneMenu(bool enable, int customizeCommand, const QString& label, int placeholderCommand,
-                        bool /*toolbarsOnly*/ = false, bool /*showCustomizeInCaption*/ = false);
+                        bool /*toolbarsOnly*/ = false, bool /*showCustomizeInCaption*/ = false) {
+        m_Bars.EnablePaneMenu(enable, customizeCommand, label, placeholderCommand);
+    }
     QMenu* createPopupMenu() override;
 
     // Reserves the bar ids firstId to lastId for toolbars of the user's own.
-    bool InitUserToolbars(const char* registryEntry, int firstId, int lastId);
+    bool InitUserToolbars(const char* /*registryEntry*/, int firstId, int lastId) {
+        return m_Bars.InitUserToolbars(firstId, lastId);
+    }
     // A new user toolbar titled name with the first free id, shown floating; null (after
     // telling the user the limit) when every id is taken.
     virtual CMFCToolBar* OnToolbarCreateNew(const QString& name);
-    CMFCToolBar* GetUserToolBarByIndex(int index) const;
-    bool IsUserToolBar(const CMFCToolBar* bar) const;
-    int GetUserToolbarLimit() const { return m_nLastUserToolbarId - m_nFirstUserToolbarId + 1; }
-    bool DeleteToolBar(CMFCToolBar* bar);
+    CMFCToolBar* GetUserToolBarByIndex(int index) const { return m_Bars.GetUserToolBarByIndex(index); }
+    bool IsUserToolBar(const CMFCToolBar* bar) const { return m_Bars.IsUserToolBar(bar); }
+    int GetUserToolbarLimit() const { return m_Bars.GetUserToolbarLimit(); }
+    bool DeleteToolBar(CMFCToolBar* bar) { return m_Bars.DeleteToolBar(bar); }
 
     // The bar layout, user toolbars, changed buttons, shortcuts and options under "Workspace";
     // stored data that cannot be read leaves everything at its defaults. SaveState writes only
     // what differs from what was last read or written.
-    void SaveState();
-    bool LoadState();
+    void SaveState() { m_Bars.SaveState(); }
+    bool LoadState() { return m_Bars.LoadState(); }
     // Something of the workspace changed: it is saved a moment after the last of a series of
     // changes (a bar dragged across the screen is one write, when it comes to rest), and at
     // close. So a crash or a kill loses at most that moment.
-    void ScheduleSaveState() override;
-    static constexpr int kSaveStateDelayMs = 500;
+    void ScheduleSaveState() override { m_Bars.ScheduleSaveState(); }
+    static constexpr int kSaveStateDelayMs = BarManager::kSaveStateDelayMs;
     // Shortcuts a command had before the user changed any (those of the accelerator table).
-    QList<QKeySequence> GetDefaultShortcuts(int commandId) const;
-    void SetTextLabels(bool on);
-    bool GetTextLabels() const { return m_bTextLabels; }
-    void SetMenuAnimations(bool on);
-    bool GetMenuAnimations() const { return m_bMenuAnimations; }
+    QList<QKeySequence> GetDefaultShortcuts(int commandId) const { return m_Bars.GetDefaultShortcuts(commandId); }
+    void SetTextLabels(bool on) { m_Bars.SetTextLabels(on); }
+    bool GetTextLabels() const { return m_Bars.GetTextLabels(); }
+    void SetMenuAnimations(bool on) { m_Bars.SetMenuAnimations(on); }
+    bool GetMenuAnimations() const { return m_Bars.GetMenuAnimations(); }
 
 protected:
     // Called by LoadFrame before anything is built; false refuses the window.
@@ -149,23 +153,6 @@ private:
     QList<QWidget*> m_HiddenForPreview;
 
     int m_nMenuId = 0;
-    std::map<int, QList<QKeySequence>> m_DefaultShortcuts;
-    unsigned m_dwDockingAlignment = 0;
-    unsigned m_dwAutoHideAlignment = 0;
-    bool m_bPaneMenu = false;
-    int m_nPaneMenuCustomizeCommand = 0;
-    int m_nPaneMenuPlaceholder = 0;
-    QString m_strPaneMenuLabel;
-    int m_nFirstUserToolbarId = 0;
-    int m_nLastUserToolbarId = -1;
-    bool m_bTextLabels = false;
-    bool m_bMenuAnimations = true;
-    QTimer* m_pSaveStateTimer;
-    std::optional<WorkspaceState> m_SavedState;
-    bool IsKnownCommand(int id) const;
-    // A user toolbar docked at the top, not yet shown; null when the window cannot be made.
-    CMFCToolBar* CreateUserToolBar(int id, const QString& title);
-    void FillPaneMenu(QMenu* menu);
-    void ShowFloatingBarsAgain();
-    void HookPlaceholderMenus(QMenu* menu);
+    // Declared after the actions and the router it works with.
+    BarManager m_Bars;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/bars/customize/CommandCategories.h"
+
 #include <QDialog>
 #include <QKeySequence>
 
@@ -7,13 +9,9 @@
 
 class CFrameWndEx;
 class CMFCToolBar;
-class QCheckBox;
-class QComboBox;
-class QKeySequenceEdit;
-class QLabel;
-class QListWidget;
-class QPushButton;
+class KeyboardPage;
 class QTabWidget;
+class ToolbarsPage;
 
 // Flags of the customization dialog.
 constexpr unsigned AFX_CUSTOMIZE_MENU_SHADOWS = 0x1;     // Qt draws no menu shadows of its own: no control
@@ -24,17 +22,14 @@ constexpr unsigned AFX_CUSTOMIZE_NOHELP = 0x8;           // no help button
 // The toolbar customization dialog, modeless; it deletes itself when closed. While it is open
 // every toolbar is in customize mode: buttons move by dragging, commands are dragged onto bars
 // from the Commands page, and a button dragged off every bar is removed.
-// Pages: Commands (categories from the frame's menus), Toolbars (show or hide each bar; new,
-// rename and delete user toolbars; reset the others), Keyboard (shortcuts of each command),
-// Menu (the registered context menus) and Options.
+// Pages (in platform/bars/customize/): Commands (categories from the frame's menus), Toolbars
+// (show or hide each bar; new, rename and delete user toolbars; reset the others), Keyboard
+// (shortcuts of each command), Menu (the registered context menus) and Options.
 class CMFCToolBarsCustomizeDialog : public QDialog {
     Q_OBJECT
 
 public:
-    struct Category {
-        QString name;
-        std::vector<int> commands;
-    };
+    using Category = CommandCategory;
 
     CMFCToolBarsCustomizeDialog(CFrameWndEx* frame, bool autoSetFromMenus = true, unsigned flags = 0xF);
     ~CMFCToolBarsCustomizeDialog() override;
@@ -60,36 +55,9 @@ public:
     int CommandOfShortcut(const QKeySequence& key) const;
 
 private:
-    void CollectCategories();
-    QWidget* CreateCommandsPage();
-    QWidget* CreateToolbarsPage();
-    QWidget* CreateKeyboardPage();
-    QWidget* CreateMenuPage();
-    QWidget* CreateOptionsPage();
-    void FillCommandList(QListWidget* list, int category) const;
-    void RefreshToolbarList();
-    void RefreshToolbarButtons();
-    void RefreshKeys();
-    CMFCToolBar* SelectedToolbar() const;
-    int SelectedKeyboardCommand() const;
-    QString CommandLabel(int commandId) const;
-
-    CFrameWndEx* m_pFrame;
-    unsigned m_dwFlags;
-    bool m_bUserToolbars = false;
+    // The pages list these; they are made before the pages.
     std::vector<Category> m_Categories;
-    QTabWidget* m_pPages = nullptr;
-    QListWidget* m_pCommandList = nullptr;
-    QLabel* m_pDescription = nullptr;
-    QListWidget* m_pToolbarList = nullptr;
-    QPushButton* m_pNew = nullptr;
-    QPushButton* m_pRename = nullptr;
-    QPushButton* m_pDelete = nullptr;
-    QPushButton* m_pReset = nullptr;
-    QListWidget* m_pKeyCommandList = nullptr;
-    QListWidget* m_pCurrentKeys = nullptr;
-    QKeySequenceEdit* m_pNewKey = nullptr;
-    QLabel* m_pAssignedTo = nullptr;
-    QPushButton* m_pAssign = nullptr;
-    QPushButton* m_pRemoveKey = nullptr;
+    QTabWidget* m_pPages;
+    ToolbarsPage* m_pToolbars;
+    KeyboardPage* m_pKeyboard;
 };

@@ -1,7 +1,8 @@
-// The frame's bars: docking, the list of bars, toolbars of the user's own and the workspace
-// kept between runs.
-#include "platform/FrameWndEx.h"
+#include "platform/bars/BarManager.h"
 
+#include "platform/CmdUI.h"
+#include "platform/CommandActions.h"
+#include "platform/CommandRouter.h"
 #include "platform/FrameworkTexts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ResourceLookup.h"
@@ -10,16 +11,14 @@
 #include "platform/WinAppEx.h"
 #include "platform/bars/DockablePane.h"
 #include "platform/bars/ToolBar.h"
-#include "platform/bars/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDockWidget>
 #include <QMenu>
-#include <QMenuBar>
+#include <QMainWindow>
 #include <QScreen>
-#include <QTimer>
+#include <QStatusBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -46,92 +45,104 @@ Qt::ToolBarArea AreaOfStyle(unsigned style) {
 
 }  // namespace
 
-bool CFrameWndEx::IsKnownCommand(int id) const { return FindMenuItem(id) || m_pActions->Find(id); }
-
-QMenuBar* CFrameWndEx::TakeMenuBar() {
-    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
-    if (!bar) {
-        bar = new QMenuBar;
-        if (const MenuResource* menu = FindMenuResource(m_nMenuId)) m_pActions->FillMenuBar(bar, *menu);
-    }
-    // Leaving the window, the bar also leaves the window's layout: the window has no menu now.
-    bar->setParent(nullptr);
-    return bar;
+BarManager::BarManager(QMainWindow& window, ToolBarHost& host, CommandActions& actions, const CommandRouter& router)
+    : m_Window(window), m_Host(host), m_Actions(actions), m_Router(router) {
+    m_SaveStateTimer.setSingleShot(true);
+    m_SaveStateTimer.setInterval(kSaveStateDelayMs);
+    QObject::connect(&m_SaveStateTimer, &QTimer::timeout, &m_SaveStateTimer, [this] { SaveState(); });
 }
 
-QMenuBar* CFrameWndEx::GetMenuBar() const { return findChild<QMenuBar*>(); }
+bool BarManager::IsKnownCommand(int id) const { return FindMenuItem(id) || m_Actions.Find(id); }
 
-CMFCToolBar* CFrameWndEx::FindToolBar(int id) const {
+CMFCToolBar* BarManager::FindToolBar(int id) const {
     for (CMFCToolBar* bar : GetToolBars()) {
         if (bar->GetDlgCtrlID() == id) return bar;
     }
     return nullptr;
 }
 
-std::vector<CMFCToolBar*> CFrameWndEx::GetToolBars() const {
+std::vector<CMFCToolBar*> BarManager::GetToolBars() const {
     std::vector<CMFCToolBar*> bars;
-    for (CMFCToolBar* bar : findChildren<CMFCToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bars.push_back(bar);
+    for (CMFCToolBar* bar : m_Window.findChildren<CMFCToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bars.push_back(bar);
     std::sort(bars.begin(), bars.end(), [](CMFCToolBar* a, CMFCToolBar* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return bars;
 }
 
-void CFrameWndEx::EnableDocking(unsigned alignment) { m_dwDockingAlignment = alignment; }
+void BarManager::ToggleBar(int id) {
+    auto* status = m_Window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (id == AFX_IDW_STATUS_BAR && status) {
+        status->setVisible(!status->isVisible());
+    } else if (CMFCToolBar* bar = FindToolBar(id)) {
+        bar->setVisible(!bar->isVisible());
+    } else if (CDockablePane* pane = FindDockablePane(id)) {
+        pane->setVisible(!pane->isVisible());
+        if (pane->isVisible()) pane->raise();
+    }
+}
 
-void CFrameWndEx::DockPane(CMFCToolBar* bar) {
+void BarManager::UpdateBarCommand(CCmdUI& state) const {
+    QWidget* bar = state.m_nID == AFX_IDW_STATUS_BAR
+                       ? m_Window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
+                       : static_cast<QWidget*>(FindToolBar(state.m_nID));
+    if (!bar) bar = FindDockablePane(state.m_nID);
+    state.Enable(bar != nullptr);
+    state.SetCheck(bar && bar->isVisible());
+}
+
+void BarManager::DockPane(CMFCToolBar* bar) {
     const Qt::ToolBarArea area = AreaOfStyle(bar->GetPaneStyle());
     if ((m_dwDockingAlignment & CBRS_ALIGN_ANY) == 0) return;
     // A row of its own, below (or beside) the bars already docked there.
     bool occupied = false;
     for (CMFCToolBar* other : GetToolBars()) {
-        if (other != bar && toolBarArea(other) == area && !other->isFloating()) occupied = true;
+        if (other != bar && m_Window.toolBarArea(other) == area && !other->isFloating()) occupied = true;
     }
-    if (occupied) addToolBarBreak(area);
-    addToolBar(area, bar);
+    if (occupied) m_Window.addToolBarBreak(area);
+    m_Window.addToolBar(area, bar);
 }
 
-void CFrameWndEx::DockPane(CDockablePane* pane, Qt::DockWidgetArea area) {
+void BarManager::DockPane(CDockablePane* pane, Qt::DockWidgetArea area) {
     for (CDockablePane* other : GetDockablePanes()) {
-        if (other != pane && dockWidgetArea(other) == area) {
-            tabifyDockWidget(other, pane);
+        if (other != pane && m_Window.dockWidgetArea(other) == area) {
+            m_Window.tabifyDockWidget(other, pane);
             return;
         }
     }
-    addDockWidget(area, pane);
+    m_Window.addDockWidget(area, pane);
 }
 
-std::vector<CDockablePane*> CFrameWndEx::GetDockablePanes() const {
+std::vector<CDockablePane*> BarManager::GetDockablePanes() const {
     std::vector<CDockablePane*> panes;
-    for (CDockablePane* pane : findChildren<CDockablePane*>(QString(), Qt::FindDirectChildrenOnly)) panes.push_back(pane);
+    for (CDockablePane* pane : m_Window.findChildren<CDockablePane*>(QString(), Qt::FindDirectChildrenOnly)) panes.push_back(pane);
     std::sort(panes.begin(), panes.end(),
               [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return panes;
 }
 
-CDockablePane* CFrameWndEx::FindDockablePane(int id) const {
+CDockablePane* BarManager::FindDockablePane(int id) const {
     for (CDockablePane* pane : GetDockablePanes()) {
         if (pane->GetDlgCtrlID() == id) return pane;
     }
     return nullptr;
 }
 
-void CFrameWndEx::EnablePaneMenu(bool enable, int customizeCommand, const QString& label, int placeholderCommand,
-                                 bool, bool) {
+void BarManager::EnablePaneMenu(bool enable, int customizeCommand, const QString& label, int placeholderCommand) {
     m_bPaneMenu = enable;
     m_nPaneMenuCustomizeCommand = customizeCommand;
     m_strPaneMenuLabel = label;
     m_nPaneMenuPlaceholder = placeholderCommand;
     QList<QMenu*> menus;
-    if (QWidget* menu = menuWidget()) menus = menu->findChildren<QMenu*>();
+    if (QWidget* menu = m_Window.menuWidget()) menus = menu->findChildren<QMenu*>();
     for (CMFCToolBar* bar : GetToolBars()) menus += bar->findChildren<QMenu*>();
     for (QMenu* menu : menus) HookPlaceholderMenus(menu);
 }
 
-void CFrameWndEx::HookPlaceholderMenus(QMenu* menu) {
+void BarManager::HookPlaceholderMenus(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         if (CommandRouter::CommandId(action) != m_nPaneMenuPlaceholder || menu->property("paneMenuHooked").toBool()) continue;
         menu->setProperty("paneMenuHooked", true);
         action->setVisible(false);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, action] {
+        QObject::connect(menu, &QMenu::aboutToShow, &m_Window, [this, menu, action] {
             // The list is made again each time, after the placeholder.
             for (QAction* old : menu->actions()) {
                 if (old->property("paneMenuItem").toBool()) {
@@ -156,7 +167,7 @@ void CFrameWndEx::HookPlaceholderMenus(QMenu* menu) {
     }
 }
 
-void CFrameWndEx::FillPaneMenu(QMenu* menu) {
+void BarManager::FillPaneMenu(QMenu* menu) {
     for (CMFCToolBar* bar : GetToolBars()) {
         QAction* toggle = bar->toggleViewAction();
         if (!toggle->isVisible()) continue;
@@ -164,42 +175,42 @@ void CFrameWndEx::FillPaneMenu(QMenu* menu) {
         auto* item = new QAction(bar->windowTitle(), menu);
         item->setCheckable(true);
         item->setChecked(bar->isVisible());
-        connect(item, &QAction::triggered, bar, [bar](bool on) { bar->setVisible(on); });
+        QObject::connect(item, &QAction::triggered, bar, [bar](bool on) { bar->setVisible(on); });
         menu->addAction(item);
     }
     for (CDockablePane* pane : GetDockablePanes()) {
         auto* item = new QAction(pane->windowTitle(), menu);
         item->setCheckable(true);
         item->setChecked(pane->isVisible());
-        connect(item, &QAction::triggered, pane, [pane](bool on) { ShowPane(pane, on); });
+        QObject::connect(item, &QAction::triggered, pane, [pane](bool on) { ShowPane(pane, on); });
         menu->addAction(item);
     }
     menu->addSeparator();
     auto* customize = new QAction(m_strPaneMenuLabel, menu);
     const int command = m_nPaneMenuCustomizeCommand;
-    connect(customize, &QAction::triggered, this, [this, command] { m_Router.Execute(command); });
+    QObject::connect(customize, &QAction::triggered, &m_Window, [this, command] { m_Router.Execute(command); });
     menu->addAction(customize);
 }
 
-QMenu* CFrameWndEx::createPopupMenu() {
-    if (!m_bPaneMenu) return QMainWindow::createPopupMenu();
-    auto* menu = new QMenu(this);
+QMenu* BarManager::CreatePaneMenu() {
+    if (!m_bPaneMenu) return nullptr;
+    auto* menu = new QMenu(&m_Window);
     FillPaneMenu(menu);
     return menu;
 }
 
-bool CFrameWndEx::InitUserToolbars(const char*, int firstId, int lastId) {
+bool BarManager::InitUserToolbars(int firstId, int lastId) {
     if (firstId > lastId) return false;
     m_nFirstUserToolbarId = firstId;
     m_nLastUserToolbarId = lastId;
     return true;
 }
 
-CMFCToolBar* CFrameWndEx::OnToolbarCreateNew(const QString& name) {
+CMFCToolBar* BarManager::CreateNewUserToolBar(const QString& name) {
     int id = m_nFirstUserToolbarId;
     while (id <= m_nLastUserToolbarId && FindToolBar(id)) ++id;
     if (id > m_nLastUserToolbarId) {
-        ShowMessageBox(this, QString::fromUtf8(kTooManyToolbarsMessage).arg(GetUserToolbarLimit()),
+        ShowMessageBox(&m_Window, QString::fromUtf8(kTooManyToolbarsMessage).arg(GetUserToolbarLimit()),
                        QMessageBox::Information);
         return nullptr;
     }
@@ -208,21 +219,21 @@ CMFCToolBar* CFrameWndEx::OnToolbarCreateNew(const QString& name) {
     return bar;
 }
 
-CMFCToolBar* CFrameWndEx::CreateUserToolBar(int id, const QString& title) {
+CMFCToolBar* BarManager::CreateUserToolBar(int id, const QString& title) {
     auto made = std::make_unique<CMFCToolBar>();
-    if (!made->CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS, QMargins(), id)) {
+    if (!made->CreateEx(&m_Host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS, QMargins(), id)) {
         return nullptr;
     }
-    // Made, the bar is a child of this window.
+    // Made, the bar is a child of the window.
     CMFCToolBar* bar = made.release();
     bar->setWindowTitle(title);
     bar->EnableDocking(CBRS_ALIGN_ANY);
     bar->SetTextLabels(m_bTextLabels);
-    addToolBar(Qt::TopToolBarArea, bar);
+    m_Window.addToolBar(Qt::TopToolBarArea, bar);
     return bar;
 }
 
-CMFCToolBar* CFrameWndEx::GetUserToolBarByIndex(int index) const {
+CMFCToolBar* BarManager::GetUserToolBarByIndex(int index) const {
     if (index < 0 || index >= GetUserToolbarLimit()) return nullptr;
     int seen = 0;
     for (CMFCToolBar* bar : GetToolBars()) {
@@ -232,40 +243,40 @@ CMFCToolBar* CFrameWndEx::GetUserToolBarByIndex(int index) const {
     return nullptr;
 }
 
-bool CFrameWndEx::IsUserToolBar(const CMFCToolBar* bar) const {
+bool BarManager::IsUserToolBar(const CMFCToolBar* bar) const {
     return bar && bar->GetDlgCtrlID() >= m_nFirstUserToolbarId && bar->GetDlgCtrlID() <= m_nLastUserToolbarId;
 }
 
-bool CFrameWndEx::DeleteToolBar(CMFCToolBar* bar) {
+bool BarManager::DeleteToolBar(CMFCToolBar* bar) {
     if (!IsUserToolBar(bar)) return false;
-    removeToolBar(bar);
+    m_Window.removeToolBar(bar);
     bar->deleteLater();
     bar->setParent(nullptr);
     ScheduleSaveState();
     return true;
 }
 
-void CFrameWndEx::SetTextLabels(bool on) {
+void BarManager::SetTextLabels(bool on) {
     m_bTextLabels = on;
     for (CMFCToolBar* bar : GetToolBars()) bar->SetTextLabels(on);
     ScheduleSaveState();
 }
 
-void CFrameWndEx::SetMenuAnimations(bool on) {
+void BarManager::SetMenuAnimations(bool on) {
     m_bMenuAnimations = on;
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on);
     ScheduleSaveState();
 }
 
-QList<QKeySequence> CFrameWndEx::GetDefaultShortcuts(int commandId) const {
+QList<QKeySequence> BarManager::GetDefaultShortcuts(int commandId) const {
     // Commands without keys in the accelerator table may have their actions made later.
     const auto known = m_DefaultShortcuts.find(commandId);
     return known == m_DefaultShortcuts.end() ? QList<QKeySequence>() : known->second;
 }
 
-void CFrameWndEx::SaveState() {
+void BarManager::SaveState() {
     WorkspaceState state;
-    state.layout = saveState();
+    state.layout = m_Window.saveState();
     for (CMFCToolBar* bar : GetToolBars()) {
         if (IsUserToolBar(bar)) {
             state.userToolbars.push_back({bar->GetDlgCtrlID(), bar->windowTitle(), bar->GetButtons()});
@@ -273,13 +284,13 @@ void CFrameWndEx::SaveState() {
             state.barButtons[bar->GetDlgCtrlID()] = bar->GetButtons();
         }
     }
-    for (QAction* action : m_pActions->Actions()) {
+    for (QAction* action : m_Actions.Actions()) {
         const int id = CommandRouter::CommandId(action);
         if (action->shortcuts() != GetDefaultShortcuts(id)) state.shortcuts[id] = action->shortcuts();
     }
     state.textLabels = m_bTextLabels;
     state.menuAnimations = m_bMenuAnimations;
-    m_pSaveStateTimer->stop();
+    m_SaveStateTimer.stop();
     SettingsStore* settings = Settings();
     if (!settings || state == m_SavedState) return;
     WriteWorkspace(*settings, state);
@@ -287,12 +298,11 @@ void CFrameWndEx::SaveState() {
     m_SavedState = std::move(state);
 }
 
-void CFrameWndEx::ScheduleSaveState() { m_pSaveStateTimer->start(); }
-
-bool CFrameWndEx::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, [this] { ShowFloatingBarsAgain(); }, Qt::QueuedConnection);
+void BarManager::OnWindowEvent(QObject* watched, QEvent* event) {
+    QWindow* window = m_Window.windowHandle();
+    if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+        window->removeEventFilter(&m_Window);
+        QMetaObject::invokeMethod(&m_Window, [this] { ShowFloatingBarsAgain(); }, Qt::QueuedConnection);
     }
     switch (event->type()) {
     case QEvent::Move:
@@ -305,12 +315,11 @@ bool CFrameWndEx::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return QMainWindow::eventFilter(watched, event);
 }
 
-bool CFrameWndEx::LoadState() {
+bool BarManager::LoadState() {
     // The keys before any stored change: what the accelerator table gave.
-    for (QAction* action : m_pActions->Actions()) m_DefaultShortcuts.try_emplace(CommandRouter::CommandId(action), action->shortcuts());
+    for (QAction* action : m_Actions.Actions()) m_DefaultShortcuts.try_emplace(CommandRouter::CommandId(action), action->shortcuts());
 
     const SettingsStore* settings = Settings();
     if (!settings) return false;
@@ -327,17 +336,17 @@ bool CFrameWndEx::LoadState() {
         if (CMFCToolBar* bar = FindToolBar(id); bar && !IsUserToolBar(bar)) bar->SetButtons(buttons);
     }
     for (const auto& [id, keys] : state->shortcuts) {
-        GetCommandAction(id)->setShortcuts(keys);
+        m_Actions.Action(id)->setShortcuts(keys);
     }
     SetTextLabels(state->textLabels);
     SetMenuAnimations(state->menuAnimations);
-    if (!state->layout.isEmpty()) restoreState(state->layout);
+    if (!state->layout.isEmpty()) m_Window.restoreState(state->layout);
 
     // The menu bar cannot be hidden, and no bar floats where no screen shows it.
     for (CMFCToolBar* bar : GetToolBars()) {
         if (!bar->toggleViewAction()->isVisible()) bar->show();
         if (bar->isFloating() && !QGuiApplication::screenAt(bar->geometry().center())) {
-            addToolBar(Qt::TopToolBarArea, bar);
+            m_Window.addToolBar(Qt::TopToolBarArea, bar);
         }
     }
     for (CDockablePane* pane : GetDockablePanes()) {
@@ -346,26 +355,18 @@ bool CFrameWndEx::LoadState() {
     return true;
 }
 
-void CFrameWndEx::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // Floating bars wait for this window to be on the screen (see eventFilter).
-    if (!event->spontaneous() && windowHandle()) windowHandle()->installEventFilter(this);
+void BarManager::WatchWindowExposure() {
+    // Floating bars wait for the window to be on the screen (see OnWindowEvent).
+    if (QWindow* window = m_Window.windowHandle()) window->installEventFilter(&m_Window);
 }
 
-void CFrameWndEx::ShowFloatingBarsAgain() {
-    // A bar the stored layout floated was shown before this window, which then came over it:
-    // shown again now, it comes over this window.
+void BarManager::ShowFloatingBarsAgain() {
+    // A bar the stored layout floated was shown before the window, which then came over it:
+    // shown again now, it comes over the window.
     for (CMFCToolBar* bar : GetToolBars()) {
         // Mapped again: the window manager reads whose window it belongs to at that time only.
         if (!bar->isFloating() || !bar->isVisible()) continue;
         bar->hide();
         bar->show();
     }
-}
-
-void CFrameWndEx::closeEvent(QCloseEvent* event) {
-    // The preview hides the bars for a while; what is kept is how the user left them.
-    ClosePrintPreview();
-    SaveState();
-    QMainWindow::closeEvent(event);
 }
