@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/bars/customize/CommandCategories.h"
+#include "platform/bars/customize/CustomizeFlags.h"
 
 #include <QDialog>
 #include <QKeySequence>
@@ -12,12 +13,6 @@ class CMFCToolBar;
 class KeyboardPage;
 class QTabWidget;
 class ToolbarsPage;
-
-// Flags of the customization dialog.
-constexpr unsigned AFX_CUSTOMIZE_MENU_SHADOWS = 0x1;     // Qt draws no menu shadows of its own: no control
-constexpr unsigned AFX_CUSTOMIZE_TEXT_LABELS = 0x2;      // the text-labels option
-constexpr unsigned AFX_CUSTOMIZE_MENU_ANIMATIONS = 0x4;  // the menu-animation option
-constexpr unsigned AFX_CUSTOMIZE_NOHELP = 0x8;           // no help button
 
 // The toolbar customization dialog, modeless; it deletes itself when closed. While it is open
 // every toolbar is in customize mode: buttons move by dragging, commands are dragged onto bars

@@ -1,5 +1,5 @@
 // The status bar's CAP, NUM and SCRL on Windows: the toggle state of the keys (GetKeyState).
-#include "platform/bars/KeyLockState.h"
+#include "platform/bars/SystemLockState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(LockKeysWindowsTest, EachIndicatorFollowsItsOwnKey) {
         state[on.virtualKey] = 0x01;  // toggled: the lock is on
         ASSERT_TRUE(::SetKeyboardState(state));
         for (const auto& each : keys) {
-            EXPECT_EQ(QueryLockState(each.key), std::optional<bool>(each.key == on.key))
+            EXPECT_EQ(QuerySystemLockState(each.key), std::optional<bool>(each.key == on.key))
                 << "lock " << static_cast<int>(on.key) << " on, asked for " << static_cast<int>(each.key);
         }
     }

@@ -2,8 +2,8 @@
 
 #include "platform/FrameWndEx.h"
 #include "platform/FrameworkTexts.h"
+#include "platform/bars/customize/CustomizeFlags.h"
 #include "platform/bars/customize/CustomizeText.h"
-#include "platform/bars/ToolBarsCustomizeDialog.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
