@@ -1,6 +1,6 @@
 #include "scan/ScanPlots.h"
 
-#include "format/PrintfFormat.h"
+#include "core/ParameterTable.h"
 #include "plot/FacetLayout.h"
 #include "plot/FigureRender.h"
 #include "scan/ScanFiles.h"
@@ -30,7 +30,7 @@ constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume", "AveM
 constexpr PlottedQuantity kLargestShare{"largest_share", "Largest Lo domain's share of the lattice",
                                         "largest_share (% of lattice points)"};
 
-QString Shown(double value) { return QString::fromStdString(FormatPrintf("%.15g", value)); }
+QString Shown(double value) { return QString::fromStdString(FormatParameterValue(value)); }
 
 QString Key(std::size_t parameter) { return QString::fromUtf8(kParameters[parameter].gridKey.data(),
                                                               static_cast<qsizetype>(kParameters[parameter].gridKey.size())); }
