@@ -1,10 +1,7 @@
 #pragma once
 
+#include "scan/RegularFile.h"
 #include "scan/SystemFileError.h"
-
-#ifndef _WIN32
-#include "core/FileDescriptor.h"
-#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +11,9 @@
 
 // The file of a scan's journal, written record by record and synced to disk when the scan asks.
 // One source per system (JournalFilePosix.cpp, JournalFileWindows.cpp). The scan's directory is
-// held by DirectoryClaim, so the journal itself takes no lock.
+// held by DirectoryClaim, so the journal itself takes no lock. It is opened by RegularFile's rule:
+// whatever else is found under its name (a link, a FIFO, a device, a directory) is refused,
+// never followed, written or waited on.
 class JournalFile {
 public:
     enum class Mode {
@@ -22,7 +21,7 @@ public:
         Replace,    // a new empty file, in place of one there
     };
 
-    // Throws JournalFileError.
+    // Throws JournalFileError ("written anew: it is a symbolic link, not a regular file").
     JournalFile(const std::filesystem::path& path, Mode mode);
     ~JournalFile();
     JournalFile(const JournalFile&) = delete;
@@ -36,13 +35,12 @@ public:
     void MoveTo(const std::filesystem::path& path);
 
 private:
-#ifdef _WIN32
-    void* m_Handle = nullptr;
-#else
-    FileDescriptor m_Fd;  // closed on every path out, the constructor's included
-#endif
+    scan::RegularFile m_File;  // closed on every path out, the constructor's included
     std::filesystem::path m_Path;
 };
 
 // What failed ("written", "synced") and the system's reason.
 using JournalFileError = SystemFileError;
+
+// The journal's file opened for `mode` (for JournalFile's sources); throws JournalFileError.
+scan::RegularFile OpenJournalFile(const std::filesystem::path& path, JournalFile::Mode mode);

@@ -12,17 +12,18 @@ namespace {
 
 }  // namespace
 
-JournalFile::JournalFile(const std::filesystem::path& path, Mode mode) : m_Path(path) {
-    const int flags = mode == Mode::CreateNew ? O_CREAT | O_EXCL : O_CREAT | O_TRUNC;
-    m_Fd = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644));
-    if (!m_Fd.IsOpen()) Fail(mode == Mode::CreateNew ? "created" : "written anew");
+JournalFile::JournalFile(const std::filesystem::path& path, Mode mode)
+    : m_File(OpenJournalFile(path, mode)), m_Path(path) {
+    // A leftover of an earlier resume is emptied only once it is known to be a regular file of
+    // this folder.
+    if (mode == Mode::Replace && ::ftruncate(m_File.Descriptor(), 0) != 0) Fail("written anew");
 }
 
 JournalFile::~JournalFile() = default;
 
 void JournalFile::Append(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(m_Fd.Get(), bytes.data(), bytes.size());
+        const ssize_t n = ::write(m_File.Descriptor(), bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) Fail("written");
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -30,7 +31,7 @@ void JournalFile::Append(std::string_view bytes) {
 }
 
 void JournalFile::Sync() {
-    if (::fdatasync(m_Fd.Get()) != 0) Fail("written to disk");
+    if (::fdatasync(m_File.Descriptor()) != 0) Fail("written to disk");
 }
 
 void JournalFile::MoveTo(const std::filesystem::path& path) {

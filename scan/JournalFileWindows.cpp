@@ -10,31 +10,26 @@ namespace {
 
 }  // namespace
 
-JournalFile::JournalFile(const std::filesystem::path& path, Mode mode) : m_Path(path) {
-    // Readers (a merge, a resume reading the records) may open it meanwhile, and it may be
-    // renamed while open (MoveTo).
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, mode == Mode::CreateNew ? CREATE_NEW : CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) Fail(mode == Mode::CreateNew ? "created" : "written anew");
-    m_Handle = file;
+JournalFile::JournalFile(const std::filesystem::path& path, Mode mode)
+    : m_File(OpenJournalFile(path, mode)), m_Path(path) {
+    // A leftover of an earlier resume is emptied only once it is known to be a regular file of
+    // this folder.
+    if (mode == Mode::Replace && !::SetEndOfFile(m_File.Handle())) Fail("written anew");
 }
 
-JournalFile::~JournalFile() {
-    if (m_Handle) ::CloseHandle(m_Handle);
-}
+JournalFile::~JournalFile() = default;
 
 void JournalFile::Append(std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
         const DWORD chunk = bytes.size() < 0x40000000u ? static_cast<DWORD>(bytes.size()) : 0x40000000u;
-        if (!::WriteFile(m_Handle, bytes.data(), chunk, &written, nullptr) || written == 0) Fail("written");
+        if (!::WriteFile(m_File.Handle(), bytes.data(), chunk, &written, nullptr) || written == 0) Fail("written");
         bytes.remove_prefix(written);
     }
 }
 
 void JournalFile::Sync() {
-    if (!::FlushFileBuffers(m_Handle)) Fail("written to disk");
+    if (!::FlushFileBuffers(m_File.Handle())) Fail("written to disk");
 }
 
 void JournalFile::MoveTo(const std::filesystem::path& path) {

@@ -1,24 +1,21 @@
 #pragma once
 
+#include "scan/RegularFile.h"
+
 #include <cstddef>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace scan {
 
-// The text of a regular file, read without waiting: a FIFO, a device (/dev/zero, NUL, CON) or a
-// directory is refused, never waited on or read without end. Reading stops at the first chunk
-// past `limit` bytes, so that a caller can tell a longer file without reading all of it. One source per system
-// (RegularFileTextPosix.cpp opens without blocking and asks fstat; RegularFileTextWindows.cpp asks
-// GetFileType and the file's attributes).
-// Throws NotRegularFileError, or std::runtime_error with the system's reason ("No such file or
+// The text of a regular file, opened by RegularFile's rule: a FIFO, a device (/dev/zero, NUL,
+// CON) or a directory is refused, never waited on or read without end, and so is a symbolic link
+// unless `links` follows it. Reading stops at the first chunk past `limit` bytes, so that a
+// caller can tell a longer file without reading all of it (one that grows while it is read
+// included).
+// Throws NotRegularFileError, or SystemFileError with the system's reason ("No such file or
 // directory") when the file cannot be read.
-std::string ReadRegularFileText(const std::filesystem::path& path, std::size_t limit);
-
-class NotRegularFileError : public std::runtime_error {
-public:
-    NotRegularFileError() : std::runtime_error("not a regular file") {}
-};
+std::string ReadRegularFileText(const std::filesystem::path& path, std::size_t limit,
+                                FileOpening::Links links = FileOpening::Links::Follow);
 
 }  // namespace scan

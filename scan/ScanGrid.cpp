@@ -578,11 +578,14 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     return grid;
 }
 
-std::string ReadGridText(const std::filesystem::path& path) {
+std::string ReadGridText(const std::filesystem::path& path, FileOpening::Links links) {
     try {
-        return ReadRegularFileText(path, kMaxGridBytes);
-    } catch (const NotRegularFileError&) {
-        throw GridError({"\"" + Utf8FromPath(path) + "\" is not a regular file; give a grid file (TOML text)."});
+        return ReadRegularFileText(path, kMaxGridBytes, links);
+    } catch (const NotRegularFileError& error) {
+        throw GridError({"\"" + Utf8FromPath(path) + "\" is " + error.Kind() +
+                         ", not a regular file; give a grid file (TOML text)."});
+    } catch (const SystemFileError& error) {
+        throw GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.Reason() + "."});
     } catch (const std::runtime_error& error) {
         throw GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.what() + "."});
     }

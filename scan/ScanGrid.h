@@ -4,6 +4,7 @@
 #include "core/ParameterTable.h"
 #include "core/SimulationParameters.h"
 #include "scan/PlotSettings.h"
+#include "scan/RegularFile.h"
 
 #include <array>
 #include <cstdint>
@@ -89,8 +90,10 @@ inline constexpr std::size_t kRefusedSetsListed = 10;
 ScanGrid ParseScanGrid(const std::string& text, const std::string& name);
 
 // The text of a grid file: a regular file of at most kMaxGridBytes (more is read no further);
-// anything else, or a file that cannot be read, is a GridError.
-std::string ReadGridText(const std::filesystem::path& path);
+// anything else, or a file that cannot be read, is a GridError naming what it is. A symbolic
+// link is followed only where `links` allows: a grid the user names may be one, the copy in a
+// scan folder may not.
+std::string ReadGridText(const std::filesystem::path& path, FileOpening::Links links = FileOpening::Links::Follow);
 
 // Reads and parses the grid file.
 ScanGrid ReadScanGrid(const std::string& path);

@@ -568,11 +568,17 @@ TEST(ScanFaultTest, OnlyARegularFileIsAGrid) {
     ScratchDirectory dir;
     ASSERT_EQ(::mkfifo((dir / "fifo.toml").c_str(), 0600), 0);
     fs::create_directory(dir / "folder.toml");
-    for (const std::string grid : {"fifo.toml", "/dev/zero", "folder.toml"}) {
-        SCOPED_TRACE(grid);
-        const CliResult result = RunCli(dir.Path(), {"scan", grid, "--out", "out"});
+    struct Case {
+        std::string grid;
+        std::string named;
+    };
+    for (const Case& c : {Case{"fifo.toml", "a FIFO"}, Case{"/dev/zero", "a character device"},
+                          Case{"folder.toml", "a directory"}}) {
+        SCOPED_TRACE(c.grid);
+        const CliResult result = RunCli(dir.Path(), {"scan", c.grid, "--out", "out"});
         EXPECT_EQ(result.exitCode, 2) << result.err;
-        EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("\"" + c.grid + "\" is " + c.named + ", not a regular file; give a grid file"),
+                  std::string::npos) << result.err;
         EXPECT_FALSE(fs::exists(dir / "out"));
     }
 }
