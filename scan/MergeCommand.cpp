@@ -51,12 +51,16 @@ ShardInput ReadShardHeader(const fs::path& directory) {
     if (!scan::ScanJournal::Exists(directory)) {
         throw cli::UsageError(Quoted(directory) + " holds no scan: it has no " + scan::ScanJournal::kFileName + ".");
     }
+    if (const std::string foreign = scan::ForeignFileInScanFolder(directory); !foreign.empty()) {
+        throw cli::UsageError(Quoted(directory) + " is refused: " + foreign + "; a shard holds only the regular files its "
+                              "scan writes.");
+    }
     ShardInput input;
     input.directory = directory;
     std::optional<scan::JournalHeader> header;
     try {
         header = scan::ScanJournal::ReadHeader(directory);
-        input.gridText = ReadGridText(directory / kGridCopy);
+        input.gridText = ReadGridText(directory / kGridCopy, FileOpening::Links::Refuse);
     } catch (const std::runtime_error& error) {
         throw cli::UsageError(error.what());
     }
@@ -105,7 +109,12 @@ std::vector<std::string> CheckShards(std::vector<ShardInput>& inputs, const Scan
             problems.push_back(where + " cannot be read: " + error.what());
             continue;
         }
-        input.state = scan::ScanJournal::Read(input.directory, grid, input.header, *input.store);
+        try {
+            input.state = scan::ScanJournal::Read(input.directory, grid, input.header, *input.store);
+        } catch (const std::runtime_error& error) {
+            problems.push_back(where + " is refused: " + error.what());
+            continue;
+        }
         if (input.state->problemCount > 0) {
             problems.push_back(where + " is refused: " + std::to_string(input.state->problemCount) + " record" +
                                (input.state->problemCount == 1 ? "" : "s") + " of its " + scan::ScanJournal::kFileName +
@@ -154,9 +163,14 @@ void CheckMergeOut(const fs::path& out, const std::string& gridText) {
         throw cli::UsageError("--out " + Quoted(out) + " holds a scan (" + scan::ScanJournal::kFileName +
                              "); merge into a new or empty directory.");
     }
+    if (const std::string foreign = scan::ForeignFileInScanFolder(out); !foreign.empty()) {
+        throw cli::UsageError("--out " + Quoted(out) + " is refused: " + foreign + "; the results of a merge are regular "
+                              "files. Give a new or empty directory.");
+    }
     bool sameMerge = false;
     try {
-        sameMerge = ReadGridText(out / kGridCopy) == gridText && fs::exists(out / "manifest.toml");
+        sameMerge = ReadGridText(out / kGridCopy, FileOpening::Links::Refuse) == gridText &&
+                    fs::exists(out / "manifest.toml");
     } catch (const std::runtime_error&) {
     }
     const std::vector<std::string> ours = {"grid.toml", "manifest.toml", "plots", "runs.csv", "summary.csv"};

@@ -190,6 +190,10 @@ void CheckOutDirectory(const ScanOptions& options, const ScanGrid& grid) {
         throw cli::UsageError("\"" + Utf8FromPath(out) + "\" already holds a scan (" + scan::ScanJournal::kFileName +
                              "); add --resume to continue it, or choose another directory.");
     }
+    if (const std::string foreign = scan::ForeignFileInScanFolder(out); !foreign.empty()) {
+        throw cli::UsageError("--resume: " + foreign + "; a scan folder holds only the regular files the scan writes. "
+                              "Remove it, or start the scan afresh in another directory.");
+    }
     std::optional<scan::JournalHeader> header;
     try {
         header = scan::ScanJournal::ReadHeader(out);
@@ -199,7 +203,7 @@ void CheckOutDirectory(const ScanOptions& options, const ScanGrid& grid) {
     const std::string fingerprint = Fingerprint(grid.text);
     std::string copied;
     if (!header && fs::exists(out / kGridCopy)) {
-        copied = Fingerprint(ReadGridText(out / kGridCopy));
+        copied = Fingerprint(ReadGridText(out / kGridCopy, FileOpening::Links::Refuse));
     }
     if ((header && header->fingerprint != fingerprint) || (!copied.empty() && copied != fingerprint)) {
         throw cli::UsageError("--resume: \"" + Utf8FromPath(out) + "\" holds a scan of another grid (its " + kGridCopy +
@@ -208,6 +212,16 @@ void CheckOutDirectory(const ScanOptions& options, const ScanGrid& grid) {
     if (header && (header->shard.index != options.shard.index || header->shard.count != options.shard.count)) {
         throw cli::UsageError("--resume: \"" + Utf8FromPath(out) + "\" holds shard " + ShardText(header->shard) +
                              ", not " + ShardText(options.shard) + ".");
+    }
+    // Refused here, before anything is written, rather than when the records are read.
+    const fs::path journal = out / scan::ScanJournal::kFileName;
+    const std::uint64_t largest = scan::ScanJournal::LargestFile(options.shard.UnitsOf(UnitCount(grid)));
+    std::error_code sizeError;
+    if (const std::uintmax_t size = fs::file_size(journal, sizeError); !sizeError && size > largest) {
+        throw cli::UsageError("--resume: the scan record \"" + Utf8FromPath(journal) + "\" is " + std::to_string(size) +
+                              " bytes, more than the record of this scan's " +
+                              std::to_string(options.shard.UnitsOf(UnitCount(grid))) + " units can be (" +
+                              std::to_string(largest) + "). Start the scan afresh in another directory.");
     }
 }
 

@@ -1,16 +1,18 @@
 #include "scan/ScanJournal.h"
 
 #include "scan/Checksum.h"
+#include "scan/RegularFile.h"
 #include "scan/UnitStore.h"
 #include "format/PrintfFormat.h"
 #include "core/Utf8Path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <stdexcept>
 
 namespace scan {
@@ -72,12 +74,21 @@ std::optional<JournalHeader> ParseHeader(std::string_view line) {
     return header;
 }
 
-// Reads a file line by line without holding more than a short line.
+// Reads a journal line by line without holding more than a short line. Opened by RegularFile's
+// rule: anything but a regular file of at most `largest` bytes is refused before it is read,
+// and no more than `budget` bytes are read.
 class LineReader {
 public:
-    explicit LineReader(const fs::path& path) : m_File(path, std::ios::binary) {
-        if (!m_File) throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" cannot be read: " +
-                                              std::strerror(errno) + ".");
+    LineReader(const fs::path& path, std::uint64_t largest, std::uint64_t budget) : m_Budget(budget) {
+        FileOpening opening;
+        opening.largest = largest;
+        try {
+            m_File.emplace(path, opening);
+        } catch (const SystemFileError& error) {
+            throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" cannot be read: " + error.Reason() + ".");
+        } catch (const std::runtime_error& error) {  // not a regular file, or too large
+            throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" is refused: " + error.what() + ".");
+        }
     }
 
     // The next whole line (without its line feed); `tooLong` when it had more than kLongestLine
@@ -86,8 +97,7 @@ public:
     bool Next(std::string& line, bool& tooLong) {
         line.clear();
         tooLong = false;
-        std::streambuf& in = *m_File.rdbuf();
-        for (int c; (c = in.sbumpc()) != std::char_traits<char>::eof();) {
+        for (int c; (c = Get()) >= 0;) {
             if (c == '\n') return true;
             if (line.size() < kLongestLine) line += static_cast<char>(c);
             else tooLong = true;
@@ -96,7 +106,23 @@ public:
     }
 
 private:
-    std::ifstream m_File;
+    int Get() {
+        if (m_Next == m_End) {
+            const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof m_Buffer, m_Budget));
+            const std::size_t got = wanted == 0 ? 0 : m_File->Read(m_Buffer, wanted);
+            if (got == 0) return -1;
+            m_Budget -= got;
+            m_Next = m_Buffer;
+            m_End = m_Buffer + got;
+        }
+        return static_cast<unsigned char>(*m_Next++);
+    }
+
+    std::optional<RegularFile> m_File;
+    std::uint64_t m_Budget;
+    char m_Buffer[65536];
+    const char* m_Next = m_Buffer;
+    const char* m_End = m_Buffer;
 };
 
 // Why a record line is not believed, or empty; `unit` and `checksum` are set when it is.
@@ -128,6 +154,11 @@ std::string JournalRecordLine(std::int64_t unit, std::uint64_t checksum) {
     return WithChecksum(std::to_string(unit) + " " + Hex16(checksum), false) + "\n";
 }
 
+std::uint64_t ScanJournal::LargestFile(std::int64_t units) {
+    // And a MiB to spare, so that a few damaged lines of any length are named as such.
+    return (static_cast<std::uint64_t>(units) + 1) * (kLongestLine + 1) + (1u << 20);
+}
+
 bool ScanJournal::Exists(const fs::path& directory) {
     std::error_code error;
     return fs::exists(fs::symlink_status(directory / kFileName, error));
@@ -135,7 +166,8 @@ bool ScanJournal::Exists(const fs::path& directory) {
 
 std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) {
     const fs::path path = directory / kFileName;
-    LineReader reader(path);
+    // The header line and one byte more tell a header, however large the file.
+    LineReader reader(path, std::numeric_limits<std::uint64_t>::max(), kLongestLine + 1);
     std::string line;
     bool tooLong = false;
     if (!reader.Next(line, tooLong)) {
@@ -152,7 +184,8 @@ std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) 
 
 JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, const JournalHeader& header,
                                const UnitStore& store) {
-    LineReader reader(directory / kFileName);
+    const std::uint64_t largest = LargestFile(header.shard.UnitsOf(UnitCount(grid)));
+    LineReader reader(directory / kFileName, largest, largest);
     JournalState state{FinishedUnits(header.shard, UnitCount(grid)), {}, 0};
     std::string line;
     bool tooLong = false;

@@ -59,12 +59,20 @@ public:
     static constexpr std::size_t kProblemsListed = 5;
 
     static bool Exists(const std::filesystem::path& directory);
+    // The most bytes a journal of a shard of `units` units can have: a header and a line for each
+    // unit, each line up to the longest that is read at all, and a MiB to spare. A larger file is
+    // no journal of that shard and is refused before it is read.
+    static std::uint64_t LargestFile(std::int64_t units);
     // The header; nothing when the file was cut short before the header was whole (a scan killed
-    // as it began). Throws std::runtime_error when the file cannot be read or is not a journal.
+    // as it began). Throws std::runtime_error when the file cannot be read, is not a regular file
+    // (a link, a FIFO, a device, a directory) or is not a journal; reads no further than the
+    // header's line.
     static std::optional<JournalHeader> ReadHeader(const std::filesystem::path& directory);
     // Every record checked: well formed, its own checksum right, its unit one of the grid's and
     // the shard's, its results in `store` whole, sealed with its checksum and ones the simulation
-    // can give. A line cut short at the end (a crash while writing) counts as no record.
+    // can give. A line cut short at the end (a crash while writing) counts as no record. Throws
+    // std::runtime_error naming the file when it cannot be read, is not a regular file or is
+    // larger than LargestFile.
     static JournalState Read(const std::filesystem::path& directory, const ScanGrid& grid, const JournalHeader& header,
                              const UnitStore& store);
 

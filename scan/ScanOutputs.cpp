@@ -114,7 +114,7 @@ void WriteScanManifest(const fs::path& directory, const ScanGrid& grid, const Sc
 MergedShard ReadShardManifest(const fs::path& directory, const std::string& shard) {
     MergedShard merged{shard, Utf8FromPath(directory), {}, 0, 0};
     try {
-        const std::string text = ReadGridText(directory / "manifest.toml");
+        const std::string text = ReadGridText(directory / "manifest.toml", FileOpening::Links::Refuse);
         const toml::table manifest = toml::parse(std::string_view(text), std::string_view("manifest.toml"));
         merged.host = manifest["host"].value_or(std::string());
         merged.processes = static_cast<int>(manifest["processes"].value_or(std::int64_t{0}));

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "scan/RegularFile.h"
 #include "scan/SystemFileError.h"
-
-#ifndef _WIN32
-#include "core/FileDescriptor.h"
-#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +13,8 @@ namespace scan {
 
 // The file of a scan's unit results: read and written at given offsets, by several threads at
 // once, and synced to disk when the scan asks. One source per system (StoreFilePosix.cpp with
-// pread/pwrite, StoreFileWindows.cpp with positioned ReadFile/WriteFile).
+// pread/pwrite, StoreFileWindows.cpp with positioned ReadFile/WriteFile). Opened by RegularFile's
+// rule: a link, a FIFO, a device, a directory or a file with other names is refused at once.
 class StoreFile {
 public:
     enum class Mode {
@@ -25,7 +23,7 @@ public:
         Read,    // the file there, read only
     };
 
-    // Throws StoreFileError, or StoreFileNotRegular when the path names no regular file.
+    // Throws StoreFileError, or NotRegularFileError naming what the path names instead.
     StoreFile(const std::filesystem::path& path, Mode mode);
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
@@ -41,19 +39,10 @@ public:
     void Sync() const;
 
 private:
-#ifdef _WIN32
-    void* m_Handle = nullptr;
-#else
-    FileDescriptor m_Fd;
-#endif
+    RegularFile m_File;
 };
 
 // What failed ("cannot be written") and the system's reason.
 using StoreFileError = SystemFileError;
-
-class StoreFileNotRegular : public std::runtime_error {
-public:
-    StoreFileNotRegular() : std::runtime_error("not a regular file") {}
-};
 
 }  // namespace scan

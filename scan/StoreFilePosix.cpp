@@ -14,27 +14,16 @@ namespace {
 
 }  // namespace
 
-StoreFile::StoreFile(const std::filesystem::path& path, Mode mode) {
-    const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Create ? O_RDWR | O_CREAT | O_EXCL : O_RDWR | O_CREAT;
-    m_Fd = FileDescriptor(::open(path.c_str(), flags | O_CLOEXEC, 0644));
-    if (!m_Fd.IsOpen()) Fail("cannot be opened");
-    struct stat status {};
-    if (::fstat(m_Fd.Get(), &status) != 0) Fail("cannot be read");
-    if (!S_ISREG(status.st_mode)) throw StoreFileNotRegular();
-}
-
-StoreFile::~StoreFile() = default;
-
 std::uint64_t StoreFile::Size() const {
     struct stat status {};
-    if (::fstat(m_Fd.Get(), &status) != 0) Fail("cannot be read");
+    if (::fstat(m_File.Descriptor(), &status) != 0) Fail("cannot be read");
     return static_cast<std::uint64_t>(status.st_size);
 }
 
 void StoreFile::WriteAt(const void* bytes, std::size_t size, std::uint64_t offset) const {
     const auto* p = static_cast<const char*>(bytes);
     while (size > 0) {
-        const ssize_t n = ::pwrite(m_Fd.Get(), p, size, static_cast<off_t>(offset));
+        const ssize_t n = ::pwrite(m_File.Descriptor(), p, size, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) Fail("cannot be written");
         p += n;
@@ -47,7 +36,7 @@ std::size_t StoreFile::ReadAt(void* bytes, std::size_t size, std::uint64_t offse
     auto* p = static_cast<char*>(bytes);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(m_Fd.Get(), p + done, size - done, static_cast<off_t>(offset + done));
+        const ssize_t n = ::pread(m_File.Descriptor(), p + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
@@ -56,7 +45,7 @@ std::size_t StoreFile::ReadAt(void* bytes, std::size_t size, std::uint64_t offse
 }
 
 void StoreFile::Sync() const {
-    if (::fdatasync(m_Fd.Get()) != 0) Fail("cannot be written to disk");
+    if (::fdatasync(m_File.Descriptor()) != 0) Fail("cannot be written to disk");
 }
 
 }  // namespace scan

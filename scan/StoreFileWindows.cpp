@@ -21,28 +21,9 @@ OVERLAPPED At(std::uint64_t offset) {
 
 }  // namespace
 
-StoreFile::StoreFile(const std::filesystem::path& path, Mode mode) {
-    const DWORD access = mode == Mode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    const DWORD disposition = mode == Mode::Read ? OPEN_EXISTING : mode == Mode::Create ? CREATE_NEW : OPEN_ALWAYS;
-    const HANDLE file = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) Fail("cannot be opened");
-    m_Handle = file;
-    // A device (NUL, CON) or a pipe is no file to keep results in.
-    if (::GetFileType(file) != FILE_TYPE_DISK) {
-        ::CloseHandle(file);
-        m_Handle = nullptr;
-        throw StoreFileNotRegular();
-    }
-}
-
-StoreFile::~StoreFile() {
-    if (m_Handle) ::CloseHandle(m_Handle);
-}
-
 std::uint64_t StoreFile::Size() const {
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(m_Handle, &size)) Fail("cannot be read");
+    if (!::GetFileSizeEx(m_File.Handle(), &size)) Fail("cannot be read");
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -54,7 +35,7 @@ void StoreFile::WriteAt(const void* bytes, std::size_t size, std::uint64_t offse
         OVERLAPPED at = At(offset);
         DWORD written = 0;
         const DWORD chunk = size < kLargestCall ? static_cast<DWORD>(size) : kLargestCall;
-        if (!::WriteFile(m_Handle, p, chunk, &written, &at) || written == 0) Fail("cannot be written");
+        if (!::WriteFile(m_File.Handle(), p, chunk, &written, &at) || written == 0) Fail("cannot be written");
         p += written;
         size -= written;
         offset += written;
@@ -69,14 +50,14 @@ std::size_t StoreFile::ReadAt(void* bytes, std::size_t size, std::uint64_t offse
         DWORD read = 0;
         const std::size_t left = size - done;
         const DWORD chunk = left < kLargestCall ? static_cast<DWORD>(left) : kLargestCall;
-        if (!::ReadFile(m_Handle, p + done, chunk, &read, &at) || read == 0) break;
+        if (!::ReadFile(m_File.Handle(), p + done, chunk, &read, &at) || read == 0) break;
         done += read;
     }
     return done;
 }
 
 void StoreFile::Sync() const {
-    if (!::FlushFileBuffers(m_Handle)) Fail("cannot be written to disk");
+    if (!::FlushFileBuffers(m_File.Handle())) Fail("cannot be written to disk");
 }
 
 }  // namespace scan

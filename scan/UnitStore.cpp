@@ -63,8 +63,8 @@ UnitStore::UnitStore(const fs::path& directory, const ScanGrid& grid, const std:
         m_File.emplace(m_Path, mode == Mode::Read     ? StoreFile::Mode::Read
                                : mode == Mode::Create ? StoreFile::Mode::Create
                                                       : StoreFile::Mode::Update);
-    } catch (const StoreFileNotRegular&) {
-        throw std::runtime_error("\"" + Utf8FromPath(m_Path) + "\" is not a regular file.");
+    } catch (const NotRegularFileError& error) {
+        throw std::runtime_error("\"" + Utf8FromPath(m_Path) + "\" is " + error.Kind() + ", not a regular file.");
     } catch (const StoreFileError& error) {
         Fail(error);
     }

@@ -172,6 +172,25 @@ CliResult CliChild::Wait() {
     return result;
 }
 
+CliResult CliChild::WaitAtMost(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(m_Pid, &status, WNOHANG);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) throw std::runtime_error("waitpid failed");
+        if (done == m_Pid) break;
+        if (std::chrono::steady_clock::now() >= end) ::kill(m_Pid, SIGKILL);  // reaped on the next turn
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_Pid = -1;
+    CliResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = m_Captures->out.Contents();
+    result.err = m_Captures->err.Contents();
+    return result;
+}
+
 std::vector<std::string> CsvFields(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t start = 0;

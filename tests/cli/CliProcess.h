@@ -2,6 +2,7 @@
 
 #include "tests/support/TestFiles.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     CliChild& operator=(const CliChild&) = delete;
     void Signal(int signal);
     CliResult Wait();
+    // Waits at most `limit`; a child still running then is killed (SIGKILL, exit code 137), so
+    // that a test of something that must not hang fails instead of hanging.
+    CliResult WaitAtMost(std::chrono::milliseconds limit);
 
 private:
     struct Captures;
