@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <cstdio>
 
 namespace scan {
 
@@ -193,6 +192,7 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     std::vector<ShardInput> inputs;
     fs::path out;
     std::optional<ScanGrid> grid;
+    std::optional<scan::DirectoryClaim> claim;
     try {
         std::vector<std::string> directories;
         constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"}};
@@ -205,6 +205,11 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
         grid = ParseScanGrid(inputs.front().gridText, Utf8FromPath(inputs.front().directory / kGridCopy));
         const std::vector<std::string> problems = CheckShards(inputs, *grid);
         if (!problems.empty()) throw MergeRefused(problems);
+        // A directory there is claimed before it is looked at, so that one that another merge is
+        // writing is refused as such, not for the files that merge has put there so far. A new
+        // one is made only once the merge is known to go ahead.
+        std::error_code error;
+        if (fs::is_directory(fs::status(out, error))) claim.emplace(out);
         CheckMergeOut(out, grid->text);
     } catch (const MergeRefused& refused) {
         PrintScanError("the shards cannot be merged, nothing was written:");
@@ -222,8 +227,10 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
         return cli::kExitBadUsage;
     }
     try {
-        const scan::DirectoryClaim claim(out);
-        CheckMergeOut(out, grid->text);
+        if (!claim) {
+            claim.emplace(out);
+            CheckMergeOut(out, grid->text);  // another merge may have made it meanwhile
+        }
         WriteScanResults(out, *grid, ShardsSource(inputs));
         WriteOutputFile(out / kGridCopy, grid->text);
         ScanRunInfo info;

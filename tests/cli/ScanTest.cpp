@@ -8,6 +8,8 @@
 #include <charconv>
 #include <csignal>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <cstdlib>
 #include <set>
@@ -840,6 +842,28 @@ TEST(ScanRecordTest, MergeIsAsCarefulWithItsOutDirectoryAsScan) {
     ASSERT_EQ(RunCli(dir.Path(), {"merge", "s1", "s2", "--out", "merged"}).exitCode, 0);
     const CliResult again = RunCli(dir.Path(), {"merge", "s1", "s2", "--out", "merged"});
     EXPECT_EQ(again.exitCode, 0) << "its own earlier result is replaced: " << again.err;
+}
+
+// A second merge into the --out that a first one is writing is told that the first holds it, not
+// that the files the first has written so far are foreign.
+TEST(ScanRecordTest, AMergeIntoADirectoryAnotherMergeIsWritingSaysSo) {
+    ScratchDirectory dir;
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxcrit = [0.3, 0.4]\n");
+    for (const std::string shard : {"1", "2"}) ASSERT_EQ(Scan(dir, {"--shard", shard + "/2", "--out", "s" + shard}).exitCode, 0);
+    // The first merge, as it is seen between its claim and its last file: the directory locked,
+    // its tables written, no manifest yet.
+    fs::create_directory(dir / "merged");
+    WriteFile(dir / "merged/runs.csv", "set,replicate\n");
+    const int held = ::open((dir / "merged").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const CliResult second = RunCli(dir.Path(), {"merge", "s1", "s2", "--out", "merged"});
+    ::close(held);
+    EXPECT_EQ(second.exitCode, 2) << second.err;
+    EXPECT_NE(second.err.find("\"merged\" is in use by another scan or merge that is still running"), std::string::npos)
+        << second.err;
+    EXPECT_EQ(DirectoryEntries(dir / "merged"), std::vector<std::string>{"runs.csv"});
+    EXPECT_EQ(ReadFile(dir / "merged/runs.csv"), "set,replicate\n");
 }
 
 }  // namespace
