@@ -11,7 +11,14 @@
 //    the signal number (130, 143), as shells expect;
 //  - while a WorkStopsItself object lives (a scan's units), nothing more: the work reads the
 //    flag, gives up what is under way, keeps what is finished and ends with that status itself.
+//    Work that has not ended kStopGraceSeconds later (blocked on a file, a pipe, a disk), or a
+//    second request, ends the process as by default: a stop request ends every wait.
+// The signals are blocked from before the libraries' initializers run (StopSignalsAtStart), so
+// that one sent while the program starts waits for the thread and ends it the same way.
 namespace cli {
+
+// How long work that stops itself may take to end after a stop request.
+inline constexpr int kStopGraceSeconds = 10;
 
 // Call first in main, before any other thread starts: every later thread inherits the blocked
 // signals. Where the waiting thread cannot start, the signals keep their usual effect, which

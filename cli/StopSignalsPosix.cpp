@@ -3,7 +3,10 @@
 
 #include "core/ReplacingFile.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <pthread.h>
 #include <system_error>
@@ -37,13 +40,29 @@ void WatchForStopSignals() {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A request that came while the program started, with the signals blocked from the first
+    // (StopSignalsAtStartPosix.cpp), ends it here, before any work.
+    const timespec now{0, 0};
+    if (const int early = ::sigtimedwait(&signals, nullptr, &now); early > 0) {
+        RecordStopSignal(early);
+        EndOnSignal(early);
+    }
     try {
         std::thread([signals] {
-            for (;;) {
-                int signal = 0;
-                if (::sigwait(&signals, &signal) != 0) continue;
-                if (!RecordStopSignal(signal)) EndOnSignal(signal);
+            int signal = 0;
+            while (::sigwait(&signals, &signal) != 0) {
             }
+            if (!RecordStopSignal(signal)) EndOnSignal(signal);
+            // The work ends itself; should it still run after the grace (waiting on a file or a
+            // pipe, say), or should a second request come, the process ends here.
+            timespec left{kStopGraceSeconds, 0};
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStopGraceSeconds);
+            while (::sigtimedwait(&signals, nullptr, &left) < 0 && errno == EINTR) {
+                const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+                if (rest.count() <= 0) break;
+                left = {static_cast<time_t>(rest.count() / 1'000'000'000), static_cast<long>(rest.count() % 1'000'000'000)};
+            }
+            EndOnSignal(signal);
         }).detach();
     } catch (const std::system_error&) {
         ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);

@@ -3,6 +3,7 @@
 
 #include "core/ReplacingFile.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <io.h>
@@ -28,10 +29,22 @@ constexpr int kTerminate = 15;
     std::_Exit(128 + signal);
 }
 
+std::atomic<int> g_Requests{0};
+
+// Ends the process once the work has had its grace to end by itself.
+DWORD WINAPI EndAfterGrace(void*) {
+    ::Sleep(static_cast<DWORD>(kStopGraceSeconds) * 1000);
+    EndOnSignal(StopSignal());
+}
+
 // Windows runs this on a thread of its own.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     const int signal = event == CTRL_C_EVENT ? kInterrupt : kTerminate;
     if (!RecordStopSignal(signal)) EndOnSignal(signal);
+    // The work ends itself; should it still run after the grace (waiting on a file or a pipe,
+    // say), or should a second request come, the process ends here.
+    if (g_Requests.fetch_add(1) > 0) EndOnSignal(StopSignal());
+    if (const HANDLE timer = ::CreateThread(nullptr, 0, EndAfterGrace, nullptr, 0, nullptr)) ::CloseHandle(timer);
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
     // Closing the console, logging off or shutting down ends the process as soon as this
     // returns: wait, so that the work can end by itself (Windows allows a few seconds).

@@ -146,11 +146,13 @@ struct CliChild::Captures {
     CaptureFile err;
 };
 
-CliChild::CliChild(const fs::path& directory, const std::vector<std::string>& arguments)
+CliChild::CliChild(const fs::path& directory, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment)
     : m_Captures(std::make_unique<Captures>()) {
     m_Pid = ::fork();
     if (m_Pid < 0) throw std::runtime_error("fork failed");
     if (m_Pid == 0) {
+        for (const std::string& variable : environment) ::putenv(const_cast<char*>(variable.c_str()));
         ::dup2(m_Captures->out.Fd(), STDOUT_FILENO);
         ::dup2(m_Captures->err.Fd(), STDERR_FILENO);
         ExecCli(directory, arguments);

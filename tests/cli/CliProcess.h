@@ -50,7 +50,9 @@ inline const std::string kDataFile = "Simulation Data.txt";
 // that signal it once it has got somewhere.
 class CliChild {
 public:
-    CliChild(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
+    // `environment` adds or replaces variables ("NAME=value") for the child.
+    CliChild(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+             const std::vector<std::string>& environment = {});
     ~CliChild();  // waits for the child if Wait was not called
     CliChild(const CliChild&) = delete;
     CliChild& operator=(const CliChild&) = delete;
