@@ -34,8 +34,13 @@
 // are written in place. Links are not followed.
 class ReplacingFile {
 public:
+    // What may stand under the target's name: for a file the user names, anything above; for a
+    // file of a folder the program keeps (a scan's tables and plots), a regular file or nothing,
+    // anything else refused before a byte is written, a link never followed.
+    enum class Target { AnyFile, RegularOnly };
+
     // `description` names the file in messages: "The <description> "<target>" cannot be ...".
-    explicit ReplacingFile(std::string target, std::string description = "file");
+    explicit ReplacingFile(std::string target, std::string description = "file", Target kind = Target::AnyFile);
     ~ReplacingFile();  // discards, unless committed; releases the lock
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;

@@ -81,14 +81,21 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(std::string target, std::string description)
+ReplacingFile::ReplacingFile(std::string target, std::string description, Target kind)
     : m_Target(std::move(target)), m_Description(std::move(description)) {
     try {
         if (m_Target.empty()) Fail("cannot be created", ENOENT);
-        std::string resolved;
-        if (const int error = ResolveLinks(m_Target, resolved)) Fail("cannot be created", error);
+        const bool regularOnly = kind == Target::RegularOnly;
+        std::string resolved = m_Target;
+        if (const int error = regularOnly ? 0 : ResolveLinks(m_Target, resolved)) Fail("cannot be created", error);
         struct stat status {};
-        if (::stat(m_Target.c_str(), &status) == 0) {
+        if ((regularOnly ? ::lstat(m_Target.c_str(), &status) : ::stat(m_Target.c_str(), &status)) == 0) {
+            if (regularOnly && !S_ISREG(status.st_mode)) {
+                throw ReplacingFileError("The " + m_Description + " \"" + m_Target + "\" cannot be created: it is " +
+                                         (S_ISLNK(status.st_mode) ? "a symbolic link" : S_ISDIR(status.st_mode) ? "a directory"
+                                          : S_ISFIFO(status.st_mode) ? "a FIFO" : "a device or the like") +
+                                         ", not a regular file.");
+            }
             if (S_ISDIR(status.st_mode)) Fail("cannot be created", EISDIR);
             // What the kernel opens and what the links name differ for /proc's links
             // (/dev/stdout, say): such a file is written where the kernel finds it.
@@ -103,7 +110,7 @@ ReplacingFile::ReplacingFile(std::string target, std::string description)
             m_Mode = status.st_mode & 07777;
             m_Owner = status.st_uid;
             m_Group = status.st_gid;
-            m_LockFd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            m_LockFd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NOFOLLOW : 0));
             // A file we may not read cannot be locked, but it can still be replaced.
             if (m_LockFd < 0 && errno != EACCES) Fail("cannot be created", errno);
             if (m_LockFd >= 0 && ::flock(m_LockFd, LOCK_EX | LOCK_NB) != 0) {

@@ -96,7 +96,7 @@ TargetKind Classify(const std::wstring& name, DWORD& error) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(std::string target, std::string description)
+ReplacingFile::ReplacingFile(std::string target, std::string description, Target kind)
     : m_Target(std::move(target)), m_Description(std::move(description)) {
     try {
         if (m_Target.empty()) Fail("cannot be created", ERROR_PATH_NOT_FOUND);
@@ -111,6 +111,9 @@ ReplacingFile::ReplacingFile(std::string target, std::string description)
         case TargetKind::ReadOnlyFile:
             FailReadOnly(m_Description, m_Target);
         case TargetKind::DeviceOrPipe:
+            if (kind == Target::RegularOnly) {
+                FailWith(m_Description, m_Target, "cannot be created", "it is a device or a pipe, not a regular file");
+            }
             OpenInPlace(0);
             return;
         case TargetKind::RegularFile:

@@ -6,7 +6,7 @@
 namespace scan {
 
 void WriteOutputFile(const std::filesystem::path& path, std::string_view bytes) {
-    ReplacingFile file(Utf8FromPath(path), "scan result");
+    ReplacingFile file(Utf8FromPath(path), "scan result", ReplacingFile::Target::RegularOnly);
     file.Write(bytes);
     file.Commit();
 }

@@ -46,8 +46,8 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const UnitRowSource& source) {
-    ReplacingFile runs(Utf8FromPath(directory / "runs.csv"), "scan result");
-    ReplacingFile summary(Utf8FromPath(directory / "summary.csv"), "scan result");
+    ReplacingFile runs(Utf8FromPath(directory / "runs.csv"), "scan result", ReplacingFile::Target::RegularOnly);
+    ReplacingFile summary(Utf8FromPath(directory / "summary.csv"), "scan result", ReplacingFile::Target::RegularOnly);
     TableWriter writer(grid, [&](const std::string& text) { runs.Write(text); },
                        [&](const std::string& text) { summary.Write(text); });
     const bool plotted = grid.SetCount() <= kMostPlottedSets;
@@ -63,6 +63,10 @@ void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const Uni
         return;
     }
     const fs::path plots = directory / "plots";
+    // The plots go into a directory of the folder's own, never through a link out of it.
+    if (fs::is_symlink(fs::symlink_status(plots))) {
+        throw std::runtime_error("\"" + Utf8FromPath(plots) + "\" is a symbolic link, not a directory.");
+    }
     fs::create_directories(plots);
     WriteScanPlots(plots, grid, summaries);
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <sys/file.h>
@@ -124,6 +125,50 @@ TEST_P(ReplacingFileTest, SymbolicLinkStaysAndItsTargetIsReplaced) {
     EXPECT_EQ(ReadFile(m_Dir / "real" / "created.txt"), "dangling.txt");
     EXPECT_EQ(m_Dir.Entries(), (std::vector<std::string>{"dangling.txt", "link.txt", "real"}));
     EXPECT_EQ(ReplacingFile::ResolveTarget((m_Dir / "link.txt").string()), (m_Dir / "real/data.txt").string());
+}
+
+// A file of a folder the program keeps is replaced only where a regular file (or nothing) is;
+// through a link, into a FIFO or a device nothing is ever written.
+TEST_P(ReplacingFileTest, OnlyARegularFileIsReplacedWhereNothingElseMayBe) {
+    struct Case {
+        std::string what;
+        std::function<void(const fs::path&)> make;
+        std::string named;  // empty: replaced
+    };
+    const std::vector<Case> cases = {
+        {"a regular file", [](const fs::path& at) { WriteFile(at, kEarlier); }, ""},
+        {"nothing", [](const fs::path&) {}, ""},
+        {"a link to a file outside", [&](const fs::path& at) { fs::create_symlink(m_Dir / "outside.txt", at); },
+         "a symbolic link"},
+        {"a dangling link", [&](const fs::path& at) { fs::create_symlink(m_Dir / "made.txt", at); }, "a symbolic link"},
+        {"a link to /dev/null", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, "a symbolic link"},
+        {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }, "a FIFO"},
+        {"a directory", [](const fs::path& at) { fs::create_directory(at); }, "a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory(m_Dir / "folder");
+        WriteFile(m_Dir / "outside.txt", kEarlier);
+        const fs::path target = m_Dir / "folder" / "runs.csv";
+        c.make(target);
+        const std::vector<std::string> before = m_Dir.Entries();
+        const std::string message = MessageOf([&] {
+            ReplacingFile file(target.string(), "scan result", ReplacingFile::Target::RegularOnly);
+            file.Write("new\n");
+            file.Commit();
+        });
+        if (c.named.empty()) {
+            EXPECT_EQ(message, "(no error)");
+            EXPECT_EQ(ReadFile(target), "new\n");
+        } else {
+            EXPECT_EQ(message, "The scan result \"" + target.string() + "\" cannot be created: it is " + c.named +
+                                   ", not a regular file.");
+        }
+        EXPECT_EQ(ReadFile(m_Dir / "outside.txt"), kEarlier);
+        EXPECT_EQ(m_Dir.Entries(), before) << "nothing made outside the folder";
+        EXPECT_EQ(DirectoryEntries(m_Dir / "folder"), std::vector<std::string>{"runs.csv"});
+        fs::remove_all(m_Dir / "folder");
+    }
 }
 
 TEST_P(ReplacingFileTest, FileHeldByAnotherWriterIsRefusedUntouched) {
