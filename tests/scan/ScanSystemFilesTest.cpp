@@ -195,7 +195,9 @@ TEST(ScanSystemFilesTest, OnlyARegularFileIsOpenedAndAnythingElseIsNamedWithoutW
             RegularFile file(path, c.opening);
             EXPECT_EQ(c.refusedAs, "") << "opened";
             char byte = 0;
-            if (c.refusedAs.empty() && c.opening.access == kRead) EXPECT_EQ(file.Read(&byte, 1), 1u);
+            if (c.refusedAs.empty() && c.opening.access == kRead) {
+                EXPECT_EQ(file.Read(&byte, 1), 1u);
+            }
         } catch (const NotRegularFileError& error) {
             EXPECT_EQ(error.Kind(), c.refusedAs);
             EXPECT_EQ(std::string(error.what()), "it is " + c.refusedAs + ", not a regular file");
@@ -207,7 +209,9 @@ TEST(ScanSystemFilesTest, OnlyARegularFileIsOpenedAndAnythingElseIsNamedWithoutW
             EXPECT_EQ(c.refusedAs, "exists") << error.what();
         }
         EXPECT_EQ(DirectoryEntries(dir.Path()), before) << "nothing made beside it";
-        if (fs::exists(dir / "victim.txt")) EXPECT_EQ(ReadFile(dir / "victim.txt"), "precious\n");
+        if (fs::exists(dir / "victim.txt")) {
+            EXPECT_EQ(ReadFile(dir / "victim.txt"), "precious\n");
+        }
         EXPECT_FALSE(fs::exists(dir / "made-outside"));
     }
 }
