@@ -62,6 +62,9 @@ public:
 
     // True for a device, FIFO or the like, which gets the bytes directly.
     bool WritesInPlace() const { return m_bInPlace; }
+    // Whether a ReplacingFile of `target` would write it in place, found without opening it:
+    // false for a regular file, a folder, and a name that does not exist yet.
+    static bool WritesInPlaceAt(const std::string& target);
 
     // The whole of `bytes` as the new content of `target`, in one call.
     static void WriteWhole(const std::string& target, std::string_view bytes,

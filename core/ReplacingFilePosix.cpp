@@ -67,6 +67,16 @@ int ResolveLinks(std::string path, std::string& resolved) {
     return ELOOP;
 }
 
+// Whether a target that exists (`status`, links followed) is written in place: a device, a FIFO,
+// or a file that the kernel finds elsewhere than its links name, as /proc's links
+// (/dev/stdout, say) do.
+bool WrittenInPlace(const struct stat& status, const std::string& resolved) {
+    struct stat named {};
+    const bool sameFile =
+        ::stat(resolved.c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino;
+    return !S_ISREG(status.st_mode) || !sameFile;
+}
+
 // Gives the unnamed file `fd` the name `name`; the name must not exist.
 int LinkUnnamed(int fd, const std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -143,12 +153,7 @@ ReplacingFile::ReplacingFile(std::string target, std::string description)
         struct stat status {};
         if (::stat(m_Target.c_str(), &status) == 0) {
             if (S_ISDIR(status.st_mode)) Fail("cannot be created", EISDIR);
-            // What the kernel opens and what the links name differ for /proc's links
-            // (/dev/stdout, say): such a file is written where the kernel finds it.
-            struct stat named {};
-            const bool sameFile = ::stat(resolved.c_str(), &named) == 0 && named.st_dev == status.st_dev &&
-                                  named.st_ino == status.st_ino;
-            if (!S_ISREG(status.st_mode) || !sameFile) {
+            if (WrittenInPlace(status, resolved)) {
                 OpenInPlace(S_ISFIFO(status.st_mode) ? ENXIO : 0);
                 return;
             }
@@ -355,6 +360,13 @@ void ReplacingFile::CheckWritable(const std::string& target, const std::string& 
         return;
     }
     ReplacingFile probe(target, description);
+}
+
+bool ReplacingFile::WritesInPlaceAt(const std::string& target) {
+    std::string resolved;
+    struct stat status {};
+    return ResolveLinks(target, resolved) == 0 && ::stat(target.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) &&
+           WrittenInPlace(status, resolved);
 }
 
 std::string ReplacingFile::ResolveTarget(const std::string& path) {

@@ -389,6 +389,11 @@ void ReplacingFile::CheckWritable(const std::string& target, const std::string& 
     ReplacingFile probe(target, description);
 }
 
+bool ReplacingFile::WritesInPlaceAt(const std::string& target) {
+    DWORD error = ERROR_SUCCESS;
+    return Classify(WideFromUtf8(target), error) == TargetKind::DeviceOrPipe;
+}
+
 std::string ReplacingFile::ResolveTarget(const std::string& path) { return path; }
 
 void ReplacingFile::DiscardAllForExit() {
