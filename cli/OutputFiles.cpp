@@ -76,13 +76,13 @@ std::string DescribeKept(const Output& base, int run, int runs) {
     throw UsageError(first + " names the same file as " + second + "; give each output a file name of its own.");
 }
 
+// Asked of the writer itself, which knows every way a file is written in place: a device or
+// FIFO, a standard stream that is one, and on Windows NUL, CON, COM1 and pipes.
 void CheckCopiesReadable(const Output& output) {
-    std::error_code error;
-    const fs::file_status status = fs::status(PathFromUtf8(output.given), error);
-    if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
+    if (ReplacingFile::WritesInPlaceAt(output.given)) {
         throw UsageError("--keep-runs copies every run's files, but " + output.Describe() +
-                         " is not a regular file (a device or FIFO) and cannot be read back; write it to a "
-                         "regular file to keep the runs.");
+                         " is not a regular file (a device or FIFO) and cannot be read back; "
+                         "write it to a regular file to keep the runs.");
     }
 }
 

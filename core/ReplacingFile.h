@@ -16,21 +16,25 @@
 //
 // A regular file, or a name that does not exist yet, is written beside the target: to an
 // unnamed file in the same directory (O_TMPFILE; where the file system lacks it, a named
-// "<name>.partial-<n>" that is removed on failure), flushed to disk and put in place by rename
-// on Commit. A symbolic link is followed: its target file is replaced and the link stays.
-// An earlier file under the target's name is locked with flock while the object lives, and the
-// new file carries the lock once committed: a second writer of the same file is refused instead
-// of waiting. (Two writers of a name that does not exist yet both go ahead; the later commit
+// "<name>.partial-<pid>-<n>" that is removed on failure), flushed to disk, named so, and put in
+// place by rename on Commit. A process killed between naming and renaming (kill -9 during a
+// commit) leaves the named file; the next ReplacingFile of the same target removes every such
+// leftover whose process is gone and that no one holds locked (each writer locks its new file
+// before it has a name). A symbolic link is followed: its target file is replaced and the link
+// stays. An earlier file under the target's name is locked with flock while the object lives,
+// and the new file carries the lock once committed: a second writer of the same file is refused
+// instead of waiting. (Two writers of a name that does not exist yet both go ahead; the later commit
 // wins, and each file is whole.)
 //
 // Devices, FIFOs and other files that are not regular are written in place: never truncated,
 // renamed or removed. A FIFO with no reader is refused at once instead of blocking.
 //
 // On Windows (ReplacingFileWindows.cpp) names are UTF-8. The new file is always a named
-// "<name>.partial-<n>", flushed (FlushFileBuffers) and put in place with MoveFileExW; the
-// earlier file and then the new one are held with LockFileEx; a read-only file, or one that
-// another program holds open without letting it be replaced, is refused before anything is
-// written, and found again before a commit renames anything. Devices (NUL, CON, COM1) and pipes
+// "<name>.partial-<pid>-<n>" (leftovers of killed processes removed alike, those whose process
+// has ended and that no one holds locked), flushed (FlushFileBuffers) and put in place with
+// MoveFileExW; the earlier file and then the new one are held with LockFileEx; a read-only
+// file, or one that another program holds open without letting it be replaced, is refused
+// before anything is written, and found again before a commit renames anything. Devices (NUL, CON, COM1) and pipes
 // are written in place. Links are not followed.
 class ReplacingFile {
 public:
@@ -63,6 +67,9 @@ public:
 
     // True for a device, FIFO or the like, which gets the bytes directly.
     bool WritesInPlace() const { return m_bInPlace; }
+    // Whether a ReplacingFile of `target` would write it in place, found without opening it:
+    // false for a regular file, a folder, and a name that does not exist yet.
+    static bool WritesInPlaceAt(const std::string& target);
 
     // The whole of `bytes` as the new content of `target`, in one call.
     static void WriteWhole(const std::string& target, std::string_view bytes,

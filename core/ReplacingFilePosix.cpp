@@ -3,10 +3,14 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +67,16 @@ int ResolveLinks(std::string path, std::string& resolved) {
     return ELOOP;
 }
 
+// Whether a target that exists (`status`, links followed) is written in place: a device, a FIFO,
+// or a file that the kernel finds elsewhere than its links name, as /proc's links
+// (/dev/stdout, say) do.
+bool WrittenInPlace(const struct stat& status, const std::string& resolved) {
+    struct stat named {};
+    const bool sameFile =
+        ::stat(resolved.c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino;
+    return !S_ISREG(status.st_mode) || !sameFile;
+}
+
 // Gives the unnamed file `fd` the name `name`; the name must not exist.
 int LinkUnnamed(int fd, const std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -70,6 +84,55 @@ int LinkUnnamed(int fd, const std::string& name) {
     // Without /proc, linking by descriptor needs privileges, but may still work.
     if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
     return errno;
+}
+
+// The process id in a named temporary "<name>.partial-<pid>-<n>" of `name`, or 0 when
+// `entry` is no such name.
+pid_t PartialOwner(std::string_view entry, std::string_view name) {
+    constexpr std::string_view kPartial = ".partial-";
+    if (!entry.starts_with(name) || entry.substr(name.size(), kPartial.size()) != kPartial) return 0;
+    const std::string_view rest = entry.substr(name.size() + kPartial.size());
+    const std::size_t dash = rest.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+    const long long pid = std::stoll(std::string(rest.substr(0, dash)));
+    return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the named temporaries of `resolved` that a run killed before its rename left behind.
+// One is removed only when it is certain to be nobody's: its process is gone (no process of
+// that id, so neither a live run nor one whose id was taken again), it is a regular file, and
+// no one holds its lock, which every writer takes as soon as its temporary exists (a run on
+// another machine sharing the folder, or in another process namespace, holds it too).
+void RemoveLeftovers(const std::string& resolved) {
+    const std::string directory = DirectoryOf(resolved);
+    const std::size_t slash = resolved.find_last_of('/');
+    const std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+    const int directoryFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryFd < 0) return;
+    DIR* entries = ::fdopendir(directoryFd);
+    if (!entries) {
+        ::close(directoryFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const pid_t owner = PartialOwner(entry->d_name, name);
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        const int fd = ::openat(directoryFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        // Still the file that was opened and checked when its name goes.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(directoryFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino) {
+            ::unlinkat(directoryFd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(entries);
 }
 
 void SyncDirectory(const std::string& directory) {
@@ -97,12 +160,7 @@ ReplacingFile::ReplacingFile(std::string target, std::string description, Target
                                          ", not a regular file.");
             }
             if (S_ISDIR(status.st_mode)) Fail("cannot be created", EISDIR);
-            // What the kernel opens and what the links name differ for /proc's links
-            // (/dev/stdout, say): such a file is written where the kernel finds it.
-            struct stat named {};
-            const bool sameFile = ::stat(resolved.c_str(), &named) == 0 && named.st_dev == status.st_dev &&
-                                  named.st_ino == status.st_ino;
-            if (!S_ISREG(status.st_mode) || !sameFile) {
+            if (WrittenInPlace(status, resolved)) {
                 OpenInPlace(S_ISFIFO(status.st_mode) ? ENXIO : 0);
                 return;
             }
@@ -147,11 +205,15 @@ void ReplacingFile::OpenInPlace(int fifoError) {
 
 void ReplacingFile::OpenBeside(const std::string& resolved) {
     m_Resolved = resolved;
+    RemoveLeftovers(resolved);
     if (!g_ForceNamedTemporaries) {
         m_Fd = ::open(DirectoryOf(resolved).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         // EISDIR, EOPNOTSUPP or EINVAL: the kernel or the file system has no unnamed files.
         if (m_Fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("cannot be created", errno);
     }
+    // Locked before it has a name (a named one at once): a writer's temporary is never taken for
+    // a leftover. Once committed, the new file is the one a second writer must find locked.
+    if (m_Fd >= 0) ::flock(m_Fd, LOCK_EX | LOCK_NB);
     if (m_Fd < 0) {
         PendingFiles& pending = Pending();
         std::lock_guard lock(pending.mutex);
@@ -164,6 +226,7 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
             m_TempPath.clear();
             Fail("cannot be created", errno);
         }
+        ::flock(m_Fd, LOCK_EX | LOCK_NB);
         pending.names.insert(m_TempPath);
     }
     if (m_bEarlierFile) {
@@ -172,8 +235,6 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
         [[maybe_unused]] const int ignored = ::fchown(m_Fd, m_Owner, m_Group);
         if (::fchmod(m_Fd, m_Mode) != 0) Fail("cannot be created", errno);
     }
-    // Once committed, the new file is the one a second writer must find locked.
-    ::flock(m_Fd, LOCK_EX | LOCK_NB);
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
@@ -306,6 +367,13 @@ void ReplacingFile::CheckWritable(const std::string& target, const std::string& 
         return;
     }
     ReplacingFile probe(target, description);
+}
+
+bool ReplacingFile::WritesInPlaceAt(const std::string& target) {
+    std::string resolved;
+    struct stat status {};
+    return ResolveLinks(target, resolved) == 0 && ::stat(target.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) &&
+           WrittenInPlace(status, resolved);
 }
 
 std::string ReplacingFile::ResolveTarget(const std::string& path) {

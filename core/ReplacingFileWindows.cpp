@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <windows.h>
 
 namespace {
@@ -94,6 +95,69 @@ TargetKind Classify(const std::wstring& name, DWORD& error) {
     return kind;
 }
 
+// The process id in a named temporary "<name>.partial-<pid>-<n>" of `name`, or 0 when `entry`
+// is no such name.
+DWORD PartialOwner(std::wstring_view entry, std::wstring_view name) {
+    constexpr std::wstring_view kPartial = L".partial-";
+    if (entry.size() < name.size() || ::CompareStringOrdinal(entry.data(), static_cast<int>(name.size()), name.data(),
+                                                             static_cast<int>(name.size()), TRUE) != CSTR_EQUAL ||
+        entry.substr(name.size(), kPartial.size()) != kPartial) {
+        return 0;
+    }
+    const std::wstring_view rest = entry.substr(name.size() + kPartial.size());
+    const std::size_t dash = rest.find(L'-');
+    const auto digits = [](std::wstring_view text) {
+        return !text.empty() && text.size() <= 10 && text.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+    };
+    if (dash == std::wstring_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+    std::uint64_t id = 0;
+    for (const wchar_t digit : rest.substr(0, dash)) id = id * 10 + static_cast<std::uint64_t>(digit - L'0');
+    return id <= 0xFFFFFFFFu ? static_cast<DWORD>(id) : 0;
+}
+
+// Whether a process of that id runs, or may (one we are not allowed to look at).
+bool ProcessRuns(DWORD id) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+}
+
+// Removes the named temporaries of `target` that a process killed before its rename left
+// behind (a crash, the Task Manager). One is removed only when it is certain to be nobody's:
+// no process of its id runs (so neither a live run nor one whose id was given again), it is a
+// file, and no one holds the lock that every writer takes as soon as its temporary exists. It
+// is deleted through the handle that was checked, so a file put under that name meanwhile
+// stays.
+void RemoveLeftovers(const std::string& target) {
+    const std::wstring wide = WideFromUtf8(target);
+    const std::size_t separator = wide.find_last_of(L"\\/:");
+    const std::wstring folder = separator == std::wstring::npos ? L"" : wide.substr(0, separator + 1);
+    const std::wstring name = separator == std::wstring::npos ? wide : wide.substr(separator + 1);
+    if (name.empty()) return;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW((folder + name + L".partial-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const DWORD owner = PartialOwner(found.cFileName, name);
+        if (owner == 0 || owner == ::GetCurrentProcessId() || ProcessRuns(owner) ||
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+            continue;
+        }
+        const HANDLE file = ::CreateFileW((folder + found.cFileName).c_str(), GENERIC_READ | DELETE, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        if (::GetFileType(file) == FILE_TYPE_DISK && TryLockAgainstWriters(file)) {
+            FILE_DISPOSITION_INFO disposition{};
+            disposition.DeleteFile = TRUE;
+            ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+        }
+        ::CloseHandle(file);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target, std::string description, Target kind)
@@ -160,6 +224,7 @@ void ReplacingFile::OpenInPlace(int) {
 
 void ReplacingFile::OpenBeside(const std::string& resolved) {
     m_Resolved = resolved;
+    RemoveLeftovers(resolved);
     PendingFiles& pending = Pending();
     std::lock_guard lock(pending.mutex);
     if (pending.exiting) Fail("cannot be created", ERROR_OPERATION_ABORTED);
@@ -325,6 +390,11 @@ void ReplacingFile::CheckWritable(const std::string& target, const std::string& 
     // Opening a pipe would connect to its server, which would see it; devices take anything.
     if (Classify(WideFromUtf8(target), error) == TargetKind::DeviceOrPipe) return;
     ReplacingFile probe(target, description);
+}
+
+bool ReplacingFile::WritesInPlaceAt(const std::string& target) {
+    DWORD error = ERROR_SUCCESS;
+    return Classify(WideFromUtf8(target), error) == TargetKind::DeviceOrPipe;
 }
 
 std::string ReplacingFile::ResolveTarget(const std::string& path) { return path; }

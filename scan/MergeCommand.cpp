@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "core/Utf8Path.h"
 #include "scan/Checksum.h"
+#include "scan/ProblemList.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanDirectory.h"
 #include "scan/ScanFiles.h"
@@ -72,32 +73,49 @@ ShardInput ReadShardHeader(const fs::path& directory) {
 }
 
 // The shards, each checked: one grid, one split, each shard once; then every record of each,
-// believed only when its results are whole, and each shard finished.
+// believed only when its results are whole, and each shard finished. Each kind of problem lists
+// its first few and counts the rest: a split into a million shards of which one is given must not
+// print a million lines.
 std::vector<std::string> CheckShards(std::vector<ShardInput>& inputs, const ScanGrid& grid) {
     const ShardInput& first = inputs.front();
     const int count = first.header.shard.count;
     std::map<int, const ShardInput*> byIndex;
     std::vector<std::string> problems;
+    ProblemList unfitting;
     for (const ShardInput& input : inputs) {
         const Shard shard = input.header.shard;
         if (input.header.fingerprint != first.header.fingerprint) {
-            problems.push_back(Quoted(input.directory) + " is a scan of another grid than " + Quoted(first.directory) + ".");
+            unfitting.Add([&] { return Quoted(input.directory) + " is a scan of another grid than " + Quoted(first.directory) + "."; });
         } else if (shard.count != count) {
-            problems.push_back(Quoted(input.directory) + " holds shard " + ShardText(shard) + ", but " +
-                               Quoted(first.directory) + " holds one of " + std::to_string(count) +
-                               ": the shards must split one scan alike.");
+            unfitting.Add([&] {
+                return Quoted(input.directory) + " holds shard " + ShardText(shard) + ", but " + Quoted(first.directory) +
+                       " holds one of " + std::to_string(count) + ": the shards must split one scan alike.";
+            });
         } else if (auto [it, added] = byIndex.emplace(shard.index, &input); !added) {
-            problems.push_back("shard " + ShardText(shard) + " is given twice: " + Quoted(it->second->directory) +
-                               " and " + Quoted(input.directory) + ".");
+            unfitting.Add([&] {
+                return "shard " + ShardText(shard) + " is given twice: " + Quoted(it->second->directory) + " and " +
+                       Quoted(input.directory) + ".";
+            });
         }
     }
-    if (!problems.empty()) return problems;
+    if (!unfitting.Empty()) {
+        unfitting.AppendTo(problems, [](std::int64_t more) {
+            return "and " + std::to_string(more) + " more directories that do not fit the others.";
+        });
+        return problems;
+    }
+    ProblemList missing;
     for (int index = 1; index <= count; ++index) {
         if (!byIndex.count(index)) {
-            problems.push_back("shard " + ShardText({index, count}) + " is missing: none of the directories holds it.");
+            missing.Add([&] { return "shard " + ShardText({index, count}) + " is missing: none of the directories holds it."; });
         }
     }
+    missing.AppendTo(problems, [&](std::int64_t more) {
+        return "and " + std::to_string(more) + " more shards are missing: the directories hold " +
+               std::to_string(byIndex.size()) + " of the " + std::to_string(count) + " shards.";
+    });
     const std::int64_t units = UnitCount(grid);
+    ProblemList refused;
     for (ShardInput& input : inputs) {
         const Shard shard = input.header.shard;
         const std::string where = "shard " + ShardText(shard) + " in " + Quoted(input.directory);
@@ -105,29 +123,41 @@ std::vector<std::string> CheckShards(std::vector<ShardInput>& inputs, const Scan
             input.store = std::make_unique<scan::UnitStore>(input.directory, grid, input.header.fingerprint, shard,
                                                             scan::UnitStore::Mode::Read);
         } catch (const std::runtime_error& error) {
-            problems.push_back(where + " cannot be read: " + error.what());
+            refused.Add([&] { return where + " cannot be read: " + error.what(); });
             continue;
         }
         try {
             input.state = scan::ScanJournal::Read(input.directory, grid, input.header, *input.store);
         } catch (const std::runtime_error& error) {
-            problems.push_back(where + " is refused: " + error.what());
+            refused.Add([&] { return where + " is refused: " + error.what(); });
             continue;
         }
-        if (input.state->problemCount > 0) {
-            problems.push_back(where + " is refused: " + std::to_string(input.state->problemCount) + " record" +
-                               (input.state->problemCount == 1 ? "" : "s") + " of its " + scan::ScanJournal::kFileName +
-                               " cannot be believed; run the shard again with --resume:");
-            for (const std::string& problem : input.state->problems) problems.push_back("  " + problem);
+        const JournalState& state = *input.state;
+        if (state.problemCount > 0) {
+            refused.Add([&] {
+                std::vector<std::string> lines{where + " is refused: " + std::to_string(state.problemCount) + " record" +
+                                               (state.problemCount == 1 ? "" : "s") + " of its " +
+                                               scan::ScanJournal::kFileName +
+                                               " cannot be believed; run the shard again with --resume:"};
+                for (const std::string& problem : state.problems) lines.push_back("  " + problem);
+                const auto unlisted = state.problemCount - static_cast<std::int64_t>(state.problems.size());
+                if (unlisted > 0) lines.push_back("  and " + std::to_string(unlisted) + " more");
+                return lines;
+            });
             continue;
         }
         const std::int64_t expected = shard.UnitsOf(units);
-        if (input.state->finished.Count() != expected) {
-            problems.push_back(where + " is unfinished: " + std::to_string(input.state->finished.Count()) + " of " +
-                               std::to_string(expected) + " units; finish it with raftmere-sim scan GRID --shard " +
-                               ShardText(shard) + " --out DIR --resume.");
+        if (state.finished.Count() != expected) {
+            refused.Add([&] {
+                return where + " is unfinished: " + std::to_string(state.finished.Count()) + " of " +
+                       std::to_string(expected) + " units; finish it with raftmere-sim scan GRID --shard " +
+                       ShardText(shard) + " --out DIR --resume.";
+            });
         }
     }
+    refused.AppendTo(problems, [](std::int64_t more) {
+        return "and " + std::to_string(more) + " more shards that cannot be merged as they are.";
+    });
     return problems;
 }
 

@@ -17,8 +17,10 @@ inline constexpr const char* kGridCopy = "grid.toml";
 void PrintScanError(const std::string& message);
 // "  detail": a line of a list under such a message, escaped alike.
 void PrintScanDetail(const std::string& detail);
-// The text with control characters (C0, DEL, C1) and bytes that are not UTF-8 shown as \xNN
-// and line ends as \n, so that it can go to a terminal as it is.
+// The text with control characters (C0, DEL, C1), invisible format characters (bidirectional
+// marks, embeddings, overrides and isolates; line and paragraph separators) and bytes that are
+// not UTF-8 shown as \xNN, byte by byte, and line ends as \n, so that it can go to a terminal as
+// it is and reads there as it is stored.
 std::string Printable(const std::string& text);
 
 // "2/8"

@@ -56,7 +56,7 @@ Shard ParseShard(const std::string& text) {
     if (slash == std::string::npos) throw bad();
     Shard shard;
     try {
-        shard.count = cli::ParseCount("--shard", text.substr(slash + 1), 1, 1'000'000);
+        shard.count = cli::ParseCount("--shard", text.substr(slash + 1), 1, Shard::kMostShards);
         shard.index = cli::ParseCount("--shard", text.substr(0, slash), 1, shard.count);
     } catch (const cli::UsageError&) {
         throw bad();
@@ -83,13 +83,13 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
         [&](const cli::OptionForm& option, std::string_view value) {
             if (option.name == "--out") options.out = PathFromUtf8(value);
             else if (option.name == "--shard") options.shard = ParseShard(std::string(value)), shardGiven = true;
-            else if (option.name == "--shard-index") shardIndex = cli::ParseCount(option.name, value, 0, 999'999);
-            else if (option.name == "--shard-count") shardCount = cli::ParseCount(option.name, value, 1, 1'000'000);
+            else if (option.name == "--shard-index") shardIndex = cli::ParseCount(option.name, value, 0, Shard::kMostShards - 1);
+            else if (option.name == "--shard-count") shardCount = cli::ParseCount(option.name, value, 1, Shard::kMostShards);
             else if (option.name == "--resume") options.resume = true;
             else if (option.name == "--dry-run") options.dryRun = true;
             else if (option.name == "--list") options.list = true;
             else if (option.name == "--allow-large") options.allowLarge = true;
-            else options.threads = cli::ParseCount(option.name, value, 1, 1024);
+            else options.threads = cli::ParseCount(option.name, value, 1, kMostThreads);
         },
         [&](std::string_view argument) { grids.emplace_back(argument); }, "scan");
     // The 0-based form of --shard, as job arrays number their tasks.

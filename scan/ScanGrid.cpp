@@ -5,6 +5,7 @@
 #include "core/SeedRule.h"
 #include "core/Utf8Path.h"
 #include "scan/GridPlotTable.h"
+#include "scan/ProblemList.h"
 #include "scan/RegularFileText.h"
 #include "scan/ScanFiles.h"
 
@@ -49,17 +50,30 @@ class GridReader {
 public:
     explicit GridReader(std::string name) : m_Name(std::move(name)) {}
 
+    // Only the first kListedProblems in the order of the file are kept (those found earlier
+    // first where two share a place); the rest are counted, so that a grid of fifty thousand
+    // wrong keys takes no more memory or lines than one of ten.
     void Problem(const toml::source_region& region, const std::string& message) {
-        m_Problems.push_back({region.begin.line, region.begin.column, Where(m_Name, region) + ": " + message});
+        ++m_Count;
+        const auto after = std::upper_bound(m_Problems.begin(), m_Problems.end(), region.begin,
+                                            [](const toml::source_position& at, const Located& problem) {
+                                                return at.line != problem.line ? at.line < problem.line
+                                                                               : at.column < problem.column;
+                                            });
+        if (static_cast<std::size_t>(after - m_Problems.begin()) >= kListedProblems) return;
+        m_Problems.insert(after, {region.begin.line, region.begin.column, Where(m_Name, region) + ": " + message});
+        if (m_Problems.size() > kListedProblems) m_Problems.pop_back();
     }
-    bool Failed() const { return !m_Problems.empty(); }
-    // The problems in the order of the file.
-    std::vector<std::string> Problems() {
-        std::stable_sort(m_Problems.begin(), m_Problems.end(), [](const Located& a, const Located& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        });
+    bool Failed() const { return m_Count > 0; }
+    // The problems in the order of the file, and how many more there are.
+    std::vector<std::string> Problems() const {
         std::vector<std::string> texts;
         for (const Located& problem : m_Problems) texts.push_back(problem.text);
+        if (m_Count > static_cast<std::int64_t>(m_Problems.size())) {
+            texts.push_back(FormatPrintf("and %lld more problems, %lld in all.",
+                                         static_cast<long long>(m_Count) - static_cast<long long>(m_Problems.size()),
+                                         static_cast<long long>(m_Count)));
+        }
         return texts;
     }
 
@@ -185,7 +199,8 @@ private:
         std::string text;
     };
     std::string m_Name;
-    std::vector<Located> m_Problems;
+    std::vector<Located> m_Problems;  // sorted by place
+    std::int64_t m_Count = 0;
 };
 
 // The reasons the simulation gives for sets it cannot run, as the command line's own runs do:

@@ -56,7 +56,9 @@ bool ReadNumber(std::string_view text, T& value, int base = 10) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::optional<JournalHeader> ParseHeader(std::string_view line) {
+// The header, or nothing when the line is not one. A header whose checksum is right but whose
+// shard count no --shard gives is refused by name: a merge would look for every shard it names.
+std::optional<JournalHeader> ParseHeader(std::string_view line, const fs::path& path) {
     const auto text = Checked(line, true);
     if (!text || text->substr(0, kMagic.size()) != kMagic) return std::nullopt;
     // " grid <16 hex> shard I/N"
@@ -70,6 +72,11 @@ std::optional<JournalHeader> ParseHeader(std::string_view line) {
         !ReadNumber(shard.substr(slash + 1), header.shard.count) || header.shard.count < 1 || header.shard.index < 1 ||
         header.shard.index > header.shard.count) {
         return std::nullopt;
+    }
+    if (header.shard.count > Shard::kMostShards) {
+        throw std::runtime_error("\"" + Utf8FromPath(path) + "\" names shard " + std::to_string(header.shard.index) + "/" +
+                                 std::to_string(header.shard.count) + ", but a scan is split into at most " +
+                                 std::to_string(Shard::kMostShards) + " shards: its first line is damaged.");
     }
     return header;
 }
@@ -175,7 +182,7 @@ std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) 
         if (std::string_view(line).substr(0, kMagic.size()) == kMagic.substr(0, std::min(line.size(), kMagic.size())) && !tooLong) {
             return std::nullopt;
         }
-    } else if (auto header = tooLong ? std::nullopt : ParseHeader(line)) {
+    } else if (auto header = tooLong ? std::nullopt : ParseHeader(line, path)) {
         return header;
     }
     throw std::runtime_error("\"" + Utf8FromPath(path) + "\" is not the record of a raftmere-sim scan, or its first line "

@@ -4,6 +4,7 @@
 #include "core/ReplacingFile.h"
 #include "core/Utf8Path.h"
 #include "format/PrintfFormat.h"
+#include "scan/LocalScan.h"
 #include "scan/ProcessFacts.h"
 #include "scan/ScanArguments.h"
 #include "scan/ScanFiles.h"
@@ -13,6 +14,7 @@
 #include <toml++/toml.h>
 
 #include <chrono>
+#include <limits>
 #include <optional>
 
 namespace scan {
@@ -41,6 +43,13 @@ std::string Quoted(const std::string& text) {
         }
     }
     return quoted + "\"";
+}
+
+// A count a shard's manifest gives, when it is one a scan can have (from 1 to `most`); 0, not
+// known, for anything else.
+int CountOrUnknown(const toml::node_view<const toml::node>& node, std::int64_t most) {
+    const std::int64_t count = node.value_or(std::int64_t{0});
+    return count >= 1 && count <= most ? static_cast<int>(count) : 0;
 }
 
 }  // namespace
@@ -121,8 +130,8 @@ MergedShard ReadShardManifest(const fs::path& directory, const std::string& shar
         const std::string text = ReadGridText(directory / "manifest.toml", FileOpening::Links::Refuse);
         const toml::table manifest = toml::parse(std::string_view(text), std::string_view("manifest.toml"));
         merged.host = manifest["host"].value_or(std::string());
-        merged.processes = static_cast<int>(manifest["processes"].value_or(std::int64_t{0}));
-        merged.threads = static_cast<int>(manifest["threads_per_process"].value_or(std::int64_t{0}));
+        merged.processes = CountOrUnknown(manifest["processes"], std::numeric_limits<int>::max());
+        merged.threads = CountOrUnknown(manifest["threads_per_process"], kMostThreads);
     } catch (const std::exception&) {
         // A shard without a readable manifest is merged all the same; what ran it is not known.
     }

@@ -38,6 +38,8 @@ std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit);
 // Shard i of n (from 1) takes every n-th unit, beginning with unit i - 1, so that costly
 // corners of the grid are shared out.
 struct Shard {
+    // The most shards a scan is split into: what --shard takes, and what a journal may name.
+    static constexpr int kMostShards = 1'000'000;
     int index = 1;
     int count = 1;
     bool Holds(std::int64_t unit) const { return unit % count == index - 1; }

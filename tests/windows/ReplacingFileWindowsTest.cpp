@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 #include <optional>
 #include <stdexcept>
 #include <windows.h>
@@ -216,6 +219,59 @@ TEST(ReplacingFileWindowsTest, DeviceNamesAreWrittenInPlaceAndNeverReplaced) {
     // Whether a serial port opens depends on the machine; either way no file takes its name.
     MessageOf([] { ReplacingFile port("COM1"); });
     EXPECT_TRUE(dir.Entries().empty());
+}
+
+// The id of a process that has ended: this test program started again to list no tests.
+DWORD EndedProcessId() {
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=-*";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    EXPECT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                 &startup, &process));
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return process.dwProcessId;
+}
+
+// What a process killed before its rename leaves beside the target goes with the next writer of
+// that target, once its process has ended and no one holds it; nothing else does.
+TEST(ReplacingFileWindowsTest, TheNextWriterRemovesOnlyAKilledProcesssNewFile) {
+    ScratchDirectory dir;
+    const fs::path target = dir / "data.txt";
+    WriteFile(target, kEarlier);
+    const auto partial = [](const std::string& name, DWORD process, int n) {
+        return name + ".partial-" + std::to_string(process) + "-" + std::to_string(n);
+    };
+    const DWORD ended = EndedProcessId();
+    const std::string leftover = partial("data.txt", ended, 0);
+    const std::vector<std::string> kept = {
+        partial("data.txt", ::GetCurrentProcessId(), 999999),  // a process that runs
+        partial("data.txt", ended, 1),                        // held by a writer elsewhere
+        partial("notes.txt", ended, 0),                       // another file's
+    };
+    WriteFile(dir / leftover, "half of a data file");
+    for (const std::string& name : kept) WriteFile(dir / name, "not the writer's to remove");
+    const HANDLE held = ::CreateFileW((dir / kept[1]).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(TryLockAgainstWriters(held));
+    fs::create_directory(dir / partial("data.txt", ended, 2));
+
+    ReplacingFile::WriteWhole(Utf8(target), "new\n");
+    ::CloseHandle(held);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("data.txt");
+    expected.push_back(partial("data.txt", ended, 2));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.Entries(), expected);
+    EXPECT_EQ(ReadFile(target), "new\n");
+    for (const std::string& name : kept) EXPECT_EQ(ReadFile(dir / name), "not the writer's to remove") << name;
 }
 
 TEST(ReplacingFileWindowsTest, NamesAreUtf8WhateverTheCodePage) {

@@ -175,6 +175,26 @@ TEST(WindowsCliTest, DeviceNamesAreWrittenInPlaceAndNeverBecomeFiles) {
     EXPECT_TRUE(dir.Entries().empty()) << "the device was not replaced by a file";
 }
 
+// Kept copies are read back from the file a run wrote, which a device cannot give: refused as
+// bad usage before anything runs, as Linux refuses /dev/null.
+TEST(WindowsCliTest, KeptRunsOfADeviceAreRefusedBeforeAnythingIsWritten) {
+    for (const std::string option : {"--output", "--domains"}) {
+        for (const std::string device : {"NUL", "nul"}) {
+            SCOPED_TRACE(option + " " + device);
+            ScratchDirectory dir;
+            const ProgramResult result =
+                RunSim(dir.Path(), {"--nx", "100", "--ny", "100", "--runs", "2", "--keep-runs", option, device});
+            EXPECT_EQ(result.exitCode, 2) << result.err;
+            EXPECT_NE(result.err.find("--keep-runs copies every run's files, but " + option + " \"" + device +
+                                      "\" is not a regular file (a device or FIFO) and cannot be read back"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(result.out.find("Data was saved"), std::string::npos) << result.out;
+            EXPECT_TRUE(dir.Entries().empty()) << "nothing is written";
+        }
+    }
+}
+
 TEST(WindowsCliTest, AStartWithoutStandardOutputStillWritesTheDataFile) {
     ScratchDirectory dir;
     const ProgramResult result = RunSim(dir.Path(), kSmallSweep, nullptr, StandardOutput::NotGiven);
