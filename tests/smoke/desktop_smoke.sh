@@ -182,8 +182,17 @@ xdotool key 8
 sleep 1
 # A double click on the pane's title (just below the toolbar, at the right) floats it; moved
 # to the lower right, still over the window. It is kept so across File > Exit below.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove --window "$main" $((WIDTH - 200)) 50 click --repeat 2 --delay 80 1
+# The title bar is the first row, going down from the bars, in the pane's background colour.
+import -window "$main" "$shots/results-pane-title.png"
+read -r width height < <(identify -format '%w %h\n' "$shots/results-pane-title.png")
+pixel() { convert "$shots/results-pane-title.png" -format "%[pixel:p{$1,$2}]" info:; }
+background=$(pixel $((width - 30)) $((height / 2)))
+title_y=""
+for y in $(seq 20 2 200); do
+    [ "$(pixel $((width - 200)) "$y")" = "$background" ] && { title_y=$((y + 8)); break; }
+done
+[ -n "$title_y" ] || fail "the results pane's title bar was not found"
+xdotool mousemove --window "$main" $((width - 200)) "$title_y" click --repeat 2 --delay 80 1
 pane=$(visible_window '^結果$' 10) || fail "the results pane did not float on a double click of its title"
 xdotool windowmove "$pane" 800 560
 sleep 0.5
