@@ -127,7 +127,7 @@ sleep 0.5
 import -window root "$shots/sweep-saved-box.png"
 # Its OK button carries no icon, as on Windows (a desktop theme would give it a green tick).
 import -window "$box" "$shots/sweep-saved-box-window.png"
-green=$(convert "$shots/sweep-saved-box-window.png" -fx '(g > r + 0.15 && g > b + 0.15) ? 1 : 0' -format '%[fx:int(mean * w * h)]' info:)
+green=$(convert "$shots/sweep-saved-box-window.png" -fx '(g > r + 0.06 && g > b + 0.1) ? 1 : 0' -format '%[fx:int(mean * w * h)]' info:)
 [ "$green" -eq 0 ] || fail "the box's button carries an icon ($green green pixels)"
 confirm_box "$box"
 # The echo lines stay on screen once the box has gone and the main window has the focus again.
