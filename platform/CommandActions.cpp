@@ -32,10 +32,13 @@ QAction* CommandActions::Action(int id) {
     if (QAction* existing = Find(id)) return existing;
     const QString prompt = LoadResourceString(id);
     const MenuItem* item = FindMenuItem(id);
-    QString label = item ? QString::fromUtf8(item->text) : TooltipPart(prompt);
+    // The keys a menu item shows are those its command has now, which the keyboard page may
+    // change: the resource's own "\tCtrl+N" is left out, and menus show the action's shortcut.
+    QString label = item ? QString::fromUtf8(item->text).section(u'\t', 0, 0) : TooltipPart(prompt);
     if (label.isEmpty()) label = PromptPart(prompt);
 
     auto* action = new QAction(label, m_pWindow);
+    action->setShortcutVisibleInContextMenu(true);
     CommandRouter::SetCommandId(action, id);
     action->setStatusTip(PromptPart(prompt));
     const QString tooltip = TooltipPart(prompt);

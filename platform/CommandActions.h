@@ -17,7 +17,8 @@ class QWidget;
 // The one QAction of each command id. Menus, context menus, accelerators and toolbars all show
 // the same action, so a command is enabled, checked or marked in one place:
 // - its label is the text of the first menu item that carries the command (in the order of the
-//   program's menu resources), or else the tooltip of its prompt string;
+//   program's menu resources) up to its tab, or else the tooltip of its prompt string; menus,
+//   context menus included, show beside it the first of the keys the command has now;
 // - its status-bar prompt and its tooltip are the two parts of its string;
 // - its shortcuts are the keys of the accelerator tables loaded into the registry;
 // - its state comes from the router's update handlers. A radio item (CCmdUI::SetRadio) joins

@@ -160,7 +160,7 @@ bool CFrameWndEx::ShowPrintPreview(CView* view) {
             m_Router.Execute(ID_FILE_PRINT);
         },
         m_pClientArea);
-    if (!m_pPreview->Printer().isValid()) {
+    if (!m_pPreview->Printer().isValid() || StepFails(PlatformStep::PrintPreview)) {
         delete m_pPreview;
         m_pPreview = nullptr;
         return false;

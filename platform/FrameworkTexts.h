@@ -5,6 +5,11 @@ inline constexpr char kUntitledDocumentTitle[] = "無題";
 // Shown when a command such as print preview cannot be carried out.
 inline constexpr char kCommandFailedMessage[] = "コマンドの実行に失敗しました。";
 inline constexpr char kPrintFailedMessage[] = "印刷を開始できませんでした。";
+// Why, on the line after it; %1: the printer's name.
+inline constexpr char kNoPrinterInstalled[] = "プリンターがインストールされていません。";
+inline constexpr char kNoDefaultPrinter[] = "通常使うプリンターが設定されていません。";
+inline constexpr char kPrinterNotFound[] = "プリンター \"%1\" が見つかりません。";
+inline constexpr char kPrinterRefused[] = "プリンター \"%1\" が印刷を受け付けませんでした。";
 // Labels of the print preview's page-layout button.
 inline constexpr char kOnePageLabel[] = "1 ページ";
 inline constexpr char kTwoPagesLabel[] = "2 ページ";
@@ -18,6 +23,9 @@ inline constexpr char kOpenFailedMessage[] =
 inline constexpr char kSaveFailedMessage[] = "%1 に保存できませんでした。\n%2";
 inline constexpr char kReplaceDataQuestion[] =
     "%1 にはデータが入っています。\n保存するとこのファイルは空になり、内容は失われます。上書きしますか?";
+
+// The close button of a floating toolbar.
+inline constexpr char kCloseFloatingBar[] = "閉じる";
 
 // The customize drop-down of a toolbar.
 inline constexpr char kAddRemoveButtonsLabel[] = "ボタンの表示/非表示(&A)";

@@ -3,6 +3,7 @@
 #include "platform/FrameWndEx.h"
 #include "platform/FrameworkTexts.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PrintFailure.h"
 #include "platform/WinAppEx.h"
 
 #include <QContextMenuEvent>
@@ -89,7 +90,11 @@ bool CView::PrintTo(QPrinter& printer, bool direct) {
     if (!OnPreparePrinting(&info)) return false;
     if (!PrintPages(printer, info)) {
         m_bLastPrintFailed = true;
-        ShowMessageBox(this, QString::fromUtf8(kPrintFailedMessage), QMessageBox::Warning);
+        // The name the user gave, which a printer the system does not know forgets.
+        const CWinAppEx* app = CWinAppEx::Get();
+        const QString requested = app && !app->GetRequestedPrinter().isEmpty() ? app->GetRequestedPrinter()
+                                                                              : printer.printerName();
+        ShowMessageBox(this, PrintFailureMessage(requested), QMessageBox::Warning);
         return false;
     }
     return true;

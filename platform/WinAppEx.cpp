@@ -116,6 +116,11 @@ QPrinter& CWinAppEx::GetPrinterSettings() {
     return *m_pPrinter;
 }
 
+void CWinAppEx::SetRequestedPrinter(const QString& name) {
+    m_strRequestedPrinter = name;
+    GetPrinterSettings().setPrinterName(name);
+}
+
 void CWinAppEx::OnFilePrintSetup() {
     QPageSetupDialog dialog(&GetPrinterSettings(), m_pMainWnd.get());
     dialog.exec();
@@ -123,6 +128,7 @@ void CWinAppEx::OnFilePrintSetup() {
 
 bool CWinAppEx::ProcessShellCommand(const CCommandLineInfo& info) {
     m_nStartupExitCode = 1;
+    m_strRequestedPrinter.clear();
     switch (info.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
     case CCommandLineInfo::FileDDE:                  // no shell requests arrive on Linux
@@ -135,7 +141,7 @@ bool CWinAppEx::ProcessShellCommand(const CCommandLineInfo& info) {
     case CCommandLineInfo::FilePrintTo:
         if (!OpenDocumentFile(info.m_strFileName)) return false;
         if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
-            GetPrinterSettings().setPrinterName(info.m_strPrinterName);
+            SetRequestedPrinter(info.m_strPrinterName);
         }
         // A script learns from the exit status whether the file was printed.
         if (m_pMainWnd->Router().Execute(ID_FILE_PRINT_DIRECT) && !m_pMainWnd->GetActiveView()->LastPrintFailed()) {

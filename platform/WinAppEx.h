@@ -71,6 +71,10 @@ public:
     void OnFilePrintSetup();
     // The printer and page that printing uses, as the printer setup left them.
     QPrinter& GetPrinterSettings();
+    // The printer the command line named (/pt), kept as named even when the system has no such
+    // printer (the printer settings then forget the name); empty: the default.
+    void SetRequestedPrinter(const QString& name);
+    const QString& GetRequestedPrinter() const { return m_strRequestedPrinter; }
     // Carries out what the command line asks; false ends the program (see StartupExitCode).
     bool ProcessShellCommand(const CCommandLineInfo& info);
 
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::unique_ptr<CFrameWndEx> m_pMainWnd;
     std::unique_ptr<QPrinter> m_pPrinter;
+    QString m_strRequestedPrinter;
     int m_nNumPreviewPages = 0;
     int m_nStartupExitCode = 1;
 };

@@ -1,6 +1,7 @@
 #include "plot/CurvePlot.h"
 
 #include "plot/AxisTicks.h"
+#include "plot/CurveLegend.h"
 #include "plot/CurveShapes.h"
 
 #include <QBuffer>
@@ -20,16 +21,25 @@ namespace plot {
 
 namespace {
 
-constexpr int kMaxLegendEntries = 24;
-
 QColor ColourOf(const PlotStyle& style, const PlotCurve& curve, std::size_t position) {
     return CurveColour(style, curve.colour >= 0 ? static_cast<std::size_t>(curve.colour) : position);
 }
 
-QPen CurvePen(const QColor& colour, double weight) {
-    QColor c = colour;
-    c.setAlphaF(std::clamp(0.35 + 0.65 * weight / std::max(weight, 1.0), 0.0, 1.0) * colour.alphaF());
-    return QPen(c, 1.6 * weight);
+// Room left of the frame: the axis title's line, then the tick labels right-aligned against
+// the frame.
+constexpr double kTitleGap = 6.0;
+constexpr double kTickGap = 8.0;
+
+double LineHeight(const PlotStyle& style) { return style.fontPixelSize + 5.0; }
+
+double WidestYTick(double low, double high, const PlotStyle& style) {
+    const QFontMetricsF metrics(PlotFont(style));
+    const double step = TickStep(low, high);
+    double widest = 0.0;
+    for (double t = std::ceil(low / step) * step; t <= high + step * 1e-9; t += step) {
+        widest = std::max(widest, metrics.horizontalAdvance(TickText(t, step)));
+    }
+    return widest;
 }
 
 void PaintBands(QPainter& painter, const PlotMapping& m, const PlotCurve& c, const QColor& colour) {
@@ -61,6 +71,12 @@ void PaintLine(QPainter& painter, const PlotMapping& m, const PlotCurve& c, cons
 
 }  // namespace
 
+QPen CurvePen(const QColor& colour, double weight) {
+    QColor c = colour;
+    c.setAlphaF(std::clamp(0.35 + 0.65 * weight / std::max(weight, 1.0), 0.0, 1.0) * colour.alphaF());
+    return QPen(c, 1.6 * weight);
+}
+
 QColor CurveColour(const PlotStyle& style, std::size_t index) {
     if (!style.curveColours.empty()) return style.curveColours[index % style.curveColours.size()];
     // Colours far apart for neighbouring curves: the hue turns by the golden angle.
@@ -87,8 +103,10 @@ PlotMapping MapCurvePlot(const CurvePlot& plot, const QRectF& area, const PlotSt
     xr.Settle();
     yr.Settle();
     PlotMapping m;
-    m.frame = QRectF(area.left() + style.leftMargin, area.top() + style.topMargin,
-                     std::max(1.0, area.width() - style.leftMargin - style.legendWidth - style.legendGap),
+    const double left =
+        std::max(style.leftMargin, LineHeight(style) + kTitleGap + WidestYTick(yr.low, yr.high, style) + kTickGap);
+    m.frame = QRectF(area.left() + left, area.top() + style.topMargin,
+                     std::max(1.0, area.width() - left - style.legendWidth - style.legendGap),
                      std::max(1.0, area.height() - style.topMargin - style.bottomMargin));
     m.xLow = xr.low;
     m.xHigh = xr.high;
@@ -101,12 +119,10 @@ void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(area, style.background);
-    QFont font = painter.font();
-    if (!style.fontFamily.isEmpty()) font.setFamily(style.fontFamily);
-    font.setPixelSize(style.fontPixelSize);
+    // The font the margins were measured with.
+    const QFont font = PlotFont(style);
     painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const double line = style.fontPixelSize + 5;  // the height of a line of text
+    const double line = LineHeight(style);  // the height of a line of text
 
     const PlotMapping m = MapCurvePlot(plot, area, style);
     const QRectF& frame = m.frame;
@@ -134,7 +150,8 @@ void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area
         painter.setPen(QPen(style.grid, 1));
         painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
         painter.setPen(style.text);
-        painter.drawText(QRectF(frame.left() - style.leftMargin + 2, y - line / 2, style.leftMargin - 8, line),
+        const double tickLeft = area.left() + line + kTitleGap;
+        painter.drawText(QRectF(tickLeft, y - line / 2, frame.left() - kTickGap - tickLeft, line),
                          Qt::AlignRight | Qt::AlignVCenter, TickText(t, yStep));
     }
     painter.setPen(QPen(style.text, 1));
@@ -162,33 +179,11 @@ void PaintCurvePlot(QPainter& painter, const CurvePlot& plot, const QRectF& area
     }
     painter.restore();
 
-    // Legend.
+    // Legend, in the band at the right, each label whole.
     if (style.legendWidth > 0 && style.showLegend) {
-        const double legendLeft = area.right() - style.legendWidth;
-        const double step = line + 2;
-        double y = frame.top();
-        std::size_t shown = 0, hidden = 0;
-        for (std::size_t i = 0; i < plot.curves.size(); ++i) {
-            const std::size_t n = style.legendNewestFirst ? plot.curves.size() - 1 - i : i;
-            const PlotCurve& c = plot.curves[n];
-            if (c.faded) continue;
-            if (shown == kMaxLegendEntries || y + 2 * step > area.bottom()) {
-                ++hidden;
-                continue;
-            }
-            painter.setPen(CurvePen(ColourOf(style, c, n), std::max(c.weight, 1.0) * 1.9));
-            painter.drawLine(QPointF(legendLeft, y + line / 2), QPointF(legendLeft + 22, y + line / 2));
-            painter.setPen(style.text);
-            painter.drawText(QRectF(legendLeft + 28, y, style.legendWidth - 32, line), Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(c.label, Qt::ElideRight, style.legendWidth - 32));
-            y += step;
-            ++shown;
-        }
-        if (hidden > 0) {
-            painter.setPen(style.text);
-            painter.drawText(QRectF(legendLeft, y, style.legendWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString("and %1 more").arg(hidden));
-        }
+        const QRectF band(area.right() - style.legendWidth, frame.top(), style.legendWidth - 4,
+                          area.bottom() - frame.top());
+        PaintLegend(painter, LayOutLegend(plot.curves, band, style), style);
     }
     painter.restore();
 }

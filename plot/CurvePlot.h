@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -28,6 +29,10 @@ struct PlotCurve {
     int colour = -1;
     // Drawn thin in the style's faded colour behind the others, without a legend entry.
     bool faded = false;
+    // In the legend: the part of the label the curve shares with others, written once above
+    // them, and its own part, its entry; no heading: the entry is the whole label.
+    QString legendHeading;
+    QString legendOwn;
 };
 
 // Curves of y against x on shared axes, with a legend of their labels.
@@ -60,12 +65,17 @@ struct PlotStyle {
     double legendGap = 20;
     bool showLegend = true;          // false: the legend's room stays empty (plots side by side align)
     bool legendNewestFirst = false;  // the legend lists the last curve first
+    QString legendMore = QStringLiteral("and %1 more");  // entries with no room; %1: how many
 };
 
 // The colour of curve `index` in a style.
 QColor CurveColour(const PlotStyle& style, std::size_t index);
+// The pen of a curve of that colour drawn with that weight.
+QPen CurvePen(const QColor& colour, double weight);
 
-// Where a plot's data lands in an area: the frame of the axes and the ranges it shows.
+// Where a plot's data lands in an area: the frame of the axes and the ranges it shows. The
+// frame's left margin is the style's, or wider where the widest tick label of the y axis needs
+// it beside the axis title.
 struct PlotMapping {
     QRectF frame;
     double xLow = 0.0;

@@ -29,6 +29,22 @@ constexpr int IDS_RESULTS_COPY_IMAGE = 333;
 constexpr int IDS_RESULTS_SAVE_CSV = 334;
 constexpr int IDS_RESULTS_REMOVE = 335;
 constexpr int IDS_RESULTS_CLEAR = 336;
+// ... and its messages
+constexpr int IDS_RESULTS_CLEAR_QUESTION = 337;
+constexpr int IDS_RESULTS_SAVE_FAILED = 338;
+constexpr int IDS_RESULTS_LEGEND_MORE = 339;
+constexpr int IDS_RESULTS_PNG_FILE = 340;
+constexpr int IDS_RESULTS_SVG_FILE = 341;
+constexpr int IDS_RESULTS_CSV_FILE = 342;
+constexpr int IDS_RESULTS_REASON_NO_SPACE = 343;
+constexpr int IDS_RESULTS_REASON_TOO_LARGE = 344;
+constexpr int IDS_RESULTS_REASON_NOT_ALLOWED = 345;
+constexpr int IDS_RESULTS_REASON_NO_FOLDER = 346;
+constexpr int IDS_RESULTS_REASON_IS_FOLDER = 347;
+constexpr int IDS_RESULTS_REASON_READ_ONLY = 348;
+constexpr int IDS_RESULTS_REASON_QUOTA = 349;
+constexpr int IDS_RESULTS_REASON_IN_USE = 350;
+constexpr int IDS_RESULTS_REASON_OTHER = 351;
 
 // Panes beside the view; the id also shows and hides the pane
 constexpr int ID_VIEW_RESULTS_PANE = 59424;

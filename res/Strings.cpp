@@ -21,6 +21,23 @@ const std::vector<StringResource>& StringResources() {
         {IDS_RESULTS_SAVE_CSV, "セッションの結果を CSV で保存(&V)..."},
         {IDS_RESULTS_REMOVE, "曲線を削除(&R)"},
         {IDS_RESULTS_CLEAR, "すべてクリア(&A)"},
+        {IDS_RESULTS_CLEAR_QUESTION, "このセッションの %1 本の曲線をすべて消去しますか?\n消去した曲線は元に戻せません。"},
+        // %1: what was saved (one of the three below), %2: the path, %3: the reason
+        {IDS_RESULTS_SAVE_FAILED, "%1 \"%2\" を保存できませんでした。\n%3\n以前のファイルはそのまま残っています。"},
+        {IDS_RESULTS_LEGEND_MORE, "ほか %1 本"},
+        {IDS_RESULTS_PNG_FILE, "PNG ファイル"},
+        {IDS_RESULTS_SVG_FILE, "SVG ファイル"},
+        {IDS_RESULTS_CSV_FILE, "CSV ファイル"},
+        {IDS_RESULTS_REASON_NO_SPACE, "ディスクの空き領域が足りません。"},
+        {IDS_RESULTS_REASON_TOO_LARGE, "ファイルが大きすぎます。"},
+        {IDS_RESULTS_REASON_NOT_ALLOWED, "書き込みが許可されていません。"},
+        {IDS_RESULTS_REASON_NO_FOLDER, "保存先のフォルダーが見つかりません。"},
+        {IDS_RESULTS_REASON_IS_FOLDER, "同じ名前のフォルダーがあります。"},
+        {IDS_RESULTS_REASON_READ_ONLY, "読み取り専用のドライブです。"},
+        {IDS_RESULTS_REASON_QUOTA, "ディスク クォータを超えています。"},
+        {IDS_RESULTS_REASON_IN_USE, "ほかのプログラムがこのファイルを開いています。"},
+        // %1: the system's own words
+        {IDS_RESULTS_REASON_OTHER, "システムからの理由: %1"},
 
         // Command prompts
         {ID_FILE_NEW, "新規にファイルを作成\n新規ファイル"},

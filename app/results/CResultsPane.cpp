@@ -1,6 +1,7 @@
 #include "app/results/CResultsPane.h"
 
 #include "app/results/ResultsPlotStyle.h"
+#include "app/results/SaveFailureText.h"
 #include "core/ReplacingFile.h"
 #include "format/PrintfFormat.h"
 #include "platform/FileDialogs.h"
@@ -17,6 +18,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QToolTip>
 
@@ -60,6 +62,19 @@ CResultsPane::CResultsPane(SessionResults& results) : m_Results(results), m_pPlo
 std::vector<plot::CurvePlot> CResultsPane::Plots() const {
     const std::deque<SessionResults::Run>& runs = m_Results.Runs();
     const std::vector<std::string> labels = m_Results.Labels();
+    // Each run in colour keeps the colour of its number where no newer run in colour has it,
+    // so that colours stay put as runs are added; otherwise it takes the first one free. No
+    // two runs in colour share one.
+    constexpr std::size_t kColours = 10;
+    static_assert(kLabelledRuns <= kColours);
+    std::vector<int> colours(runs.size(), -1);
+    std::vector<bool> taken(kColours, false);
+    for (std::size_t i = runs.size(); i-- > 0 && runs.size() - 1 - i < kLabelledRuns;) {
+        std::size_t colour = static_cast<std::size_t>(runs[i].number - 1) % kColours;
+        if (taken[colour]) colour = static_cast<std::size_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+        taken[colour] = true;
+        colours[i] = static_cast<int>(colour);
+    }
     std::vector<plot::CurvePlot> plots;
     for (const Quantity& quantity : kQuantities) {
         plot::CurvePlot plot;
@@ -73,13 +88,20 @@ std::vector<plot::CurvePlot> CResultsPane::Plots() const {
             const std::size_t age = runs.size() - 1 - i;  // 0: the newest
             plot::PlotCurve curve;
             curve.label = QString::fromStdString(labels[i]);
+            // Runs of the same parameters are told apart by their numbers, "... (run 7)": in
+            // the legend the parameters head them once, and each entry is its number.
+            static const QRegularExpression kNumbered(QStringLiteral("^(.+) \\((run \\d+)\\)$"));
+            if (const QRegularExpressionMatch numbered = kNumbered.match(curve.label); numbered.hasMatch()) {
+                curve.legendHeading = numbered.captured(1);
+                curve.legendOwn = numbered.captured(2);
+            }
             for (const RunResult& result : run.results) {
                 curve.x.push_back(result.Xc);
                 curve.y.push_back(result.*quantity.value);
             }
             curve.faded = age >= kLabelledRuns;
             curve.weight = age == 0 ? 2.0 : std::max(0.55, 1.0 - 0.05 * static_cast<double>(age - 1));
-            curve.colour = (run.number - 1) % 10;
+            curve.colour = curve.faded ? 0 : colours[i];
             plot.curves.push_back(std::move(curve));
         }
         plots.push_back(std::move(plot));
@@ -87,14 +109,42 @@ std::vector<plot::CurvePlot> CResultsPane::Plots() const {
     return plots;
 }
 
-plot::PlotStyle CResultsPane::Style() const { return PaneStyle(m_pPlotArea->width()); }
+QRectF ResultsPaneLayout::PanelArea(std::size_t index) const { return plot::StackedPlotArea(panels, index, 2); }
 
-plot::PlotStyle CResultsPane::PaneStyle(int width) const {
-    plot::PlotStyle style = ResultsPlotStyle(CurrentLook(), font());
-    // The legend takes a share of a wide pane and none of a narrow one.
-    style.legendWidth = width < 380 ? 0.0 : std::min(240.0, width * 0.3);
+plot::PlotStyle CResultsPane::Style() const { return Layout(m_pPlotArea->size()).style; }
+
+ResultsPaneLayout CResultsPane::Layout(QSize size) const { return LayoutOf(size, Plots()); }
+
+ResultsPaneLayout CResultsPane::LayoutOf(QSize size, const std::vector<plot::CurvePlot>& plots) const {
+    ResultsPaneLayout layout;
+    plot::PlotStyle& style = layout.style;
+    style = ResultsPlotStyle(CurrentLook(), font());
     style.legendNewestFirst = true;
-    return style;
+    style.legendMore = LoadResourceString(IDS_RESULTS_LEGEND_MORE);
+    style.legendWidth = 0.0;
+    style.legendGap = style.fontPixelSize;  // room right of the panels
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    const std::vector<plot::PlotCurve>& curves = plots.front().curves;
+    const double margin = style.fontPixelSize * 0.75;
+    if (size.width() >= kLegendBesideWidth) {
+        // Beside: as wide as the widest label, up to a third of the pane; longer ones wrap.
+        double widest = 0.0;
+        for (const plot::PlotCurve& curve : curves) {
+            if (!curve.faded) widest = std::max(widest, plot::LegendEntryWidth(curve.label, style));
+        }
+        const double width = std::clamp(widest, 120.0, area.width() / 3);
+        const QRectF band(area.right() - width - margin, style.topMargin, width, area.height() - style.topMargin);
+        layout.legend = plot::LayOutLegend(curves, band, style);
+        layout.panels = QRectF(area.left(), area.top(), band.left() - area.left(), area.height());
+        return layout;
+    }
+    // Under: the room it needs, up to half the height.
+    const QRectF band(margin, 0, area.width() - 2 * margin, area.height() / 2);
+    const double needed = plot::LayOutLegend(curves, QRectF(band.topLeft(), QSizeF(band.width(), 1e9)), style).height;
+    const double height = std::min(needed, band.height());
+    layout.legend = plot::LayOutLegend(curves, QRectF(margin, area.bottom() - height - margin / 2, band.width(), height), style);
+    layout.panels = QRectF(area.left(), area.top(), area.width(), area.height() - (height > 0 ? height + margin : 0.0));
+    return layout;
 }
 
 plot::PlotStyle CResultsPane::ExportStyle() const {
@@ -103,6 +153,7 @@ plot::PlotStyle CResultsPane::ExportStyle() const {
     plot::PlotStyle style = ResultsPlotStyle(CurrentLook(), exportFont);
     style.legendWidth = 300;
     style.legendNewestFirst = true;
+    style.legendMore = LoadResourceString(IDS_RESULTS_LEGEND_MORE);
     return style;
 }
 
@@ -125,27 +176,30 @@ void CResultsPane::OnResultsChanged() {
     m_Drawn.start();
 }
 
-void CResultsPane::Paint() {
-    QPainter painter(m_pPlotArea);
+void CResultsPane::PaintOn(QPainter& painter, QSize size) const {
     const std::vector<plot::CurvePlot> plots = Plots();
-    plot::PlotStyle style = Style();
-    const QRectF area(m_pPlotArea->rect());
-    painter.fillRect(area, style.background);
-    for (std::size_t i = 0; i < plots.size(); ++i) {
-        style.showLegend = i == 0;  // one legend serves both panels
-        plot::PaintCurvePlot(painter, plots[i], plot::StackedPlotArea(area, i, plots.size()), style);
-    }
+    const ResultsPaneLayout layout = LayoutOf(size, plots);
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), layout.style.background);
+    for (std::size_t i = 0; i < plots.size(); ++i) plot::PaintCurvePlot(painter, plots[i], layout.PanelArea(i), layout.style);
+    plot::PaintLegend(painter, layout.legend, layout.style);
+}
+
+QImage CResultsPane::Render(QSize size) const {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintOn(painter, size);
+    painter.end();
+    return image;
 }
 
 QString CResultsPane::HoverText(QPoint at) const {
     const std::vector<plot::CurvePlot> plots = Plots();
-    const plot::PlotStyle style = Style();
-    const QRectF area(m_pPlotArea->rect());
+    const ResultsPaneLayout layout = LayoutOf(m_pPlotArea->size(), plots);
     double best = kHoverDistance;
     std::size_t bestRun = 0, bestPoint = 0;
     bool found = false;
     for (std::size_t p = 0; p < plots.size(); ++p) {
-        const plot::PlotMapping mapping = plot::MapCurvePlot(plots[p], plot::StackedPlotArea(area, p, plots.size()), style);
+        const plot::PlotMapping mapping = plot::MapCurvePlot(plots[p], layout.PanelArea(p), layout.style);
         // The newest first: where curves meet, the one drawn on top answers.
         for (std::size_t c = plots[p].curves.size(); c-- > 0;) {
             const plot::PlotCurve& curve = plots[p].curves[c];
@@ -170,13 +224,13 @@ QString CResultsPane::HoverText(QPoint at) const {
                                                r.AveMolVol, r.nLo));
 }
 
-bool CResultsPane::WriteFile(const QString& path, const QByteArray& bytes, const char* description) {
+bool CResultsPane::WriteFile(const QString& path, const QByteArray& bytes, int whatId) {
     try {
         ReplacingFile::WriteWhole(QFile::encodeName(path).toStdString(),
-                                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), description);
+                                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return true;
     } catch (const ReplacingFileError& error) {
-        ShowMessageBox(this, QString::fromStdString(error.what()), QMessageBox::Warning);
+        ShowMessageBox(this, SaveFailureText(whatId, path, error.what()), QMessageBox::Warning);
         return false;
     }
 }
@@ -187,18 +241,18 @@ bool CResultsPane::ExportPng(const QString& path) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return WriteFile(path, png, "PNG file");
+    return WriteFile(path, png, IDS_RESULTS_PNG_FILE);
 }
 
 bool CResultsPane::ExportSvg(const QString& path) {
     const QByteArray svg = plot::RenderStackedPlotsSvg(Plots(), QSize(kExportWidth, kExportHeight), ExportStyle(),
                                                        LoadResourceString(IDS_RESULTS_PANE));
-    return WriteFile(path, svg, "SVG file");
+    return WriteFile(path, svg, IDS_RESULTS_SVG_FILE);
 }
 
 bool CResultsPane::SaveCsv(const QString& path) {
     const std::string csv = m_Results.RunsCsv();
-    return WriteFile(path, QByteArray::fromStdString(csv), "CSV file");
+    return WriteFile(path, QByteArray::fromStdString(csv), IDS_RESULTS_CSV_FILE);
 }
 
 void CResultsPane::CopyImage() {
@@ -233,16 +287,30 @@ QMenu* CResultsPane::CreateContextMenu(QWidget* parent) {
         remove->addAction(QString::fromStdString(labels[i]), this, [this, number] { m_Results.Remove(number); });
     }
     remove->setEnabled(!remove->isEmpty());
-    menu->addAction(LoadResourceString(IDS_RESULTS_CLEAR), this, [this] { m_Results.Clear(); })->setEnabled(any);
+    menu->addAction(LoadResourceString(IDS_RESULTS_CLEAR), this, [this] { ClearAll(); })->setEnabled(any);
     return menu;
+}
+
+bool CResultsPane::ClearAll() {
+    std::size_t finished = 0;
+    for (const SessionResults::Run& run : m_Results.Runs()) finished += run.finished ? 1 : 0;
+    if (finished == 0) return false;
+    const auto answer = QMessageBox::question(window(), QCoreApplication::applicationName(),
+                                              LoadResourceString(IDS_RESULTS_CLEAR_QUESTION).arg(finished),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) return false;
+    m_Results.Clear();
+    return true;
 }
 
 bool CResultsPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_pPlotArea) return CDockablePane::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::Paint:
-        Paint();
+    case QEvent::Paint: {
+        QPainter painter(m_pPlotArea);
+        PaintOn(painter, m_pPlotArea->size());
         return true;
+    }
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString text = HoverText(help->pos());

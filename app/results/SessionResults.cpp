@@ -73,7 +73,23 @@ std::string SessionResults::RunsCsv() const {
         sets[set].replicateNumbers.push_back(static_cast<int>(sets[set].replicates.size()) + 1);
         sets[set].replicates.push_back(run.results);
     }
-    std::vector<scan::SetRows> rows;
-    for (std::size_t set = 0; set < sets.size(); ++set) rows.push_back({&sets[set], parameters[set]});
-    return scan::FormatRunsCsv(rows, false);
+    // A scan has one mode for all its sets; the session's sets may differ in it alone, so each
+    // row ends with its set's mode, named as a scan's grid names it. The other columns are a
+    // scan's.
+    auto withMode = [](const std::string& table, const char* mode) {
+        std::string text;
+        for (std::size_t at = 0; at < table.size();) {
+            const std::size_t end = table.find('\n', at);
+            text.append(table, at, end - at).append(",").append(mode).append("\n");
+            at = end + 1;
+        }
+        return text;
+    };
+    const std::string header = scan::FormatRunsCsv({}, false);
+    std::string text = withMode(header, "mode");
+    for (std::size_t set = 0; set < sets.size(); ++set) {
+        const std::string rows = scan::FormatRunsCsv({{&sets[set], parameters[set]}}, false).substr(header.size());
+        text += withMode(rows, parameters[set].m_bDisplayImage != 0 ? "picture" : "sweep");
+    }
+    return text;
 }

@@ -40,7 +40,8 @@ public:
     // One label per run, in the order of Runs().
     std::vector<std::string> Labels() const;
     // The finished runs as a scan's runs.csv: a set for each distinct set of parameters, in the
-    // order they first ran, its runs numbered as replicates.
+    // order they first ran, its runs numbered as replicates; and a last column, `mode`, that
+    // says whether the set was a sweep or a picture ("sweep", "picture").
     std::string RunsCsv() const;
 
 private:

@@ -361,12 +361,18 @@ void BarManager::WatchWindowExposure() {
 }
 
 void BarManager::ShowFloatingBarsAgain() {
-    // A bar the stored layout floated was shown before the window, which then came over it:
-    // shown again now, it comes over the window.
+    // A bar or pane the stored layout floated was shown before the window, which then came
+    // over it: shown again now, it comes over the window, and stays over it.
+    std::vector<QWidget*> floating;
     for (CMFCToolBar* bar : GetToolBars()) {
+        if (bar->isFloating() && bar->isVisible()) floating.push_back(bar);
+    }
+    for (CDockablePane* pane : GetDockablePanes()) {
+        if (pane->isFloating() && pane->isVisible()) floating.push_back(pane);
+    }
+    for (QWidget* window : floating) {
         // Mapped again: the window manager reads whose window it belongs to at that time only.
-        if (!bar->isFloating() || !bar->isVisible()) continue;
-        bar->hide();
-        bar->show();
+        window->hide();
+        window->show();
     }
 }

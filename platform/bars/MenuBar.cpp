@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 bool CMFCMenuBar::Create(CFrameWndEx* parent, unsigned style, int id) {
     if (!parent || StepFails(PlatformStep::MenuBar)) return false;
@@ -23,6 +24,37 @@ bool CMFCMenuBar::Create(CFrameWndEx* parent, unsigned style, int id) {
         list->setAttribute(Qt::WA_DeleteOnClose);
         list->popup(m_pMenu->mapToGlobal(at));
     });
-    addWidget(m_pMenu);
+    m_pMenuAction = addWidget(m_pMenu);
+    connect(this, &QToolBar::orientationChanged, this, &CMFCMenuBar::FollowOrientation);
+    FollowOrientation(orientation());
     return true;
+}
+
+QList<QToolButton*> CMFCMenuBar::MenuButtons() const {
+    QList<QToolButton*> buttons;
+    for (QAction* place : m_ButtonActions) {
+        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(place))) buttons.append(button);
+    }
+    return buttons;
+}
+
+void CMFCMenuBar::FollowOrientation(Qt::Orientation orientation) {
+    const bool upright = orientation == Qt::Vertical;
+    if (upright && m_ButtonActions.isEmpty()) {
+        // The menu bar's own popups: one menu, whichever way it is opened.
+        for (QAction* item : m_pMenu->actions()) {
+            if (!item->menu()) continue;
+            auto* button = new QToolButton(this);
+            button->setObjectName(QStringLiteral("uprightMenuButton"));
+            button->setText(item->text());
+            button->setMenu(item->menu());
+            button->setPopupMode(QToolButton::InstantPopup);
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setAutoRaise(true);
+            button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            m_ButtonActions.append(addWidget(button));
+        }
+    }
+    m_pMenuAction->setVisible(!upright);
+    for (QAction* place : m_ButtonActions) place->setVisible(upright);
 }

@@ -13,6 +13,7 @@
 #include <QDataStream>
 #include <QDrag>
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -375,6 +376,72 @@ void CMFCToolBar::StartButtonDrag(int index) {
     if (drag->exec(Qt::MoveAction) == Qt::IgnoreAction) RemoveButton(index);
 }
 
+namespace {
+
+constexpr int kCloseButtonSize = 16;
+
+}  // namespace
+
+bool CMFCToolBar::ShowsCloseButton() const {
+    // The menu bar, for one, is there to stay: its entry in the list of bars is hidden.
+    return isWindow() && !windowTitle().isEmpty() && toggleViewAction()->isVisible();
+}
+
+void CMFCToolBar::PlaceCloseButton() {
+    if (!ShowsCloseButton()) {
+        if (m_pCloseButton) m_pCloseButton->hide();
+        return;
+    }
+    if (!m_pCloseButton) {
+        m_pCloseButton = new QToolButton(this);
+        m_pCloseButton->setObjectName(QStringLiteral("floatingBarClose"));
+        m_pCloseButton->setAutoRaise(true);
+        m_pCloseButton->setFocusPolicy(Qt::NoFocus);
+        m_pCloseButton->setToolTip(QString::fromUtf8(kCloseFloatingBar));
+        m_pCloseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
+        m_pCloseButton->setIconSize(QSize(kCloseButtonSize - 4, kCloseButtonSize - 4));
+        connect(m_pCloseButton, &QToolButton::clicked, this, [this] { hide(); });
+    }
+    const QRect caption = CaptionRect();
+    m_pCloseButton->setGeometry(caption.right() - kCloseButtonSize - 1, caption.center().y() - kCloseButtonSize / 2,
+                                kCloseButtonSize, kCloseButtonSize);
+    m_pCloseButton->show();
+    m_pCloseButton->raise();
+}
+
+void CMFCToolBar::RememberDockedArea() {
+    if (isWindow()) return;
+    if (auto* window = qobject_cast<QMainWindow*>(parentWidget())) {
+        const Qt::ToolBarArea area = window->toolBarArea(this);
+        if (area != Qt::NoToolBarArea) m_LastDockedArea = area;
+    }
+}
+
+void CMFCToolBar::resizeEvent(QResizeEvent* event) {
+    QToolBar::resizeEvent(event);
+    PlaceCloseButton();
+}
+
+void CMFCToolBar::moveEvent(QMoveEvent* event) {
+    QToolBar::moveEvent(event);
+    RememberDockedArea();
+}
+
+void CMFCToolBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    // The title, or the grip of a bar without one (the menu bar).
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    const QRect grip = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
+    if (window && isWindow() && event->button() == Qt::LeftButton && grip.contains(event->position().toPoint())) {
+        window->addToolBar(m_LastDockedArea, this);
+        show();
+        event->accept();
+        return;
+    }
+    QToolBar::mouseDoubleClickEvent(event);
+}
+
 QRect CMFCToolBar::CaptionRect() const {
     if (!isWindow() || windowTitle().isEmpty()) return {};
     QStyleOptionToolBar option;
@@ -387,14 +454,17 @@ void CMFCToolBar::UpdateCaption() {
     QString sheet;
     if (isWindow() && !windowTitle().isEmpty()) {
         const QFontMetrics metrics(CaptionFont(this));
+        const int closeRoom = ShowsCloseButton() ? kCloseButtonSize + 4 : 0;
         sheet = orientation() == Qt::Horizontal
-                    ? QStringLiteral("QToolBar::handle { width: %1px; }").arg(metrics.horizontalAdvance(windowTitle()) + 8)
-                    : QStringLiteral("QToolBar::handle { height: %1px; }").arg(metrics.height() + 4);
+                    ? QStringLiteral("QToolBar::handle { width: %1px; }").arg(metrics.horizontalAdvance(windowTitle()) + 8 + closeRoom)
+                    : QStringLiteral("QToolBar::handle { height: %1px; }").arg(std::max(metrics.height() + 4, kCloseButtonSize + 2));
         sheet += QStringLiteral(" QToolBar::handle { background: transparent; image: none; margin: 0px; }");
     }
-    if (styleSheet() == sheet) return;
-    setStyleSheet(sheet);
-    if (isWindow()) adjustSize();
+    if (styleSheet() != sheet) {
+        setStyleSheet(sheet);
+        if (isWindow()) adjustSize();
+    }
+    PlaceCloseButton();
 }
 
 void CMFCToolBar::changeEvent(QEvent* event) {
@@ -414,7 +484,7 @@ void CMFCToolBar::paintEvent(QPaintEvent* event) {
     if (caption.isEmpty()) return;
     QPainter painter(this);
     painter.setFont(CaptionFont(this));
-    const QRect text = caption.adjusted(4, 0, 0, 0);
+    const QRect text = caption.adjusted(4, 0, ShowsCloseButton() ? -(kCloseButtonSize + 4) : 0, 0);
     const QString title = painter.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, text.width());
     style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignVCenter, palette(), true, title, foregroundRole());
 }

@@ -116,10 +116,15 @@ protected:
     // Makes the bar a child of parent with the bar id and style.
     void CreatePane(ToolBarHost* parent, unsigned style, QMargins borders, int id);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A floating bar is a window without a frame: it shows its title above its buttons.
+    // A floating bar is a window without a frame: it shows its title above its buttons, and a
+    // close button beside it when the bar may be hidden; a double click on the title docks it
+    // again where it was last docked.
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -131,6 +136,9 @@ private:
     // Where the title shows while the bar floats (empty while it is docked).
     QRect CaptionRect() const;
     void UpdateCaption();
+    bool ShowsCloseButton() const;
+    void PlaceCloseButton();
+    void RememberDockedArea();
 
     ToolBarHost* m_pHost = nullptr;
     int m_nID = 0;
@@ -138,6 +146,8 @@ private:
     std::vector<int> m_Buttons;
     std::vector<int> m_DefaultButtons;
     QWidgetAction* m_pCustomizeAction = nullptr;
+    QToolButton* m_pCloseButton = nullptr;  // made when the bar first floats
+    Qt::ToolBarArea m_LastDockedArea = Qt::TopToolBarArea;
     QMenu* m_pCustomizeMenu = nullptr;
     int m_nCustomizeCommand = 0;
     QString m_strCustomizeLabel;

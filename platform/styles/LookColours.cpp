@@ -1,6 +1,51 @@
 #include "platform/styles/LookColours.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 namespace {
+
+double Linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+// WCAG 2 relative luminance plus its flare term: contrast ratios are quotients of these.
+double Brightness(const QColor& c) {
+    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF()) + 0.05;
+}
+
+QColor Mix(const QColor& a, const QColor& b, double share) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * share),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
+// The disabled form of `text` on the given backgrounds: a mix of the text and the background
+// nearest to it in brightness, placed where both of its contrasts clear their minimums by the
+// same factor. When the look's colours leave room for both, both hold.
+QColor DisabledText(const QColor& text, std::initializer_list<QColor> backgrounds) {
+    const double t = Brightness(text);
+    const bool darkText = std::all_of(backgrounds.begin(), backgrounds.end(),
+                                      [t](const QColor& b) { return Brightness(b) > t; });
+    QColor nearest = *backgrounds.begin();
+    for (const QColor& b : backgrounds) {
+        if ((Brightness(b) < Brightness(nearest)) == darkText) nearest = b;
+    }
+    const double b = Brightness(nearest);
+    // d / t = k * kDisabledFromEnabled and b / d = k * kDisabledOnBackground (dark text; the
+    // quotients turn over for light text).
+    const double ratio = kDisabledFromEnabled / kDisabledOnBackground;
+    const double target = std::sqrt(t * b * (darkText ? ratio : 1.0 / ratio));
+    double low = 0.0, high = 1.0;
+    for (int step = 0; step < 30; ++step) {
+        const double share = (low + high) / 2;
+        ((Brightness(Mix(text, nearest, share)) < target) == darkText ? low : high) = share;
+    }
+    const QColor mixed = Mix(text, nearest, (low + high) / 2);
+    // As a style sheet names it: whole 8-bit channels.
+    return QColor(mixed.red(), mixed.green(), mixed.blue());
+}
 
 QString Gradient(const QColor& top, const QColor& bottom) {
     return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
@@ -20,8 +65,6 @@ LookTextColours TextColoursOf(const LookColours& c) {
     const TextOnBackground menuHot = c.menuHot.isValid() ? TextOnBackground{menuHotText, c.menuHot, {}}
                                                          : TextOnBackground{menuHotText, c.hotFill, c.hotFillEnd};
     const TextOnBackground onBar{c.text, c.barTop, c.barBottom};
-    // Grey enough to tell from enabled text, still readable: light text dimmed on dark looks.
-    const QColor disabled = c.text.lightness() > 128 ? c.text.darker(150) : QColor(0x5c, 0x5c, 0x5c);
     LookTextColours t;
     t.menuBarItem = onBar;
     t.menuBarItemSelected = menuHot;
@@ -29,14 +72,15 @@ LookTextColours TextColoursOf(const LookColours& c) {
     t.menuBarItemPressed = {c.text, c.menuBack, {}};
     t.menuItem = {c.text, c.menuBack, {}};
     t.menuItemSelected = menuHot;
-    t.menuItemDisabled = {disabled, c.menuBack, {}};
+    t.menuItemDisabled = {DisabledText(c.text, {c.menuBack}), c.menuBack, {}};
     t.toolButton = onBar;
     t.toolButtonHot = {c.hotText, c.hotFill, c.hotFillEnd};
     t.toolButtonPressed = {c.hotText, c.pressedFill, {}};
+    t.toolButtonDisabled = {DisabledText(c.text, {c.barTop, c.barBottom}), c.barTop, c.barBottom};
     t.statusBar = {c.text, c.statusTop, c.statusBottom};
     t.dialog = {c.text, c.frame, {}};
     // Disabled labels on the dialog's background and disabled push buttons on the button colour.
-    t.dialogDisabled = {disabled, c.frame, c.barBottom};
+    t.dialogDisabled = {DisabledText(c.text, {c.frame, c.barBottom}), c.frame, c.barBottom};
     return t;
 }
 
@@ -81,6 +125,10 @@ QString LookStyleSheet(const LookColours& c) {
     sheet += QStringLiteral("QToolBar QToolButton:pressed, QToolBar QToolButton:checked { background: %1; "
                             "border: 1px solid %2; color: %3; }\n")
                  .arg(Fill(t.toolButtonPressed), c.hotBorder.name(), t.toolButtonPressed.text.name());
+    // After the hover and pressed rules, so that a disabled button under the mouse stays as it is.
+    sheet += QStringLiteral("QToolBar QToolButton:disabled { background: transparent; border: 1px solid transparent; "
+                            "color: %1; }\n")
+                 .arg(t.toolButtonDisabled.text.name());
     sheet += QStringLiteral("QToolBar QToolButton::menu-indicator { image: none; width: 0px; }\n");
     sheet += QStringLiteral("QMenuBar { background: transparent; color: %1; }\n").arg(t.menuBarItem.text.name());
     sheet += QStringLiteral("QMenuBar::item { background: transparent; padding: 3px 8px; border: 1px solid transparent; "
@@ -98,7 +146,9 @@ QString LookStyleSheet(const LookColours& c) {
                  .arg(radius);
     sheet += QStringLiteral("QMenu::item:selected { background: %1; border: 1px solid %2; color: %3; }\n")
                  .arg(Fill(t.menuItemSelected), menuHotBorder, t.menuItemSelected.text.name());
-    sheet += QStringLiteral("QMenu::item:disabled { color: %1; }\n").arg(t.menuItemDisabled.text.name());
+    // A disabled item under the mouse keeps the menu's background: only the hot border shows.
+    sheet += QStringLiteral("QMenu::item:disabled { background: transparent; color: %1; }\n")
+                 .arg(t.menuItemDisabled.text.name());
     sheet += QStringLiteral("QMenu::separator { height: 1px; background: %1; margin: 3px 2px 3px 30px; }\n")
                  .arg(c.barBorder.name());
     sheet += QStringLiteral("QMenu::icon { padding-left: 4px; }\n");

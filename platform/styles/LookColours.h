@@ -42,16 +42,23 @@ struct LookTextColours {
     TextOnBackground menuBarItemPressed;   // its menu open
     TextOnBackground menuItem;
     TextOnBackground menuItemSelected;
-    TextOnBackground menuItemDisabled;
+    TextOnBackground menuItemDisabled;     // under the mouse too: it gets the hot border only
     TextOnBackground toolButton;           // with text labels
     TextOnBackground toolButtonHot;
     TextOnBackground toolButtonPressed;    // also checked
+    TextOnBackground toolButtonDisabled;   // its label; under the mouse too
     TextOnBackground statusBar;
     TextOnBackground dialog;               // the customization dialog and the frame's other dialogs
     TextOnBackground dialogDisabled;
 };
 
 LookTextColours TextColoursOf(const LookColours& colours);
+
+// Disabled text must read as disabled at a glance and stay legible: its WCAG contrast to the
+// enabled text beside it is at least kDisabledFromEnabled, and to every background it is drawn
+// on (both ends of a gradient) at least kDisabledOnBackground.
+inline constexpr double kDisabledFromEnabled = 2.5;
+inline constexpr double kDisabledOnBackground = 3.0;
 
 // The palette every widget of the look takes. Text boxes and the view keep white with black
 // text, so that the simulation's drawing looks the same in every look.

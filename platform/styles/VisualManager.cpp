@@ -15,14 +15,21 @@
 
 namespace {
 
-// The look's style, with one thing of ours: a menu item of a radio group shows a dot, not a
+// The look's style, with two things of ours: a menu item of a radio group shows a dot, not a
 // check mark (the bars' style sheet leaves the mark to the style, and not every style
-// tells the two apart).
-class RadioMarkStyle : public QProxyStyle {
+// tells the two apart); and the buttons of message boxes and dialogs carry no icons, as on
+// Windows, whatever the desktop's theme says.
+class LookStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
     using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
@@ -79,7 +86,7 @@ LookColours CMFCVisualManager::Colours() const {
 void CMFCVisualManager::Apply() const {
     if (!qApp) return;
     const LookColours colours = Colours();
-    if (QStyle* style = QStyleFactory::create(StyleName())) QApplication::setStyle(new RadioMarkStyle(style));
+    if (QStyle* style = QStyleFactory::create(StyleName())) QApplication::setStyle(new LookStyle(style));
     QApplication::setPalette(LookPalette(colours));
     const QString sheet = StyleSheet();
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -16,13 +16,15 @@ LookColours CMFCVisualManagerOffice2007::Colours() const {
     c.hotText = Qt::black;
     c.pressedFill = QColor(0xfb, 0xb0, 0x5a);
     c.radius = 3;
+    // Each scheme's text is dark (or, on black, light) enough against its bars, menus and
+    // dialogs to leave room for a disabled text that is told apart from it and still read.
     switch (m_Style) {
     case Office2007_LunaBlue:
         c.frame = QColor(0xbf, 0xdb, 0xff);
         c.barTop = QColor(0xe3, 0xee, 0xfc);
         c.barBottom = QColor(0xc4, 0xda, 0xf5);
         c.barBorder = QColor(0x8d, 0xb2, 0xe3);
-        c.text = QColor(0x15, 0x42, 0x8b);
+        c.text = QColor(0x0f, 0x30, 0x64);
         c.menuBack = QColor(0xfa, 0xfa, 0xfa);
         c.menuBand = QColor(0xe9, 0xee, 0xee);
         c.menuBorder = QColor(0x86, 0x86, 0x86);
@@ -32,10 +34,10 @@ LookColours CMFCVisualManagerOffice2007::Colours() const {
         break;
     case Office2007_ObsidianBlack:
         c.frame = QColor(0x3c, 0x3c, 0x3c);
-        c.barTop = QColor(0x6a, 0x6a, 0x6a);
-        c.barBottom = QColor(0x4a, 0x4a, 0x4a);
+        c.barTop = QColor(0x4c, 0x4c, 0x4c);
+        c.barBottom = QColor(0x36, 0x36, 0x36);
         c.barBorder = QColor(0x2a, 0x2a, 0x2a);
-        c.text = QColor(0xf2, 0xf2, 0xf2);
+        c.text = QColor(0xff, 0xff, 0xff);
         c.menuBack = QColor(0x48, 0x48, 0x48);
         c.menuBand = QColor(0x35, 0x35, 0x35);
         c.menuBorder = QColor(0x1e, 0x1e, 0x1e);
@@ -48,7 +50,7 @@ LookColours CMFCVisualManagerOffice2007::Colours() const {
         c.barTop = QColor(0xec, 0xf0, 0xf6);
         c.barBottom = QColor(0xbf, 0xca, 0xdb);
         c.barBorder = QColor(0x8f, 0x9e, 0xb7);
-        c.text = QColor(0x2c, 0x3f, 0x5d);
+        c.text = QColor(0x1b, 0x27, 0x3a);
         c.menuBack = QColor(0xf6, 0xf8, 0xfb);
         c.menuBand = QColor(0xdc, 0xe3, 0xee);
         c.menuBorder = QColor(0x7a, 0x8a, 0xa3);
@@ -61,7 +63,7 @@ LookColours CMFCVisualManagerOffice2007::Colours() const {
         c.barTop = QColor(0xf6, 0xf7, 0xf8);
         c.barBottom = QColor(0xd9, 0xdc, 0xe1);
         c.barBorder = QColor(0xa5, 0xab, 0xb5);
-        c.text = QColor(0x4c, 0x53, 0x5c);
+        c.text = QColor(0x2b, 0x2e, 0x34);
         c.menuBack = QColor(0xfa, 0xfa, 0xfa);
         c.menuBand = QColor(0xe9, 0xea, 0xee);
         c.menuBorder = QColor(0x86, 0x86, 0x86);

@@ -5,8 +5,10 @@
 # box closes; Up gives a second sweep, and the results pane shown from the View menu holds both
 # (screenshots in three looks); the settings dialog with "Display image/Auto" ticked gives the lattice picture
 # with the result box; the About box opens from the Help menu and Escape closes it; a visual
-# style chosen in the View menu with the keyboard is still in force after a restart; a toolbar
-# dragged off to float is kept through kill -9; the runs end by File > Exit with status 0.
+# style chosen in the View menu with the keyboard is still in force after a restart, as is the
+# results pane floated by a double click on its title, which stays over the window when the
+# window is clicked; a toolbar dragged off to float is kept through kill -9; message boxes'
+# buttons carry no icons; the runs end by File > Exit with status 0.
 # Screenshots of each step are kept.
 #
 # Usage: desktop_smoke.sh PROGRAM SCREENSHOT_DIR
@@ -16,7 +18,7 @@ program=$(realpath "$1")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
 
-for tool in Xvfb openbox xdotool import; do
+for tool in Xvfb openbox xdotool import xprop; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 
@@ -36,6 +38,30 @@ fail() {
     echo "FAIL: $*" >&2
     import -display "$DISPLAY" -window root "$shots/failure.png" 2>/dev/null || true
     exit 1
+}
+
+# Polled: windows that come and go while xdotool walks the tree make it fail.
+visible_window() {  # visible_window NAME_PATTERN SECONDS
+    local deadline=$((SECONDS + $2)) id
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.3
+    done
+    return 1
+}
+
+# Whether window ABOVE is stacked over window BELOW (the window manager's list, bottom first).
+stacked_over() {  # stacked_over ABOVE BELOW
+    local order
+    order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g')
+    local position=0 above=-1 below=-1 id
+    for id in $order; do
+        [ $((id)) -eq $(($1)) ] && above=$position
+        [ $((id)) -eq $(($2)) ] && below=$position
+        position=$((position + 1))
+    done
+    [ "$above" -ge 0 ] && [ "$below" -ge 0 ] && [ "$above" -gt "$below" ]
 }
 
 # A free display number, chosen by the server itself.
@@ -99,6 +125,10 @@ xdotool key r
 box=$(wait_for_box none) || fail "no closing box after R"
 sleep 0.5
 import -window root "$shots/sweep-saved-box.png"
+# Its OK button carries no icon, as on Windows (a desktop theme would give it a green tick).
+import -window "$box" "$shots/sweep-saved-box-window.png"
+green=$(convert "$shots/sweep-saved-box-window.png" -fx '(g > r + 0.06 && g > b + 0.1) ? 1 : 0' -format '%[fx:int(mean * w * h)]' info:)
+[ "$green" -eq 0 ] || fail "the box's button carries an icon ($green green pixels)"
 confirm_box "$box"
 # The echo lines stay on screen once the box has gone and the main window has the focus again.
 sleep 0.5
@@ -150,6 +180,23 @@ xdotool key a
 sleep 0.3
 xdotool key 8
 sleep 1
+# A double click on the pane's title (just below the toolbar, at the right) floats it; moved
+# to the lower right, still over the window. It is kept so across File > Exit below.
+# The title bar is the first row, going down from the bars, in the pane's background colour.
+import -window "$main" "$shots/results-pane-title.png"
+read -r width height < <(identify -format '%w %h\n' "$shots/results-pane-title.png")
+pixel() { convert "$shots/results-pane-title.png" -format "%[pixel:p{$1,$2}]" info:; }
+background=$(pixel $((width - 30)) $((height / 2)))
+title_y=""
+for y in $(seq 20 2 200); do
+    [ "$(pixel $((width - 200)) "$y")" = "$background" ] && { title_y=$((y + 8)); break; }
+done
+[ -n "$title_y" ] || fail "the results pane's title bar was not found"
+xdotool mousemove --window "$main" $((width - 200)) "$title_y" click --repeat 2 --delay 80 1
+pane=$(visible_window '^結果$' 10) || fail "the results pane did not float on a double click of its title"
+xdotool windowmove "$pane" 800 560
+sleep 0.5
+import -window root "$shots/results-pane-floating.png"
 
 # Picture: Settings > Parameter setting (File menu, then two menus to the left), tick the
 # check box (the eighth tab stop from OK) and press Enter for OK.
@@ -235,6 +282,13 @@ main=$(timeout 30 xdotool search --sync --onlyvisible --name 'Raftmere$' | head 
     fail "the main window did not appear again"
 sleep 1
 [ "$(bar_brightness "$main" "$shots/style-after-restart.png")" -lt 50 ] || fail "the black style is not in force after a restart"
+# The pane floated before the exit floats again, and a click in the window leaves it on top.
+pane=$(visible_window '^結果$' 10) || fail "the floating results pane was not kept"
+xdotool mousemove --window "$main" 300 300 click 1
+sleep 1
+import -window root "$shots/results-pane-floating-after-restart.png"
+stacked_over "$pane" "$main" || fail "the floating results pane went behind the window after a click in it"
+
 # The standard toolbar dragged off by its grip floats with its title; the arrangement is kept
 # without closing (kill -9), and after the restart the floating bar is over the window.
 xdotool windowfocus --sync "$main"
@@ -249,16 +303,6 @@ kill -9 "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 "$program" >"$work/program3.log" 2>&1 &
 app_pid=$!
-# Polled: windows that come and go while xdotool walks the tree make it fail.
-visible_window() {  # visible_window NAME_PATTERN SECONDS
-    local deadline=$((SECONDS + $2)) id
-    while [ $SECONDS -lt $deadline ]; do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.3
-    done
-    return 1
-}
 visible_window 'Raftmere$' 30 >/dev/null || fail "the main window did not appear after kill -9: $(cat "$work/program3.log")"
 sleep 1.5
 bar=$(visible_window '^標準$' 10) || fail "the floating toolbar was not kept"

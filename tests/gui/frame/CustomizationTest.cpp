@@ -80,6 +80,7 @@ private slots:
     void dropsOnBarsAndOnCommandList();
     void quickCustomization();
     void shortcutBelongsToOneCommand();
+    void menusShowTheKeysCommandsHaveNow();
     void unreadableWorkspaceGivesDefaults_data();
     void unreadableWorkspaceGivesDefaults();
     void oversizedWorkspaceHoldsEachCommandOnce();
@@ -360,6 +361,31 @@ void CustomizationTest::shortcutBelongsToOneCommand() {
     QCOMPARE(frame->GetCommandAction(ID_FILE_NEW)->shortcuts(), QList<QKeySequence>{kCtrlN});
     QVERIFY(frame->GetCommandAction(ID_APP_ABOUT)->shortcuts().isEmpty());
     QCOMPARE(frame->GetCommandAction(ID_EDIT_UNDO)->shortcuts().size(), 2);
+}
+
+void CustomizationTest::menusShowTheKeysCommandsHaveNow() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    auto shown = [&](int command) { return ShownMenuText(m_Session->Frame()->GetCommandAction(command)); };
+    const QString newItem = QStringLiteral("新規作成(&N)");
+    const QString settingsItem = QStringLiteral("パラメータ設定");
+    QCOMPARE(shown(ID_FILE_NEW), newItem + QStringLiteral("\tCtrl+N"));
+    QCOMPARE(shown(ID_PARAMETER_SETTING), settingsItem);
+    QCOMPARE(shown(ID_EDIT_UNDO), QStringLiteral("元に戻す(&U)\tCtrl+Z"));  // the first of its keys
+
+    // Ctrl+N given to the settings: the menus say so at once, and after a restart.
+    QVERIFY(OpenDialog(frame)->AssignShortcut(ID_PARAMETER_SETTING, kCtrlN));
+    QCOMPARE(shown(ID_FILE_NEW), newItem);
+    QCOMPARE(shown(ID_PARAMETER_SETTING), settingsItem + QStringLiteral("\tCtrl+N"));
+    m_Session->Stop();
+    QVERIFY(m_Session->Start());
+    QCOMPARE(shown(ID_FILE_NEW), newItem);
+    QCOMPARE(shown(ID_PARAMETER_SETTING), settingsItem + QStringLiteral("\tCtrl+N"));
+
+    // Reset: the table's keys again.
+    OpenDialog(m_Session->Frame())->ResetAllShortcuts();
+    QCOMPARE(shown(ID_FILE_NEW), newItem + QStringLiteral("\tCtrl+N"));
+    QCOMPARE(shown(ID_PARAMETER_SETTING), settingsItem);
 }
 
 void CustomizationTest::unreadableWorkspaceGivesDefaults_data() {

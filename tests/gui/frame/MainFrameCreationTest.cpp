@@ -76,6 +76,8 @@ private slots:
     void rightClickOnAnyBarShowsBarList();
     void barsDockOnEverySideAndFloat();
     void floatingBarShowsItsTitle();
+    void floatingBarClosesAndDocksAgainOnDoubleClick();
+    void menuBarDockedOnASideIsAColumn();
     void closingDuringPreviewKeepsBars();
     void userImages_data();
     void userImages();
@@ -297,6 +299,69 @@ void MainFrameCreationTest::floatingBarShowsItsTitle() {
     QVERIFY(m_Session->Start());
     QVERIFY(m_Session->Frame()->m_toolBar.isFloating());
     QVERIFY(showsTitle(m_Session->Frame()->m_toolBar));
+}
+
+void MainFrameCreationTest::floatingBarClosesAndDocksAgainOnDoubleClick() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    for (CMFCToolBar* bar : {&frame->m_toolBar, static_cast<CMFCToolBar*>(&frame->m_menuBar)}) {
+        QCOMPARE(frame->toolBarArea(bar), Qt::TopToolBarArea);
+        // Dragged by its grip, away from every dock.
+        const QPoint grip(3, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+        for (int step = 1; step <= 10; ++step) QTest::mouseMove(bar, grip + QPoint(step * 10, step * 20));
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(100, 200));
+        QTRY_VERIFY(bar->isFloating());
+
+        auto* close = bar->findChild<QToolButton*>(QStringLiteral("floatingBarClose"));
+        if (bar == &frame->m_toolBar) {
+            // A close button beside the title: the bar goes, as from the list of bars.
+            QVERIFY(close != nullptr);
+            QTRY_VERIFY(close->isVisible());
+            QVERIFY(close->geometry().right() < bar->widgetForAction(bar->actions().value(0))->x());
+            close->click();
+            QVERIFY(!bar->isVisible());
+            QVERIFY(!bar->toggleViewAction()->isChecked());
+            bar->show();
+            QVERIFY(bar->isFloating());
+        } else {
+            QVERIFY(close == nullptr || !close->isVisible());  // the menu bar stays
+        }
+        // A double click on the title docks it where it was.
+        QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+        QTRY_VERIFY(!bar->isFloating());
+        QCOMPARE(frame->toolBarArea(bar), Qt::TopToolBarArea);
+        QVERIFY(bar->isVisible());
+        QVERIFY(!bar->findChild<QToolButton*>(QStringLiteral("floatingBarClose")) ||
+                !bar->findChild<QToolButton*>(QStringLiteral("floatingBarClose"))->isVisible());
+    }
+}
+
+void MainFrameCreationTest::menuBarDockedOnASideIsAColumn() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    CMFCMenuBar& bar = frame->m_menuBar;
+    const QList<QAction*> menus = bar.GetMenu()->actions();
+    for (Qt::ToolBarArea side : {Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
+        frame->addToolBar(side, &bar);
+        QTRY_COMPARE(bar.orientation(), Qt::Vertical);
+        QTRY_VERIFY(bar.width() < 150);
+        QVERIFY(!bar.GetMenu()->isVisible());
+        // Every menu, one under the other, opening the menu of the menu bar.
+        const QList<QToolButton*> buttons = bar.MenuButtons();
+        QCOMPARE(buttons.size(), menus.size());
+        for (int i = 0; i < buttons.size(); ++i) {
+            QTRY_VERIFY(buttons[i]->isVisible());
+            QCOMPARE(buttons[i]->menu(), menus[i]->menu());
+            QCOMPARE(buttons[i]->text(), menus[i]->text());
+            if (i > 0) QVERIFY(buttons[i]->y() > buttons[i - 1]->y());
+        }
+    }
+    // Back at the top: the menu bar again.
+    frame->addToolBar(Qt::TopToolBarArea, &bar);
+    QTRY_COMPARE(bar.orientation(), Qt::Horizontal);
+    QTRY_VERIFY(bar.GetMenu()->isVisible());
+    for (QToolButton* button : bar.MenuButtons()) QVERIFY(!button->isVisible());
 }
 
 void MainFrameCreationTest::closingDuringPreviewKeepsBars() {

@@ -9,6 +9,8 @@
 #include "app/results/ResultsPlotStyle.h"
 #include "app/results/RunLabels.h"
 #include "core/DataLines.h"
+#include "plot/AxisTicks.h"
+#include "plot/CurveLegend.h"
 #include "core/RandomGenerator.h"
 #include "core/RunSimulation.h"
 #include "format/PrintfFormat.h"
@@ -27,6 +29,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -106,9 +109,14 @@ private slots:
     void labelsNameTheParametersThatDiffer();
     void hiddenAtFirstStartAndKeptAcrossRestart();
     void exportsParse();
+    void csvSaysEachSetsMode();
     void failedExportKeepsTheEarlierFile();
     void boundedNumberOfRuns();
     void readableInEveryLook();
+    void legendNamesEveryRunInColour_data();
+    void legendNamesEveryRunInColour();
+    void marginHoldsTheWidestTick();
+    void clearingAllAsksFirst();
 
 private:
     CRaftmereView* View() const { return qobject_cast<CRaftmereView*>(m_Session->Frame()->GetActiveView()); }
@@ -148,8 +156,8 @@ void ResultsPaneTest::pointsAreTheDoublesOfTheDataFile() {
     }
 
     // Hovering a point shows its values; away from every point, nothing.
-    const QRectF area(Pane()->PlotArea()->rect());
-    const plot::PlotMapping mapping = plot::MapCurvePlot(plots[0], plot::StackedPlotArea(area, 0, 2), Pane()->Style());
+    const ResultsPaneLayout layout = Pane()->Layout(Pane()->PlotArea()->size());
+    const plot::PlotMapping mapping = plot::MapCurvePlot(plots[0], layout.PanelArea(0), layout.style);
     const QString hover = Pane()->HoverText(mapping.ToPixel(expected[25].Xc, expected[25].mXLo).toPoint());
     QVERIFY2(hover.contains(QStringLiteral("Xc = 0.250")) &&
                  hover.contains(QString::fromStdString(FormatPrintf("mXLo = %.5f", expected[25].mXLo))),
@@ -301,9 +309,37 @@ void ResultsPaneTest::exportsParse() {
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
     QCOMPARE(out[0], QStringLiteral("set,replicate,nx,ny,dx,dy,xcrit,xchol,vld_dppc,vlo_dppc,vld_chol,vlo_chol,"
-                                    "Xc,mDPPC,mChol,mLdDPPC,mLoDPPC,mLdChol,mLoChol,nLo,mXLo,AveMolVol"));
+                                    "Xc,mDPPC,mChol,mLdDPPC,mLoDPPC,mLdChol,mLoChol,nLo,mXLo,AveMolVol,mode"));
     QCOMPARE(out[1], QStringLiteral("102 2 1"));
     QVERIFY(SameBits(out[2].toDouble(), last.mXLo));
+}
+
+void ResultsPaneTest::csvSaysEachSetsMode() {
+    // A sweep and a picture whose parameters are otherwise the same are two sets; the last
+    // column says which is which, and the columns before it are a scan's.
+    SessionResults results;
+    SimulationParameters picture = Sweep(5, 0.35);
+    picture.m_bDisplayImage = 1;
+    const RunResult one{0.25, 1, 2, 3, 4, 5, 6, 7, 0.5, 1.25};
+    for (const SimulationParameters& p : {Sweep(5, 0.35), picture, Sweep(5, 0.35)}) {
+        results.Begin(p);
+        results.Add(one);
+        results.Finish();
+    }
+    const QStringList lines = QString::fromStdString(results.RunsCsv()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[0].endsWith(QStringLiteral(",AveMolVol,mode")), qPrintable(lines[0]));
+    // Set by set: the sweep's two runs as its replicates 1 and 2, then the picture.
+    const QStringList expectedModes{"sweep", "sweep", "picture"};
+    const QStringList expectedSets{"1", "1", "2"};
+    for (int row = 1; row <= 3; ++row) {
+        const QStringList fields = lines[row].split(u',');
+        QCOMPARE(fields.size(), lines[0].count(u',') + 1);
+        QCOMPARE(fields.front(), expectedSets[row - 1]);
+        QCOMPARE(fields.back(), expectedModes[row - 1]);
+        QCOMPARE(fields[fields.size() - 2], QStringLiteral("1.25"));  // AveMolVol, as before
+    }
+    QCOMPARE(lines[2].section(u',', 1, 1), QStringLiteral("2"));
 }
 
 void ResultsPaneTest::failedExportKeepsTheEarlierFile() {
@@ -319,7 +355,10 @@ void ResultsPaneTest::failedExportKeepsTheEarlierFile() {
         MessageBoxAnswerer answerer;
         QVERIFY(!Pane()->ExportPng(png));
         QCOMPARE(answerer.Seen().size(), std::size_t{1});
-        QVERIFY2(answerer.Seen()[0].text.contains(png), qPrintable(answerer.Seen()[0].text));
+        // In the pane's language: what, where and why.
+        QCOMPARE(answerer.Seen()[0].text, QStringLiteral("PNG ファイル \"%1\" を保存できませんでした。\n"
+                                                         "ファイルが大きすぎます。\n以前のファイルはそのまま残っています。")
+                                              .arg(png));
         QCOMPARE(answerer.Seen()[0].title, QStringLiteral("Raftmere"));
     }
     QCOMPARE(ReadAll(png), QByteArray("earlier picture"));
@@ -328,8 +367,12 @@ void ResultsPaneTest::failedExportKeepsTheEarlierFile() {
 
     // A folder that does not exist: the box names the path.
     MessageBoxAnswerer answerer;
-    QVERIFY(!Pane()->ExportSvg(m_Session->Path(QStringLiteral("missing/results.svg"))));
+    const QString missing = m_Session->Path(QStringLiteral("missing/results.svg"));
+    QVERIFY(!Pane()->ExportSvg(missing));
     QCOMPARE(answerer.Seen().size(), std::size_t{1});
+    QCOMPARE(answerer.Seen()[0].text, QStringLiteral("SVG ファイル \"%1\" を保存できませんでした。\n"
+                                                     "保存先のフォルダーが見つかりません。\n以前のファイルはそのまま残っています。")
+                                          .arg(missing));
 }
 
 void ResultsPaneTest::boundedNumberOfRuns() {
@@ -404,6 +447,148 @@ void ResultsPaneTest::readableInEveryLook() {
     QVERIFY(Pane()->Style().background.lightness() < 100);
     m_Session->Frame()->OnApplicationLook(ID_VIEW_APPLOOK_VS_2008);
     QVERIFY(Pane()->Style().background.lightness() > 150);
+}
+
+void ResultsPaneTest::legendNamesEveryRunInColour_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("runs");
+    for (int width : {300, 480, 900}) {
+        for (int runs : {2, 10, 12}) {
+            QTest::addRow("%d px, %d runs", width, runs) << width << runs;
+        }
+    }
+}
+
+void ResultsPaneTest::legendNamesEveryRunInColour() {
+    QFETCH(int, width);
+    QFETCH(int, runs);
+    QVERIFY(m_Session->Start());
+    SessionResults& results = m_Session->Frame()->m_results;
+    // A first run that differs in four parameters, then repeats of one set: long labels that
+    // differ only at their ends ("..., VLoDPPC = 1.30 (run 7)"). Run 13 is removed, so that
+    // two runs in colour have numbers ten apart.
+    SimulationParameters first = Sweep(6, 0.30);
+    first.m_VLdDPPC = 1.4;
+    first.m_VLoDPPC = 1.3;
+    const int made = runs == 12 ? runs + 4 : runs;
+    for (int n = 1; n <= made; ++n) {
+        results.Begin(n == 1 ? first : Sweep(5, 0.35));
+        for (int k = 0; k <= 50; ++k) results.Add(RunResult{k * 0.01, 0, 0, 0, 0, 0, 0, 0, n + k * 0.5, 1.2 + n * 0.01});
+        results.Finish();
+    }
+    if (runs == 12) {
+        for (int number : {2, 3, 4, 13}) QVERIFY(results.Remove(number));
+    }
+    QCOMPARE(results.Runs().size(), std::size_t(runs));
+
+    const QSize size(width, 600);
+    const ResultsPaneLayout layout = Pane()->Layout(size);
+    const QImage shot = Pane()->Render(size);
+    const plot::CurvePlot plot = Pane()->Plots()[0];
+    const QFontMetricsF metrics(plot::PlotFont(layout.style));
+    const QRectF pane(QPointF(0, 0), QSizeF(size));
+    std::vector<QRectF> frames;
+    for (std::size_t p = 0; p < 2; ++p) frames.push_back(plot::MapCurvePlot(plot, layout.PanelArea(p), layout.style).frame);
+
+    QCOMPARE(layout.legend.hidden, std::size_t{0});
+    std::size_t coloured = 0;
+    for (const plot::PlotCurve& curve : plot.curves) coloured += curve.faded ? 0 : 1;
+    QCOMPARE(coloured, std::min<std::size_t>(runs, CResultsPane::kLabelledRuns));
+    QCOMPARE(layout.legend.entries.size(), coloured);
+    QSet<QString> labels;
+    QSet<QRgb> colours;
+    for (const plot::LegendEntry& entry : layout.legend.entries) {
+        const plot::PlotCurve& curve = plot.curves[entry.curve];
+        QVERIFY(!curve.faded);
+        // The whole label, each line within its room: in the entry, or shared by the entries
+        // under a heading ("Dx = Dy = 5, ...") and the entry's own part ("run 7").
+        QString shown = entry.lines.join(QString());
+        std::vector<QRectF> texts{entry.text};
+        if (entry.heading >= 0) {
+            const plot::LegendHeading& heading = layout.legend.headings.at(static_cast<std::size_t>(entry.heading));
+            QVERIFY(heading.text.bottom() <= entry.text.top());
+            for (const QString& line : heading.lines) QVERIFY2(metrics.horizontalAdvance(line) <= heading.text.width(), qPrintable(line));
+            QCOMPARE(heading.lines.join(QString()).remove(u' ') + u'(' + shown.remove(u' ') + u')', QString(curve.label).remove(u' '));
+            texts.push_back(heading.text);
+        } else {
+            QCOMPARE(shown.remove(u' '), QString(curve.label).remove(u' '));
+        }
+        for (const QString& line : entry.lines) QVERIFY2(metrics.horizontalAdvance(line) <= entry.text.width(), qPrintable(line));
+        QVERIFY2(pane.contains(entry.sample), qPrintable(curve.label));
+        for (const QRectF& text : texts) {
+            QVERIFY2(pane.contains(text), qPrintable(curve.label));
+            for (const QRectF& frame : frames) QVERIFY2(!frame.intersects(text), qPrintable(curve.label));
+        }
+        for (const plot::LegendEntry& other : layout.legend.entries) {
+            if (&other != &entry) QVERIFY(!other.text.intersects(entry.text));
+        }
+        // The stroke is drawn in the curve's own colour, and no other run in colour has it.
+        const QColor colour = plot::CurveColour(layout.style, static_cast<std::size_t>(curve.colour));
+        QCOMPARE(entry.colour, colour);
+        const QColor stroke = shot.pixelColor(entry.sample.center().toPoint());
+        QVERIFY2(std::abs(stroke.red() - colour.red()) + std::abs(stroke.green() - colour.green()) +
+                         std::abs(stroke.blue() - colour.blue()) <= 30,
+                 qPrintable(curve.label + u' ' + stroke.name() + u' ' + colour.name()));
+        labels.insert(curve.label);
+        colours.insert(colour.rgb());
+    }
+    QCOMPARE(std::size_t(labels.size()), coloured);
+    QCOMPARE(std::size_t(colours.size()), coloured);
+}
+
+void ResultsPaneTest::marginHoldsTheWidestTick() {
+    QVERIFY(m_Session->Start());
+    SessionResults& results = m_Session->Frame()->m_results;
+    SimulationParameters huge = Sweep(5, 0.35);
+    huge.m_VLdDPPC = 12345678;
+    results.Begin(huge);
+    for (int k = 0; k <= 50; ++k) results.Add(RunResult{k * 0.01, 0, 0, 0, 0, 0, 0, 0, 1.0, 12345678.0 * (1.0 - k * 0.01)});
+    results.Finish();
+    for (int width : {300, 480, 900}) {
+        const ResultsPaneLayout layout = Pane()->Layout(QSize(width, 600));
+        const plot::CurvePlot volume = Pane()->Plots()[1];
+        const QRectF area = layout.PanelArea(1);
+        const plot::PlotMapping mapping = plot::MapCurvePlot(volume, area, layout.style);
+        // Every tick label of the y axis fits between the axis title's line and the frame.
+        const QFontMetricsF metrics(plot::PlotFont(layout.style));
+        const double step = plot::TickStep(mapping.yLow, mapping.yHigh);
+        double widest = 0;
+        for (double t = std::ceil(mapping.yLow / step) * step; t <= mapping.yHigh + step * 1e-9; t += step) {
+            widest = std::max(widest, metrics.horizontalAdvance(plot::TickText(t, step)));
+        }
+        QVERIFY(widest >= metrics.horizontalAdvance(QStringLiteral("10000000")));
+        const double titleLine = layout.style.fontPixelSize + 5;
+        QVERIFY2(mapping.frame.left() - area.left() >= titleLine + widest + 4,
+                 qPrintable(QStringLiteral("%1 px: margin %2, widest tick %3").arg(width).arg(mapping.frame.left() - area.left()).arg(widest)));
+        QVERIFY(mapping.frame.width() > 100);
+    }
+}
+
+void ResultsPaneTest::clearingAllAsksFirst() {
+    QVERIFY(m_Session->Start());
+    SessionResults& results = m_Session->Frame()->m_results;
+    for (int window : {5, 6}) {
+        results.Begin(Sweep(window, 0.35));
+        results.Add(RunResult{});
+        results.Finish();
+    }
+    {
+        MessageBoxAnswerer answerer;
+        answerer.AnswerQuestionsWith(QMessageBox::No);
+        QVERIFY(!Pane()->ClearAll());
+        QCOMPARE(answerer.Seen().size(), std::size_t{1});
+        QVERIFY2(answerer.Seen()[0].text.contains(QStringLiteral("2 本の曲線をすべて消去しますか")),
+                 qPrintable(answerer.Seen()[0].text));
+        QCOMPARE(answerer.Seen()[0].title, QStringLiteral("Raftmere"));
+    }
+    QCOMPARE(results.Runs().size(), std::size_t{2});
+    MessageBoxAnswerer answerer;
+    answerer.AnswerQuestionsWith(QMessageBox::Yes);
+    QVERIFY(Pane()->ClearAll());
+    QVERIFY(results.Runs().empty());
+    // Nothing left: nothing to ask.
+    QVERIFY(!Pane()->ClearAll());
+    QCOMPARE(answerer.Seen().size(), std::size_t{1});
 }
 
 QTEST_MAIN(ResultsPaneTest)

@@ -6,6 +6,7 @@
 #include "platform/styles/DockingManager.h"
 #include "tests/gui/frame/FrameTestSupport.h"
 #include "res/Resource.h"
+#include "platform/StandardIds.h"
 #include "platform/View.h"
 #include "platform/styles/VisualManager.h"
 #include "platform/styles/VisualManagerOffice2003.h"
@@ -19,7 +20,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+
+#include <tuple>
 
 #include <typeinfo>
 
@@ -63,6 +68,25 @@ protected:
     }
 };
 
+// The colour text is written in, in an area of a picture: of its pixels, the one that stands
+// out most from the background (the darkest on a light one, the lightest on a dark one), which
+// a glyph's stems reach whole.
+QColor Ink(const QImage& image, const QRect& area, const QColor& background) {
+    const bool darkText = background.lightness() > 128;
+    QColor ink = background;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if ((pixel.lightness() < ink.lightness()) == darkText && pixel.lightness() != ink.lightness()) ink = pixel;
+        }
+    }
+    return ink;
+}
+
+bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 40 && std::abs(a.green() - b.green()) <= 40 && std::abs(a.blue() - b.blue()) <= 40;
+}
+
 }  // namespace
 
 class VisualStyleTest : public QObject {
@@ -80,6 +104,7 @@ private slots:
     void looksDiffer();
     void waitCursorDuringSwitch();
     void systemSettingChangeKeepsLook();
+    void disabledItemsAreDrawnApartInEveryLook();
 
 private:
     std::unique_ptr<FrameSession> m_Session;
@@ -222,6 +247,66 @@ void VisualStyleTest::systemSettingChangeKeepsLook() {
     QApplication::sendEvent(frame, &themeChange);
     QCOMPARE(QApplication::palette().color(QPalette::Window), black);
     QCOMPARE(theApp.m_nApplicationLook, 216u);
+}
+
+void VisualStyleTest::disabledItemsAreDrawnApartInEveryLook() {
+    QVERIFY(m_Session->Start());
+    CMainFrame* frame = m_Session->Frame();
+    frame->SetTextLabels(true);
+    QMenu* fileMenu = frame->m_menuBar.GetMenu()->actions().value(0)->menu();
+    QVERIFY(fileMenu != nullptr);
+    QAction* recentFiles = nullptr;  // grayed until a file is opened or saved
+    for (QAction* item : fileMenu->actions()) {
+        if (item->text().startsWith(QStringLiteral("最近使ったファイル"))) recentFiles = item;
+    }
+    QVERIFY(recentFiles != nullptr);
+    QStringList wrong;
+    for (int id : kStyleIds) {
+        QVERIFY(frame->Router().Execute(id));
+        const LookTextColours texts = TextColoursOf(CMFCVisualManager::GetInstance()->Colours());
+        // What is drawn, and what it should be: toolbar labels (below the images) and menu
+        // items (right of the band of images).
+        struct Drawn {
+            const char* what;
+            QColor ink;
+            QColor expected;
+        };
+        std::vector<Drawn> drawn;
+        frame->Actions().UpdateStates();
+        QCoreApplication::processEvents();
+        const QColor barMiddle = QColor::fromRgbF((texts.toolButton.background.redF() + texts.toolButton.backgroundEnd.redF()) / 2,
+                                                  (texts.toolButton.background.greenF() + texts.toolButton.backgroundEnd.greenF()) / 2,
+                                                  (texts.toolButton.background.blueF() + texts.toolButton.backgroundEnd.blueF()) / 2);
+        for (const auto& [command, what, expected] :
+             {std::tuple{ID_FILE_NEW, "toolbar label", texts.toolButton.text},
+              std::tuple{ID_EDIT_CUT, "disabled toolbar label", texts.toolButtonDisabled.text}}) {
+            QWidget* button = frame->m_toolBar.widgetForAction(frame->GetCommandAction(command));
+            QVERIFY(button != nullptr);
+            // Through the bar, which paints the background behind the button.
+            const QImage shot = frame->m_toolBar.grab(button->geometry()).toImage();
+            const QRect label(2, frame->m_toolBar.iconSize().height() + 4, shot.width() - 4,
+                              shot.height() - frame->m_toolBar.iconSize().height() - 6);
+            drawn.push_back({what, Ink(shot, label, barMiddle), expected});
+        }
+        fileMenu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+        const QImage menuShot = fileMenu->grab().toImage();
+        for (const auto& [item, what, expected] :
+             {std::tuple{frame->GetCommandAction(ID_FILE_NEW), "menu item", texts.menuItem.text},
+              std::tuple{recentFiles, "disabled menu item", texts.menuItemDisabled.text}}) {
+            const QRect area = fileMenu->actionGeometry(item).adjusted(32, 2, -4, -2);
+            drawn.push_back({what, Ink(menuShot, area, texts.menuItem.background), expected});
+        }
+        fileMenu->close();
+        for (const Drawn& d : drawn) {
+            if (!Near(d.ink, d.expected)) {
+                wrong << QStringLiteral("look %1, %2: drawn in %3, not %4")
+                             .arg(id)
+                             .arg(QString::fromLatin1(d.what), d.ink.name(), d.expected.name());
+            }
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 QTEST_MAIN(VisualStyleTest)

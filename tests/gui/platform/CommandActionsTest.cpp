@@ -164,7 +164,8 @@ void CommandActionsTest::oneActionPerCommandEverywhere() {
 
 void CommandActionsTest::textsAndKeysFromResources() {
     QAction* newAction = m_Actions->Action(kNew);
-    QCOMPARE(newAction->text(), QStringLiteral("New(&N)\tCtrl+N"));  // the first menu's text
+    // The first menu's text; the keys beside it are the action's own.
+    QCOMPARE(newAction->text(), QStringLiteral("New(&N)"));
     QCOMPARE(newAction->statusTip(), QStringLiteral("Make a new file"));
     QCOMPARE(newAction->toolTip(), QStringLiteral("New file"));
 

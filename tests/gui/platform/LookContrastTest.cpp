@@ -1,5 +1,6 @@
-// Every text that the ten looks style is readable on its background: a contrast ratio (WCAG 2)
-// of at least 4.5:1, and 3:1 for disabled text, against both ends of a gradient.
+// Every text that the looks style is readable on its background: a contrast ratio (WCAG 2) of
+// at least 4.5:1, and 3:1 for disabled text, against both ends of a gradient; and disabled text
+// is told from the enabled text beside it at a glance, at least 2.5:1 from it.
 #include "platform/styles/LookColours.h"
 #include "platform/styles/VisualManager.h"
 #include "platform/styles/VisualManagerOffice2003.h"
@@ -8,6 +9,7 @@
 #include "platform/styles/VisualManagerVS2005.h"
 #include "platform/styles/VisualManagerVS2008.h"
 #include "platform/styles/VisualManagerWindows.h"
+#include "platform/styles/VisualManagerWindows7.h"
 
 #include <QTest>
 
@@ -58,6 +60,7 @@ const Look kLooks[] = {
     {"Office 2007 black", [] { return Office2007(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack); }},
     {"Office 2007 silver", [] { return Office2007(CMFCVisualManagerOffice2007::Office2007_Silver); }},
     {"Office 2007 aqua", [] { return Office2007(CMFCVisualManagerOffice2007::Office2007_Aqua); }},
+    {"Windows 7", Make<CMFCVisualManagerWindows7>},
 };
 
 struct State {
@@ -76,10 +79,31 @@ const State kStates[] = {
     {"toolbar button", &LookTextColours::toolButton, 4.5},
     {"toolbar button, under the mouse", &LookTextColours::toolButtonHot, 4.5},
     {"toolbar button, pressed", &LookTextColours::toolButtonPressed, 4.5},
+    {"toolbar button, disabled", &LookTextColours::toolButtonDisabled, 3.0},
     {"status bar", &LookTextColours::statusBar, 4.5},
     {"customization dialog", &LookTextColours::dialog, 4.5},
     {"customization dialog, disabled", &LookTextColours::dialogDisabled, 3.0},
 };
+
+// A disabled text and the enabled text it must be told from.
+struct DisabledState {
+    const char* name;
+    TextOnBackground LookTextColours::*disabled;
+    TextOnBackground LookTextColours::*enabled;
+};
+
+const DisabledState kDisabledStates[] = {
+    {"menu item", &LookTextColours::menuItemDisabled, &LookTextColours::menuItem},
+    {"toolbar label", &LookTextColours::toolButtonDisabled, &LookTextColours::toolButton},
+    {"dialog", &LookTextColours::dialogDisabled, &LookTextColours::dialog},
+};
+
+// The least contrast of a text to its background, over both ends of a gradient.
+double LeastContrast(const TextOnBackground& colours) {
+    double least = ContrastRatio(colours.text, colours.background);
+    if (colours.backgroundEnd.isValid()) least = std::min(least, ContrastRatio(colours.text, colours.backgroundEnd));
+    return least;
+}
 
 }  // namespace
 
@@ -89,6 +113,7 @@ class LookContrastTest : public QObject {
 private slots:
     void ratiosOfKnownColours();
     void everyStyledTextIsReadable();
+    void disabledTextIsToldFromEnabledText();
 };
 
 void LookContrastTest::ratiosOfKnownColours() {
@@ -118,6 +143,32 @@ void LookContrastTest::everyStyledTextIsReadable() {
     }
     for (const QString& line : unreadable) qWarning("%s", qPrintable(line));
     QVERIFY2(unreadable.isEmpty(), "texts below the contrast they need, listed above");
+}
+
+void LookContrastTest::disabledTextIsToldFromEnabledText() {
+    QStringList alike;
+    for (const Look& look : kLooks) {
+        const LookTextColours texts = TextColoursOf(look.make()->Colours());
+        QString figures;
+        for (const DisabledState& state : kDisabledStates) {
+            const TextOnBackground& disabled = texts.*state.disabled;
+            const TextOnBackground& enabled = texts.*state.enabled;
+            const double apart = ContrastRatio(disabled.text, enabled.text);
+            figures += QStringLiteral("  %1 %2 (enabled %3): %4:1 from enabled, %5:1 on background;")
+                           .arg(QString::fromLatin1(state.name), disabled.text.name(), enabled.text.name())
+                           .arg(apart, 0, 'f', 2)
+                           .arg(LeastContrast(disabled), 0, 'f', 2);
+            if (apart < 2.5) {
+                alike << QStringLiteral("%1, %2: %3 is only %4:1 from %5")
+                             .arg(QString::fromLatin1(look.name), QString::fromLatin1(state.name), disabled.text.name())
+                             .arg(apart, 0, 'f', 2)
+                             .arg(enabled.text.name());
+            }
+        }
+        qInfo("%s:%s", look.name, qPrintable(figures));
+    }
+    for (const QString& line : alike) qWarning("%s", qPrintable(line));
+    QVERIFY2(alike.isEmpty(), "disabled texts that look enabled, listed above");
 }
 
 QTEST_MAIN(LookContrastTest)

@@ -6,6 +6,7 @@
 #include "platform/CommandLineInfo.h"
 #include "platform/Document.h"
 #include "platform/FrameworkTexts.h"
+#include "platform/PrintFailure.h"
 #include "tests/gui/view/ViewTestSupport.h"
 
 #include <QDialogButtonBox>
@@ -64,6 +65,8 @@ private slots:
     void unopenableFileArgumentIsReportedAndEnds();
     void failedPrintSwitchEndsWithFailure_data();
     void failedPrintSwitchEndsWithFailure();
+    void printFailureSaysWhy_data();
+    void printFailureSaysWhy();
     void registrationSwitchesEndWithoutWindow();
 };
 
@@ -229,8 +232,42 @@ void StartupTest::failedPrintSwitchEndsWithFailure() {
     QCOMPARE(theApp.StartupExitCode(), 1);
     QVERIFY(!printDialogSeen);
     QCOMPARE(answerer.Seen().size(), size_t(1));
-    QCOMPARE(answerer.Seen()[0].text, QString::fromUtf8(kPrintFailedMessage));
+    // The box says why, on the line after the failure.
+    const QStringList lines = answerer.Seen()[0].text.split(u'\n');
+    QCOMPARE(lines.value(0), QString::fromUtf8(kPrintFailedMessage));
+    QVERIFY2(lines.size() >= 2, qPrintable(answerer.Seen()[0].text));
+    if (switches.front() == "/pt") {
+        QCOMPARE(lines[1], QString::fromUtf8(kPrinterNotFound).arg(switches.back()));
+    } else {
+        QCOMPARE(lines[1], QString::fromUtf8(QPrinterInfo::availablePrinterNames().isEmpty() ? kNoPrinterInstalled
+                                                                                            : kNoDefaultPrinter));
+    }
     QCOMPARE(ReadAll(path), QByteArray("data"));
+}
+
+void StartupTest::printFailureSaysWhy_data() {
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("defaultPrinter");
+    QTest::addColumn<QString>("reason");
+    const QString none = QString::fromUtf8(kNoPrinterInstalled);
+    const QString notFound = QString::fromUtf8(kPrinterNotFound);
+    QTest::newRow("none installed") << "" << QStringList{} << "" << none;
+    QTest::newRow("named, none installed") << "lab" << QStringList{} << "" << notFound.arg("lab") + u'\n' + none;
+    QTest::newRow("named, not installed") << "lab" << QStringList{"office"} << "office" << notFound.arg("lab");
+    QTest::newRow("no default") << "" << QStringList{"office"} << "" << QString::fromUtf8(kNoDefaultPrinter);
+    QTest::newRow("default refuses") << "" << QStringList{"office"} << "office"
+                                     << QString::fromUtf8(kPrinterRefused).arg("office");
+    QTest::newRow("named refuses") << "lab" << QStringList{"office", "lab"} << "office"
+                                   << QString::fromUtf8(kPrinterRefused).arg("lab");
+}
+
+void StartupTest::printFailureSaysWhy() {
+    QFETCH(QString, requested);
+    QFETCH(QStringList, installed);
+    QFETCH(QString, defaultPrinter);
+    QFETCH(QString, reason);
+    QCOMPARE(PrintFailureReason(requested, installed, defaultPrinter), reason);
 }
 
 void StartupTest::registrationSwitchesEndWithoutWindow() {

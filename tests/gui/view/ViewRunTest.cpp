@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <malloc.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -83,6 +84,7 @@ private slots:
     void refusedRunIsReportedAndViewReturnsToIdle();
     void failedWriteKeepsTheEarlierFileAndWarns_data();
     void failedWriteKeepsTheEarlierFileAndWarns();
+    void latticeGoesWithTheView();
 
 private:
     std::unique_ptr<ProgramUnderTest> m_Program;
@@ -338,4 +340,38 @@ void ViewRunTest::failedWriteKeepsTheEarlierFileAndWarns() {
 }
 
 QTEST_MAIN(ViewRunTest)
+void ViewRunTest::latticeGoesWithTheView() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator keeps no statistics of the heap");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("the sanitizer's allocator keeps no statistics of the heap");
+#endif
+#endif
+    // Bytes the program holds from the heap, mapped blocks included.
+    auto held = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+    };
+    m_View->m_Nx = m_View->m_Ny = 1500;
+    const double before = held();
+    {
+        MessageBoxAnswerer answerer;
+        QTest::keyRelease(m_View, Qt::Key_R);
+        QVERIFY(WaitUntilIdle(m_View, 120000));
+    }
+    const Lattice& lattice = m_View->m_Lattice;
+    QVERIFY(lattice.m_ppChol != nullptr && lattice.m_ppLo != nullptr);
+    const double grids = 2.0 * (lattice.m_Nx + lattice.m_Halo) * (lattice.m_Ny + lattice.m_Halo);
+    QVERIFY(grids >= 2.0 * 1500 * 1500);
+    // Kept between runs, as the next run of the same shape reuses it...
+    const double during = held();
+    QVERIFY2(during - before >= grids, qPrintable(QStringLiteral("%1 bytes more after the run").arg(during - before)));
+    // ... and given back when the window and its view are gone.
+    m_Program.reset();
+    const double after = held();
+    QVERIFY2(during - after >= grids,
+             qPrintable(QStringLiteral("%1 bytes given back, the grids take %2").arg(during - after).arg(grids)));
+}
+
 #include "ViewRunTest.moc"

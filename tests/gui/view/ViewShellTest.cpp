@@ -2,7 +2,11 @@
 // print preview.
 #include "app/CMainFrame.h"
 #include "app/CRaftmereView.h"
+#include "core/DataLines.h"
 #include "platform/CommandRouter.h"
+#include "platform/FrameworkTexts.h"
+#include "platform/InjectedFailures.h"
+#include "platform/MessageBoxes.h"
 #include "platform/PrintPreviewPane.h"
 #include "res/Resource.h"
 #include "platform/StandardIds.h"
@@ -11,7 +15,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -42,7 +48,7 @@ public:
             if (!menu || !menu->isVisible()) return;
             SeenMenu seen{menu->pos(), {}, {}};
             for (QAction* action : menu->actions()) {
-                seen.texts << action->text();
+                seen.texts << ShownMenuText(action);
                 seen.enabled << action->isEnabled();
             }
             m_Seen.push_back(seen);
@@ -91,6 +97,8 @@ private slots:
     void idleViewPrintsEmptyPage();
     void printWithPendingRequestPerformsItOnThePage();
     void previewTakesViewPlaceUntilClosed();
+    void previewThatCannotStartSaysSoAndKeepsTheView();
+    void messageBoxKeepsALineWhole();
     void oneActionPerCommandAndEditKeysDoNothing();
     void printCommandAsksPrinterFirst();
     void settingsOkTakesValuesAndRequestsRun();
@@ -237,6 +245,46 @@ void ViewShellTest::previewTakesViewPlaceUntilClosed() {
     QTest::keyClick(frame->GetPrintPreview()->Preview(), Qt::Key_Escape);
     QVERIFY(!frame->GetPrintPreview());
     QTRY_VERIFY(m_View->isVisible());
+}
+
+void ViewShellTest::previewThatCannotStartSaysSoAndKeepsTheView() {
+    CMainFrame* frame = m_Program->Frame();
+    {
+        ScopedStepFailure noPreview(PlatformStep::PrintPreview);
+        MessageBoxAnswerer answerer;
+        frame->Router().Execute(ID_FILE_PRINT_PREVIEW);
+        QCOMPARE(answerer.Seen().size(), std::size_t{1});
+        QCOMPARE(answerer.Seen()[0].text, QString::fromUtf8(kCommandFailedMessage));  // the framework's 61705
+        QCOMPARE(answerer.Seen()[0].icon, QMessageBox::Warning);
+    }
+    QVERIFY(!frame->GetPrintPreview());
+    QVERIFY(m_View->isVisible());
+    QVERIFY(frame->m_menuBar.isVisible());
+    QVERIFY(frame->m_toolBar.isVisible());
+    QCOMPARE(m_View->m_bRunRequested, 0);
+    // Once the printer is there again, the preview starts.
+    QVERIFY(frame->Router().Execute(ID_FILE_PRINT_PREVIEW));
+    QVERIFY(frame->GetPrintPreview());
+}
+
+void ViewShellTest::messageBoxKeepsALineWhole() {
+    // A picture's result line, as long as they come: on one line in its box.
+    const QString line =
+        QString::fromStdString(FormatDataLine(RunResult{0.35, 2600000, 1400000, 1234567, 1365433, 700000, 700000, 1998765,
+                                                        54.12345, 1.2345678}))
+            .trimmed();
+    int lines = 0, lineHeight = 0;
+    WhenModalIsUp look([&](QWidget* modal) {
+        auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !modal->isVisible()) return false;
+        lineHeight = label->fontMetrics().lineSpacing();
+        lines = label->height() / lineHeight;
+        static_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        return true;
+    });
+    ShowMessageBox(m_View, line);
+    QVERIFY(look.Done());
+    QCOMPARE(lines, 1);
 }
 
 void ViewShellTest::oneActionPerCommandAndEditKeysDoNothing() {

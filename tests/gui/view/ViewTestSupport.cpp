@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QStyleOptionMenuItem>
 #include <QSettings>
 #include <QTest>
 
@@ -81,7 +83,31 @@ void MessageBoxAnswerer::Poll() {
     box->setProperty("answered", true);
     m_Seen.push_back({box->windowTitle(), box->text(), box->icon()});
     if (m_OnShown) m_OnShown(m_Seen.back());
-    box->button(QMessageBox::Ok)->click();
+    QAbstractButton* answer = box->button(QMessageBox::Ok);
+    if (!answer) answer = box->button(m_QuestionAnswer);
+    if (answer) answer->click();
+}
+
+namespace {
+
+// A menu that tells what it would draw for an item.
+class MenuProbe : public QMenu {
+    Q_OBJECT
+
+public:
+    QString Text(QAction* action) {
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, action);
+        return option.text;
+    }
+};
+
+}  // namespace
+
+QString ShownMenuText(QAction* action) {
+    MenuProbe probe;
+    probe.addAction(action);
+    return probe.Text(action);
 }
 
 int MessageBoxAnswerer::CountWithText(const QString& text) const {
@@ -124,3 +150,5 @@ bool WriteAll(const QString& path, const QByteArray& content) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
+
+#include "ViewTestSupport.moc"

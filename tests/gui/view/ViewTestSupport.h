@@ -10,6 +10,7 @@
 #include <vector>
 
 class CMainFrame;
+class QAction;
 class CRaftmereView;
 
 // The real program's application object with its main window, started afresh for each test
@@ -61,6 +62,8 @@ struct SeenMessageBox {
 class MessageBoxAnswerer {
 public:
     explicit MessageBoxAnswerer(std::function<void(const SeenMessageBox&)> onShown = {});
+    // A box without OK (a question) gets this answer.
+    void AnswerQuestionsWith(QMessageBox::StandardButton answer) { m_QuestionAnswer = answer; }
 
     const std::vector<SeenMessageBox>& Seen() const { return m_Seen; }
     int CountWithText(const QString& text) const;
@@ -69,9 +72,13 @@ private:
     void Poll();
 
     std::function<void(const SeenMessageBox&)> m_OnShown;
+    QMessageBox::StandardButton m_QuestionAnswer = QMessageBox::No;
     std::vector<SeenMessageBox> m_Seen;
     QTimer m_Timer;
 };
+
+// The text a menu shows for the action: its label and, after a tab, the keys shown beside it.
+QString ShownMenuText(QAction* action);
 
 // The per-user settings store lives in directory from now on.
 void RedirectSettings(const QString& directory);
