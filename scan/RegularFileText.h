@@ -13,7 +13,8 @@ namespace scan {
 // (RegularFileTextPosix.cpp opens without blocking and asks fstat; RegularFileTextWindows.cpp asks
 // GetFileType and the file's attributes).
 // Throws NotRegularFileError, or std::runtime_error with the system's reason ("No such file or
-// directory") when the file cannot be read.
+// directory") when the file cannot be read: on POSIX a std::system_error, whose code callers
+// that report in the system's terms (Python's OSError) keep.
 std::string ReadRegularFileText(const std::filesystem::path& path, std::size_t limit);
 
 class NotRegularFileError : public std::runtime_error {

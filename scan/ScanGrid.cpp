@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <optional>
 
@@ -582,9 +583,10 @@ std::string ReadGridText(const std::filesystem::path& path) {
     try {
         return ReadRegularFileText(path, kMaxGridBytes);
     } catch (const NotRegularFileError&) {
-        throw GridError({"\"" + Utf8FromPath(path) + "\" is not a regular file; give a grid file (TOML text)."});
+        // The reader's own error stays nested in the GridError for callers that tell the kinds apart.
+        std::throw_with_nested(GridError({"\"" + Utf8FromPath(path) + "\" is not a regular file; give a grid file (TOML text)."}));
     } catch (const std::runtime_error& error) {
-        throw GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.what() + "."});
+        std::throw_with_nested(GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.what() + "."}));
     }
 }
 

@@ -89,7 +89,8 @@ inline constexpr std::size_t kRefusedSetsListed = 10;
 ScanGrid ParseScanGrid(const std::string& text, const std::string& name);
 
 // The text of a grid file: a regular file of at most kMaxGridBytes (more is read no further);
-// anything else, or a file that cannot be read, is a GridError.
+// anything else, or a file that cannot be read, is a GridError with the reader's error nested in it
+// (NotRegularFileError, or the system's error).
 std::string ReadGridText(const std::filesystem::path& path);
 
 // Reads and parses the grid file.
