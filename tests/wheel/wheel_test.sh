@@ -79,4 +79,17 @@ fi
 grep -q "is not a supported wheel on this platform" "$scratch/foreign.log" || { cat "$scratch/foreign.log" >&2; fail "pip refused the foreign wheel for another reason"; }
 [ -z "$(find "$scratch/venv" -iname '*raftmere*')" ] || fail "the refused wheel left files behind"
 
+# A build for a Python without its headers, or without pybind11, stops at the configure step and
+# names the Debian package to install.
+module_only=(-DRAFTMERE_WITH_QT=OFF -DRAFTMERE_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_MPI=ON -DRAFTMERE_PYTHON_REQUIRED=ON
+             "-DPython_EXECUTABLE=$python")
+for case in "-DCMAKE_DISABLE_FIND_PACKAGE_pybind11=ON:install Debian's pybind11-dev" \
+            "-DPython_INCLUDE_DIR=$scratch/no-headers:install Debian's python3-dev"; do
+    if cmake -S "$root" -B "$scratch/refused" "${module_only[@]}" "${case%%:*}" >"$scratch/refused.log" 2>&1; then
+        fail "the module's build went on with ${case%%:*}"
+    fi
+    tr -s ' \n' '  ' <"$scratch/refused.log" | grep -qF "${case#*:}" || { cat "$scratch/refused.log" >&2; fail "no '${case#*:}' for ${case%%:*}"; }
+    rm -rf "$scratch/refused"
+done
+
 echo "PASS: the wheel $name builds, installs, passes the module's tests and the notebook, and uninstalls"
