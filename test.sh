@@ -3,7 +3,8 @@
 # the command-line tool, the Python module, and the real program under Xvfb) twice: in the
 # normal build (build/) and in one with AddressSanitizer, UBSan and the standard library's
 # assertions (build-asan/), where any report fails its test. The core and scan tests once more
-# with ThreadSanitizer (build-tsan/). Then the Windows build's suites (cross-compiled with
+# with ThreadSanitizer (build-tsan/). The Python module once more as a user installs it: a wheel,
+# installed with pip into a fresh virtual environment. Then the Windows build's suites (cross-compiled with
 # MinGW-w64, build-windows/) under Wine. Each step's time goes to standard error.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -41,6 +42,8 @@ fi
 timed scripts/build-windows.sh
 status=0
 timed run_tests build || status=1
+# The Python module as a wheel, installed with pip into a fresh virtual environment and tested there.
+timed tests/wheel/wheel_test.sh build || status=1
 timed run_tests build-asan || status=1
 if [[ $tsan == yes ]]; then timed run_tests build-tsan -L '^(core|scan)$' || status=1; fi
 timed run_tests build-windows || status=1

@@ -1,5 +1,7 @@
 #include "python/CallArguments.h"
 
+#include <limits>
+
 namespace py = pybind11;
 
 namespace python {
@@ -45,6 +47,24 @@ int ThreadCount(const py::object& threads) {
                               std::to_string(kMostThreads) + ", or None for one per core.");
     }
     return static_cast<int>(value);
+}
+
+int RunCount(const py::object& runs) {
+    const py::int_ whole = WholeNumber(runs, "runs");
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(whole.ptr(), &overflow);
+    if (overflow != 0 || value < 1 || value > std::numeric_limits<int>::max()) {
+        throw py::value_error("runs = " + Text(whole) + " is not allowed: the number of runs must be from 1 to " +
+                              std::to_string(std::numeric_limits<int>::max()) + ".");
+    }
+    return static_cast<int>(value);
+}
+
+bool Switch(const py::handle& value, const std::string& what) {
+    if (py::isinstance<py::bool_>(value)) return value.cast<bool>();
+    const std::string type = Py_TYPE(value.ptr())->tp_name;
+    if (type == "numpy.bool_" || type == "numpy.bool") return PyObject_IsTrue(value.ptr()) == 1;
+    throw py::type_error(what + " must be True or False, not " + TypeName(value) + ".");
 }
 
 void CheckProgress(const py::object& progress) {

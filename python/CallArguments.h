@@ -22,6 +22,13 @@ GeneratorChoice ChooseGenerator(const std::string& generator, const pybind11::ob
 // None (0: one thread per core) or 1 to 1024.
 int ThreadCount(const pybind11::object& threads);
 
+// The number of runs: a whole number from 1, as raftmere-sim --runs takes it.
+int RunCount(const pybind11::object& runs);
+
+// A switch such as domains: True or False (NumPy's bool as well). Nothing else is taken for one,
+// not 1, 5.5, "yes" or None: TypeError naming `what`.
+bool Switch(const pybind11::handle& value, const std::string& what);
+
 // None or a callable.
 void CheckProgress(const pybind11::object& progress);
 

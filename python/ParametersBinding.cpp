@@ -103,7 +103,11 @@ changes: replace() gives a new one, as_dict() its values by key.)";
 }  // namespace
 
 void BindParameters(py::module_& module) {
-    py::class_<PythonParameters> parameters(module, "Parameters", Documentation().c_str());
+    py::class_<PythonParameters> parameters(module, "Parameters", Documentation().c_str(), py::is_final());
+    // The record is made whole by __new__, so that Parameters.__new__(Parameters), which skips
+    // __init__, gives the defaults too and never memory that no constructor has filled. __init__
+    // then finds the record made and leaves it as it is (pybind11 ignores a second __init__).
+    parameters.def_static("__new__", [](const py::object&, const py::kwargs& values) { return Make(SimulationParameters{}, values); });
     parameters.def(py::init([](const py::kwargs& values) { return Make(SimulationParameters{}, values); }));
     for (const ParameterDescriptor* parameter : GridParameters()) {
         parameters.def_property_readonly(

@@ -70,12 +70,14 @@ std::vector<ResultRow> RunOneAfterAnother(const SimulationParameters& p, const G
     return rows;
 }
 
-py::object Sweep(const PythonParameters& parameters, const std::string& generator, const py::object& seed, int runs,
-                 const py::object& threads, const py::object& progress, bool domains) {
+py::object Sweep(const PythonParameters& parameters, const std::string& generator, const py::object& seed,
+                 const py::object& runCount, const py::object& threads, const py::object& progress,
+                 const py::object& withDomains) {
     SimulationParameters p = parameters.record;
     p.m_bDisplayImage = 0;
     const GeneratorChoice choice = ChooseGenerator(generator, seed);
-    if (runs < 1) throw py::value_error("runs = " + std::to_string(runs) + " is not allowed: the number of runs must be at least 1.");
+    const int runs = RunCount(runCount);
+    const bool domains = Switch(withDomains, "domains");
     const int threadCount = ThreadCount(threads);
     CheckProgress(progress);
     CheckParameters(p);
@@ -97,10 +99,11 @@ py::array GridView(const std::uint8_t* block, const Lattice& lattice, const py::
 }
 
 py::object Picture(const PythonParameters& parameters, const std::string& generator, const py::object& seed,
-                   const py::object& threads, bool domains) {
+                   const py::object& threads, const py::object& withDomains) {
     SimulationParameters p = parameters.record;
     p.m_bDisplayImage = 1;
     const GeneratorChoice choice = ChooseGenerator(generator, seed);
+    const bool domains = Switch(withDomains, "domains");
     const int threadCount = ThreadCount(threads);
     CheckParameters(p);
     auto lattice = std::make_unique<Lattice>();

@@ -1,6 +1,8 @@
 #include "python/ScanBindings.h"
 
+#include "core/Utf8Path.h"
 #include "python/CallArguments.h"
+#include "python/FileText.h"
 #include "python/GridText.h"
 #include "python/LongCall.h"
 #include "python/ResultTable.h"
@@ -12,10 +14,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -89,10 +95,9 @@ scan::ScanGrid GridOf(const py::object& grid) {
         throw py::type_error("grid must be a dict of a grid's keys or the path of a TOML grid file, not " +
                              std::string(py::str(py::type::handle_of(grid).attr("__name__"))) + ".");
     }
-    // Python reads the file, so that a file that cannot be read raises the OSError it should.
-    const py::object path = py::module_::import("pathlib").attr("Path")(grid);
-    const std::string text = py::str(path.attr("read_text")(py::arg("encoding") = "utf-8"));
-    return scan::ParseScanGrid(text, py::str(os.attr("fspath")(grid)));
+    // The file is read as raftmere-sim reads a grid given to it.
+    const std::string name = py::str(os.attr("fsdecode")(grid));
+    return scan::ParseScanGrid(GridFileText(PathFromUtf8(name), name), name);
 }
 
 py::object Tables(const std::string& runsCsv, const std::string& summaryCsv) {
@@ -126,33 +131,50 @@ py::object Scan(const py::object& gridArgument, const py::object& threads, const
     return Tables(tables.first, tables.second);
 }
 
+[[noreturn]] void RaiseFileNotFound(const std::string& reason, const std::string& name) {
+    PyErr_SetObject(PyExc_FileNotFoundError, py::make_tuple(ENOENT, reason, name).ptr());
+    throw py::error_already_set();
+}
+
+// The most a row of runs.csv (and summary.csv, which has fewer rows) takes: some forty columns of
+// at most 25 characters each, with room to spare.
+constexpr std::size_t kTableBytesPerRow = 4096;
+
+// The most bytes the tables of a scan of this grid can take.
+std::size_t TableLimit(const scan::ScanGrid& grid) {
+    const auto rows = static_cast<std::uint64_t>(scan::UnitCount(grid)) * static_cast<std::uint64_t>(scan::RowsPerUnit(grid));
+    const std::uint64_t most = std::numeric_limits<std::size_t>::max() / kTableBytesPerRow - 1;
+    return static_cast<std::size_t>((std::min(rows, most) + 1) * kTableBytesPerRow);
+}
+
+// Every file is read as raftmere-sim reads a scan's files: regular files only, never waited on,
+// each within what a scan of the grid in its manifest can have written.
 py::object ReadScan(const py::object& directory) {
-    const py::object folder = py::module_::import("pathlib").attr("Path")(directory);
-    if (!folder.attr("is_dir")().cast<bool>()) {
-        const py::object error = py::module_::import("builtins").attr("FileNotFoundError");
-        PyErr_SetObject(error.ptr(), py::make_tuple(ENOENT, "no scan directory", py::str(folder)).ptr());
-        throw py::error_already_set();
+    const std::string name = py::str(py::module_::import("os").attr("fsdecode")(directory));
+    const std::filesystem::path folder = PathFromUtf8(name);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) RaiseFileNotFound("no scan directory", name);
+    if (!std::filesystem::exists(folder / "runs.csv", error)) {
+        RaiseFileNotFound("the scan has no results yet (it was stopped, or it is one shard: resume it, or merge the shards)",
+                          Utf8FromPath(folder / "runs.csv"));
     }
-    const py::object runs = folder / py::str("runs.csv");
-    if (!runs.attr("is_file")().cast<bool>()) {
-        const py::object error = py::module_::import("builtins").attr("FileNotFoundError");
-        PyErr_SetObject(error.ptr(), py::make_tuple(ENOENT,
-                                                    "the scan has no results yet (it was stopped, or it is one shard: "
-                                                    "resume it, or merge the shards)",
-                                                    py::str(runs)).ptr());
-        throw py::error_already_set();
+    // Read as merge reads a shard's manifest: with the grid reader, within a grid's bound.
+    const std::string manifestName = Utf8FromPath(folder / "manifest.toml");
+    const std::string manifestText = GridFileText(folder / "manifest.toml", manifestName);
+    if (manifestText.size() > scan::kMaxGridBytes) {
+        throw py::value_error("\"" + manifestName + "\" is larger than a manifest may be (at most " +
+                              std::to_string(scan::kMaxGridBytes) + " bytes): it is not the file the scan wrote.");
     }
-    const py::object manifestFile = py::module_::import("builtins").attr("open")(folder / py::str("manifest.toml"), "rb");
-    py::object manifest;
-    try {
-        manifest = py::module_::import("tomllib").attr("load")(manifestFile);
-    } catch (...) {
-        manifestFile.attr("close")();
-        throw;
+    const py::dict manifest = py::module_::import("tomllib").attr("loads")(manifestText);
+    if (!manifest.contains("grid") || !py::isinstance<py::str>(manifest["grid"])) {
+        throw py::value_error("\"" + manifestName + "\" names no grid: it is not a scan's manifest.");
     }
-    manifestFile.attr("close")();
-    return py::module_::import("raftmere").attr("ScanDirectory")(ReadTable(runs), ReadTable(folder / py::str("summary.csv")),
-                                                                 manifest);
+    const scan::ScanGrid grid = scan::ParseScanGrid(manifest["grid"].cast<std::string>(), manifestName);
+    const std::size_t limit = TableLimit(grid);
+    const py::object StringIO = py::module_::import("io").attr("StringIO");
+    const py::object runs = ReadTable(StringIO(ScanFileText(folder / "runs.csv", limit, "runs.csv")));
+    const py::object summary = ReadTable(StringIO(ScanFileText(folder / "summary.csv", limit, "summary.csv")));
+    return py::module_::import("raftmere").attr("ScanDirectory")(runs, summary, manifest);
 }
 
 }  // namespace
@@ -171,8 +193,10 @@ progress  called as progress(done, total) with units done, on the calling thread
 
 runs and summary are pandas DataFrames equal to the runs.csv and summary.csv that
 "raftmere-sim scan" writes for the same grid (no files are written here). A grid with an
-error raises ValueError listing every problem, before anything runs; a grid file that
-cannot be read, OSError. Units that fail (a lattice that does not fit in memory, say) raise
+error raises ValueError listing every problem, before anything runs. A grid file is read as
+raftmere-sim reads one: a FIFO, a device or a directory raises OSError at once (it is never
+waited on or read), a file larger than a grid may be ValueError (it is not read whole), one
+that cannot be read OSError. Units that fail (a lattice that does not fit in memory, say) raise
 RuntimeError naming them, once the others have ended. The simulation runs without the GIL;
 Ctrl-C gives up the units under way and raises KeyboardInterrupt.)");
     module.def("read_scan", &ReadScan, py::arg("directory"),
@@ -180,7 +204,9 @@ Ctrl-C gives up the units under way and raises KeyboardInterrupt.)");
 
 runs and summary are pandas DataFrames of runs.csv and summary.csv (numbers read back
 exactly); manifest is manifest.toml as a dict. A directory without results (a scan that was
-stopped, or one shard) raises FileNotFoundError.)");
+stopped, or one shard) raises FileNotFoundError. The files are read as raftmere-sim reads a
+scan's files: a FIFO, a device or a directory in their place raises OSError at once, and a
+file larger than a scan of the manifest's grid can write raises ValueError unread.)");
 }
 
 }  // namespace python

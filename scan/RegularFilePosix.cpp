@@ -44,10 +44,12 @@ RegularFile::RegularFile(const std::filesystem::path& path, const FileOpening& o
         const int error = errno;
         // Put there since it was asked above.
         if (const char* kind = NotRegularAt(path, opening.links)) throw NotRegularFileError(kind);
-        throw SystemFileError("cannot be opened", std::strerror(error));
+        throw SystemFileError("cannot be opened", std::strerror(error), {error, std::generic_category()});
     }
     struct stat status {};
-    if (::fstat(m_Fd.Get(), &status) != 0) throw SystemFileError("cannot be opened", std::strerror(errno));
+    if (::fstat(m_Fd.Get(), &status) != 0) {
+        throw SystemFileError("cannot be opened", std::strerror(errno), {errno, std::generic_category()});
+    }
     if (!S_ISREG(status.st_mode)) throw NotRegularFileError(KindOf(status.st_mode));
     if (opening.access != FileOpening::Access::Read && status.st_nlink > 1) {
         throw NotRegularFileError("a hard link to a file that has other names");
@@ -64,7 +66,7 @@ std::size_t RegularFile::Read(void* bytes, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(m_Fd.Get(), bytes, size);
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw SystemFileError("cannot be read", std::strerror(errno));
+        if (errno != EINTR) throw SystemFileError("cannot be read", std::strerror(errno), {errno, std::generic_category()});
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <optional>
 
@@ -597,12 +598,13 @@ std::string ReadGridText(const std::filesystem::path& path, FileOpening::Links l
     try {
         return ReadRegularFileText(path, kMaxGridBytes, links);
     } catch (const NotRegularFileError& error) {
-        throw GridError({"\"" + Utf8FromPath(path) + "\" is " + error.Kind() +
-                         ", not a regular file; give a grid file (TOML text)."});
+        // The reader's own error stays nested in the GridError for callers that tell the kinds apart.
+        std::throw_with_nested(GridError({"\"" + Utf8FromPath(path) + "\" is " + error.Kind() +
+                                          ", not a regular file; give a grid file (TOML text)."}));
     } catch (const SystemFileError& error) {
-        throw GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.Reason() + "."});
+        std::throw_with_nested(GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.Reason() + "."}));
     } catch (const std::runtime_error& error) {
-        throw GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.what() + "."});
+        std::throw_with_nested(GridError({"\"" + Utf8FromPath(path) + "\" cannot be read: " + error.what() + "."}));
     }
 }
 

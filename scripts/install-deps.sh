@@ -16,6 +16,7 @@ packages=(
   libx11-dev ccache
   g++-mingw-w64-x86-64-posix wine64 wine
   pybind11-dev python3-dev python3-numpy python3-pytest
+  python3-build python3-wheel python3-venv python3-pip
   python3-matplotlib python3-nbclient python3-nbformat python3-ipykernel
 )
 

@@ -2,6 +2,7 @@
 
 import math
 
+import numpy as np
 import pytest
 
 import raftmere
@@ -51,3 +52,15 @@ def test_without_domains_the_frame_has_the_data_files_columns_only():
     assert list(raftmere.sweep(PARAMETERS.replace(nx=20, ny=20)).columns) == RESULT_COLUMNS
     with pytest.raises(TypeError):
         raftmere.sweep(PARAMETERS, domains="yes")
+
+
+@pytest.mark.parametrize("value", [5.5, 1, 0, "yes", None, [True]], ids=repr)
+def test_domains_is_a_switch_in_pictures_too(value):
+    with pytest.raises(TypeError, match=f"domains must be True or False, not {type(value).__name__}"):
+        raftmere.picture(PARAMETERS.replace(nx=20, ny=20), domains=value)
+
+
+def test_numpys_bools_are_switches():
+    small = PARAMETERS.replace(nx=20, ny=20)
+    assert "lo_points" in raftmere.sweep(small, domains=np.True_).columns
+    assert "lo_points" not in raftmere.picture(small, domains=np.False_).result

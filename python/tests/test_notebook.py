@@ -1,5 +1,7 @@
 """The example notebook runs headless, start to end, and draws its figures."""
 
+import json
+import sys
 from pathlib import Path
 
 import nbformat
@@ -8,10 +10,18 @@ from nbclient import NotebookClient
 NOTEBOOK = Path(__file__).resolve().parents[2] / "examples" / "raftmere.ipynb"
 
 
-def test_the_example_notebook_runs_and_draws(tmp_path):
+def test_the_example_notebook_runs_and_draws(tmp_path, monkeypatch):
     notebook = nbformat.read(NOTEBOOK, as_version=4)
-    # The kernel is this Python (its kernel description names python3), with this PYTHONPATH.
-    NotebookClient(notebook, timeout=600, kernel_name="python3", resources={"metadata": {"path": str(tmp_path)}}).execute()
+    # The kernel is this very Python (a virtual environment's, the build tree's with its PYTHONPATH),
+    # not the one a system-wide kernel description names: JUPYTER_PATH is looked in first.
+    kernels = tmp_path / "jupyter" / "kernels" / "raftmere-test"
+    kernels.mkdir(parents=True)
+    (kernels / "kernel.json").write_text(json.dumps({
+        "argv": [sys.executable, "-m", "ipykernel_launcher", "-f", "{connection_file}"],
+        "display_name": "this Python", "language": "python"}))
+    monkeypatch.setenv("JUPYTER_PATH", str(tmp_path / "jupyter"))
+    NotebookClient(notebook, timeout=600, kernel_name="raftmere-test",
+                   resources={"metadata": {"path": str(tmp_path)}}).execute()
     outputs = [output for cell in notebook.cells if cell.cell_type == "code" for output in cell.outputs]
     assert not [output for output in outputs if output.output_type == "error"]
     images = [output for output in outputs if "image/png" in output.get("data", {})]

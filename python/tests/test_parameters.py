@@ -89,3 +89,16 @@ def test_a_picture_checks_its_composition_as_the_command_line_does(sim):
         raftmere.picture(p)
     cli = sim.run("--picture", "--nx", 10, "--ny", 10, "--xchol", 1.5, check=False)
     assert cli.returncode == 2 and str(refused.value) in cli.stderr
+
+
+def test_a_record_is_never_without_its_values():
+    # __new__ without __init__ gives a whole record, the defaults, never unfilled memory.
+    bare = raftmere.Parameters.__new__(raftmere.Parameters)
+    assert bare.as_dict() == raftmere.Parameters().as_dict()
+    assert raftmere.Parameters.__new__(raftmere.Parameters, nx=50) == raftmere.Parameters(nx=50)
+    with pytest.raises(ValueError, match="Nx = 0 is not allowed"):
+        raftmere.Parameters.__new__(raftmere.Parameters, nx=0)
+    # A second __init__ leaves a record as it was.
+    p = raftmere.Parameters(nx=300)
+    p.__init__(nx=10)
+    assert p.nx == 300

@@ -5,7 +5,8 @@ from pathlib import Path
 
 import raftmere
 
-STUB = Path(raftmere.__file__).with_name("raftmere.pyi")
+# The package raftmere: the extension as its __init__, the stub beside it.
+STUB = Path(raftmere.__file__).with_name("__init__.pyi")
 
 
 def stub_functions():
@@ -33,6 +34,11 @@ def module_arguments(name):
         name_and_type, _, default = parameter.partition(" = ")
         pairs.append((name_and_type.split(":")[0], ast.literal_eval(default) if default else None))
     return pairs
+
+
+def test_the_stub_comes_with_the_module_and_type_checkers_are_told_to_use_it():
+    assert STUB.read_text() == (Path(__file__).parents[1] / "raftmere.pyi").read_text()
+    assert STUB.with_name("py.typed").is_file()
 
 
 def test_the_stub_names_every_public_name_of_the_module():

@@ -30,11 +30,12 @@ done
 
 # The Python module, when the build has it: under the prefix where its Python looks, so that a
 # prefix of /usr/local (the default) needs no PYTHONPATH; it imports from there on its own.
-if compgen -G "$build/python/raftmere*.so" >/dev/null; then
+if compgen -G "$build/python/raftmere/__init__*.so" >/dev/null; then
     python=$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")
     module_dir=$(sed -n 's/^RAFTMERE_PYTHON_INSTALL_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-    compgen -G "$prefix/$module_dir/raftmere*.so" >/dev/null || fail "the module is not installed in $module_dir"
-    [ -f "$prefix/$module_dir/raftmere.pyi" ] || fail "the module's type stub is not installed"
+    compgen -G "$prefix/$module_dir/raftmere/__init__*.so" >/dev/null || fail "the module is not installed in $module_dir/raftmere"
+    [ -f "$prefix/$module_dir/raftmere/__init__.pyi" ] && [ -f "$prefix/$module_dir/raftmere/py.typed" ] ||
+        fail "the module's type stub or its py.typed is not installed"
     "$python" -c "import sys; sys.exit('/usr/local/$module_dir' not in sys.path)" ||
         fail "$python does not look in /usr/local/$module_dir"
     (cd "$prefix" && PYTHONPATH="$prefix/$module_dir" "$python" -c \
