@@ -54,7 +54,7 @@ bool ReadNumber(std::string_view text, T& value, int base = 10) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::optional<JournalHeader> ParseHeader(std::string_view line) {
+std::optional<JournalHeader> ParseHeaderLine(std::string_view line) {
     const auto text = Checked(line, true);
     if (!text || text->substr(0, kMagic.size()) != kMagic) return std::nullopt;
     // " grid <16 hex> shard I/N"
@@ -72,13 +72,10 @@ std::optional<JournalHeader> ParseHeader(std::string_view line) {
     return header;
 }
 
-// Reads a file line by line without holding more than a short line.
+// Reads a journal line by line without holding more than a short line.
 class LineReader {
 public:
-    explicit LineReader(const fs::path& path) : m_File(path, std::ios::binary) {
-        if (!m_File) throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" cannot be read: " +
-                                              std::strerror(errno) + ".");
-    }
+    explicit LineReader(std::streambuf& in) : m_In(in) {}
 
     // The next whole line (without its line feed); `tooLong` when it had more than kLongestLine
     // bytes (only the start is kept). False at the end, where a last line without its line feed
@@ -86,8 +83,7 @@ public:
     bool Next(std::string& line, bool& tooLong) {
         line.clear();
         tooLong = false;
-        std::streambuf& in = *m_File.rdbuf();
-        for (int c; (c = in.sbumpc()) != std::char_traits<char>::eof();) {
+        for (int c; (c = m_In.sbumpc()) != std::char_traits<char>::eof();) {
             if (c == '\n') return true;
             if (line.size() < kLongestLine) line += static_cast<char>(c);
             else tooLong = true;
@@ -96,7 +92,23 @@ public:
     }
 
 private:
-    std::ifstream m_File;
+    std::streambuf& m_In;
+};
+
+std::ifstream OpenJournal(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("The scan record \"" + Utf8FromPath(path) + "\" cannot be read: " +
+                                        std::strerror(errno) + ".");
+    return file;
+}
+
+// A journal's bytes in memory, read as the file would be.
+class TextBuffer : public std::streambuf {
+public:
+    explicit TextBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
 };
 
 // Why a record line is not believed, or empty; `unit` and `checksum` are set when it is.
@@ -133,9 +145,10 @@ bool ScanJournal::Exists(const fs::path& directory) {
     return fs::exists(fs::symlink_status(directory / kFileName, error));
 }
 
-std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) {
-    const fs::path path = directory / kFileName;
-    LineReader reader(path);
+namespace {
+
+std::optional<JournalHeader> HeaderOf(std::streambuf& in, const std::string& name) {
+    LineReader reader(in);
     std::string line;
     bool tooLong = false;
     if (!reader.Next(line, tooLong)) {
@@ -143,16 +156,15 @@ std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) 
         if (std::string_view(line).substr(0, kMagic.size()) == kMagic.substr(0, std::min(line.size(), kMagic.size())) && !tooLong) {
             return std::nullopt;
         }
-    } else if (auto header = tooLong ? std::nullopt : ParseHeader(line)) {
+    } else if (auto header = tooLong ? std::nullopt : ParseHeaderLine(line)) {
         return header;
     }
-    throw std::runtime_error("\"" + Utf8FromPath(path) + "\" is not the record of a raftmere-sim scan, or its first line "
+    throw std::runtime_error("\"" + name + "\" is not the record of a raftmere-sim scan, or its first line "
                              "is damaged.");
 }
 
-JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, const JournalHeader& header,
-                               const UnitStore& store) {
-    LineReader reader(directory / kFileName);
+JournalState RecordsOf(std::streambuf& in, const ScanGrid& grid, const JournalHeader& header, const UnitStore& store) {
+    LineReader reader(in);
     JournalState state{FinishedUnits(header.shard, UnitCount(grid)), {}, 0};
     std::string line;
     bool tooLong = false;
@@ -162,13 +174,40 @@ JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, 
         std::uint64_t checksum = 0;
         const std::string problem = CheckRecord(line, tooLong, grid, header.shard, store, unit, checksum);
         if (!problem.empty()) {
-            if (state.problems.size() < kProblemsListed) state.problems.push_back("line " + std::to_string(number) + ": " + problem);
+            if (state.problems.size() < ScanJournal::kProblemsListed) {
+                state.problems.push_back("line " + std::to_string(number) + ": " + problem);
+            }
             ++state.problemCount;
             continue;
         }
         state.finished.Add(unit);
     }
     return state;
+}
+
+}  // namespace
+
+std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) {
+    const fs::path path = directory / kFileName;
+    std::ifstream file = OpenJournal(path);
+    return HeaderOf(*file.rdbuf(), Utf8FromPath(path));
+}
+
+JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, const JournalHeader& header,
+                               const UnitStore& store) {
+    std::ifstream file = OpenJournal(directory / kFileName);
+    return RecordsOf(*file.rdbuf(), grid, header, store);
+}
+
+std::optional<JournalHeader> ScanJournal::ParseHeader(std::string_view text, const std::string& name) {
+    TextBuffer in(text);
+    return HeaderOf(in, name);
+}
+
+JournalState ScanJournal::Parse(std::string_view text, const ScanGrid& grid, const JournalHeader& header,
+                                const UnitStore& store) {
+    TextBuffer in(text);
+    return RecordsOf(in, grid, header, store);
 }
 
 ScanJournal::ScanJournal(const fs::path& directory, const JournalHeader& header)
