@@ -4,7 +4,8 @@
 # normal build (build/) and in one with AddressSanitizer, UBSan and the standard library's
 # assertions (build-asan/), where any report fails its test. The core and scan tests once more
 # with ThreadSanitizer (build-tsan/). Then the Windows build's suites (cross-compiled with
-# MinGW-w64, build-windows/) under Wine. Each step's time goes to standard error.
+# MinGW-w64, build-windows/) under Wine, and the fuzz targets (clang's libFuzzer with ASan and
+# UBSan, build-fuzz/) for 30 s each. Each step's time goes to standard error.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -44,4 +45,5 @@ timed run_tests build || status=1
 timed run_tests build-asan || status=1
 if [[ $tsan == yes ]]; then timed run_tests build-tsan -L '^(core|scan)$' || status=1; fi
 timed run_tests build-windows || status=1
+timed scripts/fuzz.sh all 30 || status=1
 exit $status

@@ -17,6 +17,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine64 wine
   pybind11-dev python3-dev python3-numpy python3-pytest
   python3-matplotlib python3-nbclient python3-nbformat python3-ipykernel
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

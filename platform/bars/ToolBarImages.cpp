@@ -43,8 +43,12 @@ bool CMFCToolBarImages::Load(const QString& path, std::int64_t maxBytes) {
     if (file.size() > maxBytes) return false;
     // The file may grow between the check and the read: read one byte more than allowed.
     const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes || bytes.isEmpty()) return false;
+    if (bytes.size() > maxBytes) return false;
+    return LoadBytes(bytes);
+}
 
+bool CMFCToolBarImages::LoadBytes(const QByteArray& bytes) {
+    m_Strip = QImage();
     if (!PixelsFit(bytes)) return false;
     QBuffer buffer;
     buffer.setData(bytes);
