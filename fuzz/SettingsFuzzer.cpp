@@ -1,7 +1,7 @@
 // The settings store and the workspace kept in it: the bytes of Raftmere.conf, read as the
 // desktop program reads them at start (platform/SettingsStore.cpp over QSettings), the
-// workspace taken from them (platform/bars/Workspace.cpp), and (with RAFTMERE_FUZZ_RESTORE_LAYOUT=1)
-// the stored layout of the bars given to a main window as the frame gives it.
+// workspace taken from them (platform/bars/Workspace.cpp), and the stored layout of the bars
+// given to a main window as the frame gives it.
 
 #include "fuzz/FuzzScratch.h"
 
@@ -85,13 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 CheckButtons(bar.buttons);
             }
             for (const auto& [id, buttons] : state->barButtons) CheckButtons(buttons);
-            // Qt 6.4's QMainWindow::restoreState takes a dock area's index from the layout without
-            // bounding it: an index of 5 writes beyond its four areas and the window crashes when
-            // destroyed (fuzz/unfixed/settings/). Until the frame checks a layout before it
-            // restores one, this part runs only when RAFTMERE_FUZZ_RESTORE_LAYOUT=1.
-            if (!state->layout.isEmpty() && qgetenv("RAFTMERE_FUZZ_RESTORE_LAYOUT") == "1") {
-                RestoreLayout(state->layout, *state);
-            }
+            if (!state->layout.isEmpty()) RestoreLayout(state->layout, *state);
         }
     }
     std::filesystem::remove(path);
