@@ -12,7 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-all}
 seconds=${2:-30}
-dir=build-fuzz
+# Absolute: a target may change its working folder before libFuzzer reads the corpus.
+dir=$PWD/build-fuzz
+source_dir=$PWD
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 if [[ ! -f $dir/build.ninja ]]; then
   options=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAFTMERE_FUZZ=ON
@@ -41,14 +43,14 @@ run_target() {
   rm -rf "$scratch" && mkdir -p "$scratch"
   local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                  -artifact_prefix="$findings/")
-  [[ -f fuzz/dictionaries/$name.dict ]] && options+=(-dict="fuzz/dictionaries/$name.dict")
+  [[ -f fuzz/dictionaries/$name.dict ]] && options+=(-dict="$source_dir/fuzz/dictionaries/$name.dict")
   # Looking for leaks after every input means reading all of Python's heap each time (100 times
   # slower): the interpreter's target is checked for leaks once, at its end.
   [[ $name == grid_dict ]] && options+=(-detect_leaks=0)
   local status=0
-  TMPDIR=$PWD/$scratch ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp \
-    "$dir/bin/fuzz_$name" "${options[@]}" "$corpus" "fuzz/corpus/$name" >"$dir/logs/$name.log" 2>&1 || status=$?
+  TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$source_dir/fuzz/lsan.supp \
+    "$dir/bin/fuzz_$name" "${options[@]}" "$corpus" "$source_dir/fuzz/corpus/$name" >"$dir/logs/$name.log" 2>&1 || status=$?
   rm -rf "$scratch"
   echo $status >"$dir/logs/$name.status"
 }
