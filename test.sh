@@ -4,8 +4,10 @@
 # normal build (build/) and in one with AddressSanitizer, UBSan and the standard library's
 # assertions (build-asan/), where any report fails its test. The core and scan tests once more
 # with ThreadSanitizer (build-tsan/). The Python module once more as a user installs it: a wheel,
-# installed with pip into a fresh virtual environment. Then the Windows build's suites (cross-compiled with
-# MinGW-w64, build-windows/) under Wine. Each step's time goes to standard error.
+# installed with pip into a fresh virtual environment. Then the Windows build's suites
+# (cross-compiled with MinGW-w64, build-windows/) under Wine, and the fuzz targets (clang's
+# libFuzzer with ASan and UBSan, build-fuzz/) for 30 s each. Each step's time goes to standard
+# error.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -47,4 +49,5 @@ timed tests/wheel/wheel_test.sh build || status=1
 timed run_tests build-asan || status=1
 if [[ $tsan == yes ]]; then timed run_tests build-tsan -L '^(core|scan)$' || status=1; fi
 timed run_tests build-windows || status=1
+timed scripts/fuzz.sh all 30 || status=1
 exit $status

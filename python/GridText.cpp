@@ -56,6 +56,12 @@ toml::table TableOf(const py::dict& dict, const std::string& where) {
                                  " has the key " + std::string(py::repr(key)) + ".");
         }
         const std::string name = key.cast<std::string>();
+        // No grid key has these, and the TOML writer would print such a key bare, which is no
+        // TOML: the text of the grid could not be read back.
+        if (name.find_first_of("'\n\t") != std::string::npos) {
+            throw py::value_error("unknown key " + std::string(py::repr(key)) + (where.empty() ? "" : " in " + where) +
+                                  ": a grid's keys are names such as nx, dx or from, without quotes, tabs or line breaks.");
+        }
         std::visit([&](auto&& node) { table.insert_or_assign(name, std::move(node)); },
                    NodeOf(value, where.empty() ? name : where + "." + name));
     }

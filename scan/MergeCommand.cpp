@@ -10,6 +10,7 @@
 #include "scan/ScanFiles.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanJournal.h"
+#include "scan/ScanOptions.h"
 #include "scan/ScanOutputs.h"
 #include "scan/ScanTables.h"
 #include "scan/UnitStore.h"
@@ -224,14 +225,9 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
     std::optional<ScanGrid> grid;
     std::optional<scan::DirectoryClaim> claim;
     try {
-        std::vector<std::string> directories;
-        constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"}};
-        cli::WalkArguments(
-            arguments, kOptions, [&](const cli::OptionForm&, std::string_view value) { out = PathFromUtf8(value); },
-            [&](std::string_view argument) { directories.emplace_back(argument); }, "merge");
-        if (directories.empty()) throw cli::UsageError("merge needs the shards' directories: raftmere-sim merge DIR... --out DIR.");
-        if (out.empty()) throw cli::UsageError("merge needs --out DIR: the directory for the results.");
-        for (const std::string& directory : directories) inputs.push_back(ReadShardHeader(PathFromUtf8(directory)));
+        const MergeOptions options = ParseMergeOptions(arguments);
+        out = options.out;
+        for (const fs::path& directory : options.directories) inputs.push_back(ReadShardHeader(directory));
         grid = ParseScanGrid(inputs.front().gridText, Utf8FromPath(inputs.front().directory / kGridCopy));
         const std::vector<std::string> problems = CheckShards(inputs, *grid);
         if (!problems.empty()) throw MergeRefused(problems);

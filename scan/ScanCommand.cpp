@@ -15,6 +15,7 @@
 #include "scan/ScanFiles.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanJournal.h"
+#include "scan/ScanOptions.h"
 #include "scan/ScanOutputs.h"
 #include "scan/ScanPlan.h"
 #include "scan/ScanPlots.h"
@@ -34,84 +35,6 @@ namespace scan {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ScanOptions {
-    std::string gridPath;
-    fs::path out;
-    Shard shard;
-    bool resume = false;
-    bool dryRun = false;
-    bool list = false;
-    bool allowLarge = false;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    std::string commandLine;
-};
-
-Shard ParseShard(const std::string& text) {
-    const std::size_t slash = text.find('/');
-    const auto bad = [&] {
-        return cli::UsageError("--shard \"" + text + "\" is not allowed: give I/N with 1 <= I <= N, such as 2/8.");
-    };
-    if (slash == std::string::npos) throw bad();
-    Shard shard;
-    try {
-        shard.count = cli::ParseCount("--shard", text.substr(slash + 1), 1, Shard::kMostShards);
-        shard.index = cli::ParseCount("--shard", text.substr(0, slash), 1, shard.count);
-    } catch (const cli::UsageError&) {
-        throw bad();
-    }
-    return shard;
-}
-
-ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
-    ScanOptions options;
-    std::vector<std::string> grids;
-    constexpr cli::OptionForm kOptions[] = {{"--out", "the directory for the results"},
-                                            {"--shard", "I/N, such as 2/8"},
-                                            {"--shard-index", "I, from 0"},
-                                            {"--shard-count", "N"},
-                                            {"--resume", ""},
-                                            {"--threads", "a whole number"},
-                                            {"--dry-run", ""},
-                                            {"--list", ""},
-                                            {"--allow-large", ""}};
-    std::optional<int> shardIndex, shardCount;
-    bool shardGiven = false;
-    cli::WalkArguments(
-        arguments, kOptions,
-        [&](const cli::OptionForm& option, std::string_view value) {
-            if (option.name == "--out") options.out = PathFromUtf8(value);
-            else if (option.name == "--shard") options.shard = ParseShard(std::string(value)), shardGiven = true;
-            else if (option.name == "--shard-index") shardIndex = cli::ParseCount(option.name, value, 0, Shard::kMostShards - 1);
-            else if (option.name == "--shard-count") shardCount = cli::ParseCount(option.name, value, 1, Shard::kMostShards);
-            else if (option.name == "--resume") options.resume = true;
-            else if (option.name == "--dry-run") options.dryRun = true;
-            else if (option.name == "--list") options.list = true;
-            else if (option.name == "--allow-large") options.allowLarge = true;
-            else options.threads = cli::ParseCount(option.name, value, 1, kMostThreads);
-        },
-        [&](std::string_view argument) { grids.emplace_back(argument); }, "scan");
-    // The 0-based form of --shard, as job arrays number their tasks.
-    if (shardIndex || shardCount) {
-        if (shardGiven) throw cli::UsageError("give either --shard I/N or --shard-index I --shard-count N, not both.");
-        if (!shardIndex || !shardCount) throw cli::UsageError("--shard-index I and --shard-count N go together.");
-        if (*shardIndex >= *shardCount) {
-            throw cli::UsageError("--shard-index " + std::to_string(*shardIndex) + " is not allowed with --shard-count " +
-                                  std::to_string(*shardCount) + ": give I from 0 to " + std::to_string(*shardCount - 1) + ".");
-        }
-        options.shard = Shard{*shardIndex + 1, *shardCount};
-    }
-    if (options.list && !options.dryRun) throw cli::UsageError("--list goes with --dry-run: it lists the sets instead of running them.");
-    if (grids.size() != 1) {
-        throw cli::UsageError(grids.empty() ? "scan needs a grid file: raftmere-sim scan GRID --out DIR."
-                                           : "scan takes one grid file, but got " + std::to_string(grids.size()) + ".");
-    }
-    if (options.out.empty() && !options.dryRun) throw cli::UsageError("scan needs --out DIR: the directory for the results.");
-    options.gridPath = grids.front();
-    options.commandLine = CommandLineText("scan", arguments);
-    return options;
-}
 
 // Collects the units as they end: their rows into the store as they come, then each finished
 // unit sealed there and recorded in the journal, and the progress shown.

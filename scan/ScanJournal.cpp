@@ -58,7 +58,7 @@ bool ReadNumber(std::string_view text, T& value, int base = 10) {
 
 // The header, or nothing when the line is not one. A header whose checksum is right but whose
 // shard count no --shard gives is refused by name: a merge would look for every shard it names.
-std::optional<JournalHeader> ParseHeader(std::string_view line, const fs::path& path) {
+std::optional<JournalHeader> ParseHeaderLine(std::string_view line, const std::string& name) {
     const auto text = Checked(line, true);
     if (!text || text->substr(0, kMagic.size()) != kMagic) return std::nullopt;
     // " grid <16 hex> shard I/N"
@@ -74,18 +74,20 @@ std::optional<JournalHeader> ParseHeader(std::string_view line, const fs::path& 
         return std::nullopt;
     }
     if (header.shard.count > Shard::kMostShards) {
-        throw std::runtime_error("\"" + Utf8FromPath(path) + "\" names shard " + std::to_string(header.shard.index) + "/" +
+        throw std::runtime_error("\"" + name + "\" names shard " + std::to_string(header.shard.index) + "/" +
                                  std::to_string(header.shard.count) + ", but a scan is split into at most " +
                                  std::to_string(Shard::kMostShards) + " shards: its first line is damaged.");
     }
     return header;
 }
 
-// Reads a journal line by line without holding more than a short line. Opened by RegularFile's
-// rule: anything but a regular file of at most `largest` bytes is refused before it is read,
-// and no more than `budget` bytes are read.
+// Reads a journal line by line without holding more than a short line, from its file or from its
+// bytes in memory. The file is opened by RegularFile's rule: anything but a regular file of at
+// most `largest` bytes is refused before it is read, and no more than `budget` bytes are read.
 class LineReader {
 public:
+    explicit LineReader(std::string_view text) : m_Budget(0), m_Next(text.data()), m_End(text.data() + text.size()) {}
+
     LineReader(const fs::path& path, std::uint64_t largest, std::uint64_t budget) : m_Budget(budget) {
         FileOpening opening;
         opening.largest = largest;
@@ -115,6 +117,7 @@ public:
 private:
     int Get() {
         if (m_Next == m_End) {
+            if (!m_File) return -1;
             const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof m_Buffer, m_Budget));
             const std::size_t got = wanted == 0 ? 0 : m_File->Read(m_Buffer, wanted);
             if (got == 0) return -1;
@@ -171,10 +174,9 @@ bool ScanJournal::Exists(const fs::path& directory) {
     return fs::exists(fs::symlink_status(directory / kFileName, error));
 }
 
-std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) {
-    const fs::path path = directory / kFileName;
-    // The header line and one byte more tell a header, however large the file.
-    LineReader reader(path, std::numeric_limits<std::uint64_t>::max(), kLongestLine + 1);
+namespace {
+
+std::optional<JournalHeader> HeaderOf(LineReader& reader, const std::string& name) {
     std::string line;
     bool tooLong = false;
     if (!reader.Next(line, tooLong)) {
@@ -182,17 +184,14 @@ std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) 
         if (std::string_view(line).substr(0, kMagic.size()) == kMagic.substr(0, std::min(line.size(), kMagic.size())) && !tooLong) {
             return std::nullopt;
         }
-    } else if (auto header = tooLong ? std::nullopt : ParseHeader(line, path)) {
+    } else if (auto header = tooLong ? std::nullopt : ParseHeaderLine(line, name)) {
         return header;
     }
-    throw std::runtime_error("\"" + Utf8FromPath(path) + "\" is not the record of a raftmere-sim scan, or its first line "
+    throw std::runtime_error("\"" + name + "\" is not the record of a raftmere-sim scan, or its first line "
                              "is damaged.");
 }
 
-JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, const JournalHeader& header,
-                               const UnitStore& store) {
-    const std::uint64_t largest = LargestFile(header.shard.UnitsOf(UnitCount(grid)));
-    LineReader reader(directory / kFileName, largest, largest);
+JournalState RecordsOf(LineReader& reader, const ScanGrid& grid, const JournalHeader& header, const UnitStore& store) {
     JournalState state{FinishedUnits(header.shard, UnitCount(grid)), {}, 0};
     std::string line;
     bool tooLong = false;
@@ -202,13 +201,42 @@ JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, 
         std::uint64_t checksum = 0;
         const std::string problem = CheckRecord(line, tooLong, grid, header.shard, store, unit, checksum);
         if (!problem.empty()) {
-            if (state.problems.size() < kProblemsListed) state.problems.push_back("line " + std::to_string(number) + ": " + problem);
+            if (state.problems.size() < ScanJournal::kProblemsListed) {
+                state.problems.push_back("line " + std::to_string(number) + ": " + problem);
+            }
             ++state.problemCount;
             continue;
         }
         state.finished.Add(unit);
     }
     return state;
+}
+
+}  // namespace
+
+std::optional<JournalHeader> ScanJournal::ReadHeader(const fs::path& directory) {
+    const fs::path path = directory / kFileName;
+    // The header line and one byte more tell a header, however large the file.
+    LineReader reader(path, std::numeric_limits<std::uint64_t>::max(), kLongestLine + 1);
+    return HeaderOf(reader, Utf8FromPath(path));
+}
+
+JournalState ScanJournal::Read(const fs::path& directory, const ScanGrid& grid, const JournalHeader& header,
+                               const UnitStore& store) {
+    const std::uint64_t largest = LargestFile(header.shard.UnitsOf(UnitCount(grid)));
+    LineReader reader(directory / kFileName, largest, largest);
+    return RecordsOf(reader, grid, header, store);
+}
+
+std::optional<JournalHeader> ScanJournal::ParseHeader(std::string_view text, const std::string& name) {
+    LineReader reader(text);
+    return HeaderOf(reader, name);
+}
+
+JournalState ScanJournal::Parse(std::string_view text, const ScanGrid& grid, const JournalHeader& header,
+                                const UnitStore& store) {
+    LineReader reader(text);
+    return RecordsOf(reader, grid, header, store);
 }
 
 ScanJournal::ScanJournal(const fs::path& directory, const JournalHeader& header)

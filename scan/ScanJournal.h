@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scan {
@@ -75,6 +76,10 @@ public:
     // larger than LargestFile.
     static JournalState Read(const std::filesystem::path& directory, const ScanGrid& grid, const JournalHeader& header,
                              const UnitStore& store);
+    // The same two from a journal's bytes in memory (`name` is used in messages).
+    static std::optional<JournalHeader> ParseHeader(std::string_view text, const std::string& name);
+    static JournalState Parse(std::string_view text, const ScanGrid& grid, const JournalHeader& header,
+                              const UnitStore& store);
 
     // A new journal with its header (fails when one is there), or, with `state`, the journal
     // written anew holding the finished units of `state` only (the rest is dropped), put in

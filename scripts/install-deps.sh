@@ -18,6 +18,7 @@ packages=(
   pybind11-dev python3-dev python3-numpy python3-pytest
   python3-build python3-wheel python3-venv python3-pip
   python3-matplotlib python3-nbclient python3-nbformat python3-ipykernel
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

@@ -29,7 +29,10 @@ bool PixelsFit(const QByteArray& bytes) {
     const quint32 compression = u32(30);
     if (compression != 0 && compression != 3) return true;
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    return width > 0 && offset + rowBytes * height <= bytes.size();
+    // Compared by division: a header may promise more rows of more bytes than 64 bits count.
+    const qint64 available = bytes.size() - qint64(offset);
+    if (width <= 0 || available < 0) return false;
+    return rowBytes == 0 || height <= available / rowBytes;
 }
 
 }  // namespace
@@ -43,8 +46,12 @@ bool CMFCToolBarImages::Load(const QString& path, std::int64_t maxBytes) {
     if (file.size() > maxBytes) return false;
     // The file may grow between the check and the read: read one byte more than allowed.
     const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes || bytes.isEmpty()) return false;
+    if (bytes.size() > maxBytes) return false;
+    return LoadBytes(bytes);
+}
 
+bool CMFCToolBarImages::LoadBytes(const QByteArray& bytes) {
+    m_Strip = QImage();
     if (!PixelsFit(bytes)) return false;
     QBuffer buffer;
     buffer.setData(bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -14,6 +15,9 @@ public:
     // missing, not a regular file, unreadable, larger than maxBytes or not a bitmap Qt can
     // decode. The size is checked before the file is read, and never more than maxBytes are read.
     bool Load(const QString& path, std::int64_t maxBytes);
+    // Decodes a bitmap file's bytes as Load does once it has read them; false, with no images,
+    // when they are not a bitmap Qt can decode or promise more pixels than they hold.
+    bool LoadBytes(const QByteArray& bytes);
 
     bool IsValid() const { return !m_Strip.isNull(); }
     int GetCount() const;

@@ -1,6 +1,7 @@
 #include "platform/bars/Workspace.h"
 
 #include "platform/SettingsStore.h"
+#include "platform/bars/StoredLayout.h"
 
 #include <algorithm>
 #include <set>
@@ -101,7 +102,8 @@ std::optional<WorkspaceState> ReadWorkspace(const SettingsStore& settings, int f
     const QVariant layout = settings.value(kLayout);
     if (layout.isValid()) {
         if (layout.typeId() != QMetaType::QByteArray) return std::nullopt;
-        state.layout = layout.toByteArray();
+        // A damaged layout is dropped, the rest kept: Qt would not bound what it reads.
+        if (bars::IsRestorableLayout(layout.toByteArray())) state.layout = layout.toByteArray();
     }
 
     for (const QString& name : settings.childNames(kBars)) {

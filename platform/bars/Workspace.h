@@ -43,7 +43,8 @@ void WriteWorkspace(SettingsStore& settings, const WorkspaceState& state);
 // that is no key). Buttons of commands that isCommand does not know are dropped, and so is a
 // command's every place on a bar after its first, and every separator of a bar after its
 // first kMaxStoredSeparators: a bar holds at most the commands that exist, and a settings
-// file however large cannot make a bar that takes long to build. With nothing stored, an
-// empty state.
+// file however large cannot make a bar that takes long to build. A layout that
+// QMainWindow::restoreState could not be given safely (bars::IsRestorableLayout) is left out,
+// the rest kept. With nothing stored, an empty state.
 std::optional<WorkspaceState> ReadWorkspace(const SettingsStore& settings, int firstUserId, int lastUserId,
                                             const std::function<bool(int)>& isCommand);

@@ -56,6 +56,10 @@ BAD_GRIDS = [
     ({"nx": "sixty"}, ValueError, 'nx = "sixty": no parameter is called "sixty"'),
     ({"nx": object()}, TypeError, "the grid's nx must be a number, a text, a list or a dict, not object"),
     ({3: 4}, TypeError, "keys must be texts"),
+    # Keys that the TOML writer would print bare, as no TOML reader takes them back.
+    ({"xcrit": {"from": 0.3, "to": 0.4, "s'ep": 0.05}}, ValueError, r"""unknown key "s'ep" in xcrit: a grid's keys are"""),
+    ({"n\nx": 60}, ValueError, r"unknown key 'n\\nx': a grid's keys are names"),
+    ({"plot": {"d\tpi": 300}}, ValueError, r"unknown key 'd\\tpi' in plot"),
     (42, TypeError, "grid must be a dict"),
 ]
 

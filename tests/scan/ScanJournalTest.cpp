@@ -1,4 +1,5 @@
 #include "scan/ScanJournal.h"
+#include "core/Utf8Path.h"
 #include "scan/UnitStore.h"
 #include "tests/support/TestFiles.h"
 
@@ -314,3 +315,42 @@ TEST(ScanJournalTest, AStoreOfAnotherScanIsRefused) {
 }
 
 }  // namespace
+
+// The journal's bytes read from memory give what the file gives, kept record by record: a
+// whole journal, one with a record that lies, one cut short, a cut header and no journal.
+TEST(ScanJournalTest, ItsTextInMemoryReadsAsItsFile) {
+    ScratchDirectory dir;
+    WriteScan(dir, {0, 3, 5});
+    const std::string whole = ReadFile(dir / ScanJournal::kFileName);
+    std::string lying = whole;
+    lying.replace(lying.find("\n3 ") + 1, 1, "2");
+    const std::string texts[] = {whole, lying, whole.substr(0, whole.size() - 4), whole.substr(0, 20),
+                                 "my own notes\n"};
+    UnitStore store(dir.Path(), Grid(), "0123456789abcdef", Shard{1, 1}, UnitStore::Mode::Read);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        WriteFile(dir / ScanJournal::kFileName, text);
+        std::optional<JournalHeader> fromFile, fromText;
+        std::string fileError, textError;
+        try {
+            fromFile = ScanJournal::ReadHeader(dir.Path());
+        } catch (const std::runtime_error& error) {
+            fileError = error.what();
+        }
+        try {
+            fromText = ScanJournal::ParseHeader(text, Utf8FromPath(dir / ScanJournal::kFileName));
+        } catch (const std::runtime_error& error) {
+            textError = error.what();
+        }
+        EXPECT_EQ(textError, fileError);
+        ASSERT_EQ(fromText.has_value(), fromFile.has_value());
+        if (!fromFile) continue;
+        EXPECT_EQ(fromText->fingerprint, fromFile->fingerprint);
+        const JournalState read = ScanJournal::Read(dir.Path(), Grid(), *fromFile, store);
+        const JournalState parsed = ScanJournal::Parse(text, Grid(), *fromText, store);
+        EXPECT_EQ(parsed.problems, read.problems);
+        EXPECT_EQ(parsed.problemCount, read.problemCount);
+        EXPECT_EQ(parsed.finished.Count(), read.finished.Count());
+        for (std::int64_t unit = 0; unit < UnitCount(Grid()); ++unit) EXPECT_EQ(parsed.finished.Has(unit), read.finished.Has(unit));
+    }
+}

@@ -394,6 +394,15 @@ void CustomizationTest::unreadableWorkspaceGivesDefaults_data() {
     QTest::addColumn<int>("userToolbars");  // restored besides the valid one stored first
     QTest::newRow("layout of the wrong type") << "Workspace/Layout" << QVariant("layout") << 0;
     QTest::newRow("truncated layout") << "Workspace/Layout" << QVariant(QByteArray("\x00\x00\x00\xff\x00", 5)) << 1;
+    // The layout a first start writes (the results pane docked on the right), its dock area
+    // changed to 5: Qt would write beyond its four areas.
+    QTest::newRow("layout naming a fifth dock area")
+        << "Workspace/Layout"
+        << QVariant(QByteArray("\0\0\0\xff\0\0\0\0\xfd\0\0\0\x1\0\0\0\x5\0\0\0\0\0\0\0\0\xfc\x2\0\0\0\x1\xfb\0\0\0\n\0"
+                               "5\0" "9\0" "4\0" "2\0" "4\0\0\0\0\0\xff\xff\xff\xff\0\0\0\xef\0\xff\xff\xff\0\0\x2\x80\0\0\x2.\0\0"
+                               "\0\x4\0\0\0\x4\0\0\0\x8\0\0\0\x8",
+                               87))
+        << 1;
     QTest::newRow("id outside the range") << "Workspace/UserToolbars/59442/Title" << QVariant("x") << 0;
     QTest::newRow("not an id") << "Workspace/UserToolbars/abc/Title" << QVariant("x") << 0;
     QTest::newRow("buttons not numbers") << "Workspace/UserToolbars/59432/Buttons" << QVariant("57600,zwei") << 0;

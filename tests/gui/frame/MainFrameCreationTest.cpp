@@ -389,6 +389,14 @@ void MainFrameCreationTest::userImages_data() {
     huge.replace(18, 4, QByteArray(reinterpret_cast<const char*>(&side), 4));
     huge.replace(22, 4, QByteArray(reinterpret_cast<const char*>(&side), 4));
     QTest::newRow("huge header") << huge << false;
+    // One whose promised rows times their bytes is more than 64 bits can count.
+    QByteArray overflowing = BitmapOfSize(3000);
+    const qint32 widest = 0x7fffffff;
+    const quint16 bitsPerPixel = 32;
+    overflowing.replace(18, 4, QByteArray(reinterpret_cast<const char*>(&widest), 4));
+    overflowing.replace(22, 4, QByteArray(reinterpret_cast<const char*>(&widest), 4));
+    overflowing.replace(28, 2, QByteArray(reinterpret_cast<const char*>(&bitsPerPixel), 2));
+    QTest::newRow("rows beyond 64 bits") << overflowing << false;
 }
 
 void MainFrameCreationTest::userImages() {
