@@ -11,10 +11,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Runs a step and says how long it took; the step's own status is returned, so that a failed
+# step fails the whole run.
 timed() {
-  local start=$SECONDS
-  "$@"
+  local start=$SECONDS status=0
+  "$@" || status=$?
   echo "test.sh: '$*' took $((SECONDS - start)) s (load $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+  return $status
 }
 run_tests() {  # run_tests DIR [CTEST OPTIONS...]
   ctest --test-dir "$1" --output-on-failure --timeout 600 -j "$(nproc)" "${@:2}"

@@ -3,6 +3,7 @@
 scan::RegularFile OpenJournalFile(const std::filesystem::path& path, JournalFile::Mode mode) {
     scan::FileOpening opening;
     opening.access = scan::FileOpening::Access::ReadWrite;
+    opening.renamedWhileOpen = true;
     opening.creation =
         mode == JournalFile::Mode::CreateNew ? scan::FileOpening::Creation::New : scan::FileOpening::Creation::IfMissing;
     const char* failed = mode == JournalFile::Mode::CreateNew ? "created" : "written anew";

@@ -92,9 +92,10 @@ std::vector<std::string> CheckShards(std::vector<ShardInput>& inputs, const Scan
                 return Quoted(input.directory) + " holds shard " + ShardText(shard) + ", but " + Quoted(first.directory) +
                        " holds one of " + std::to_string(count) + ": the shards must split one scan alike.";
             });
-        } else if (auto [it, added] = byIndex.emplace(shard.index, &input); !added) {
+        } else if (const auto placed = byIndex.emplace(shard.index, &input); !placed.second) {
+            const ShardInput& earlier = *placed.first->second;
             unfitting.Add([&] {
-                return "shard " + ShardText(shard) + " is given twice: " + Quoted(it->second->directory) + " and " +
+                return "shard " + ShardText(shard) + " is given twice: " + Quoted(earlier.directory) + " and " +
                        Quoted(input.directory) + ".";
             });
         }

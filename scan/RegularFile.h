@@ -32,6 +32,9 @@ struct FileOpening {
     Links links = Links::Refuse;
     // A larger file is refused before anything is read: for files read whole.
     std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+    // Windows: renamed while it is open (a journal written beside and renamed into place), so it
+    // is shared for removal; nothing else is, so that no file of a scan vanishes while in use.
+    bool renamedWhileOpen = false;
 };
 
 // A file of a scan folder, a shard or a grid, opened by the one rule every such file follows:

@@ -41,8 +41,8 @@ RegularFile::RegularFile(const std::filesystem::path& path, const FileOpening& o
     if (opening.links == FileOpening::Links::Refuse) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     // Readers (a merge, a resume) and the renames of a journal may share the file meanwhile.
     // Opening a device (NUL, CON, COM1) or a pipe's client end does not wait.
-    HandleGuard file{::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, disposition, flags, nullptr)};
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (opening.renamedWhileOpen ? FILE_SHARE_DELETE : 0);
+    HandleGuard file{::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr)};
     if (file.handle == INVALID_HANDLE_VALUE) Fail("cannot be opened");
     switch (::GetFileType(file.handle)) {
     case FILE_TYPE_DISK: break;
