@@ -75,6 +75,7 @@ ScanOptions ParseScanOptions(const std::vector<std::string>& arguments) {
         throw cli::UsageError(grids.empty() ? "scan needs a grid file: raftmere-sim scan GRID --out DIR."
                                            : "scan takes one grid file, but got " + std::to_string(grids.size()) + ".");
     }
+    if (grids.front().empty()) throw cli::UsageError("the grid file's name is empty: raftmere-sim scan GRID --out DIR.");
     if (options.out.empty() && !options.dryRun) throw cli::UsageError("scan needs --out DIR: the directory for the results.");
     options.gridPath = grids.front();
     options.commandLine = CommandLineText("scan", arguments);

@@ -499,6 +499,7 @@ TEST(ScanTest, BadScanOptionsAreRefusedBeforeAnythingIsWritten) {
         {{"scan", "--out", "out"}, "scan needs a grid file"},
         {{"scan", "grid.toml"}, "scan needs --out DIR"},
         {{"scan", "grid.toml", "more.toml", "--out", "out"}, "scan takes one grid file, but got 2"},
+        {{"scan", "", "--out", "out"}, "the grid file's name is empty"},
         {{"scan", "grid.toml", "--out", "out", "--shard", "4/3"}, "--shard \"4/3\" is not allowed: give I/N with 1 <= I <= N"},
         {{"scan", "grid.toml", "--out", "out", "--shard", "1"}, "--shard \"1\" is not allowed"},
         {{"scan", "grid.toml", "--out", "out", "--threads", "0"}, "--threads \"0\" is not allowed: give a whole number from 1"},
