@@ -15,14 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-pid_t EndedProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 std::string Partial(const std::string& name, pid_t pid, int n) {
     return name + ".partial-" + std::to_string(pid) + "-" + std::to_string(n);
 }

@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The id of a process that has ended (and was reaped): no process has it now.
-pid_t EndedProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 // A file held open and locked as a writer holds its new file, until the object goes.
 class LockedFile {
 public:

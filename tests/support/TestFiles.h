@@ -35,6 +35,9 @@ void WriteFile(const std::filesystem::path& path, const std::string& contents);
 std::vector<std::string> SplitLines(const std::string& text);
 
 #ifndef _WIN32
+// The id of a process that has ended and was reaped: no process has it now.
+int EndedProcessId();
+
 // Limits the size of the files this process writes, so that a write past it fails ("File too
 // large") as on a full disk; restored when the object goes.
 class FileSizeLimit {
