@@ -4,6 +4,7 @@
 #include "format/PrintfFormat.h"
 #include "core/SeedRule.h"
 #include "core/Utf8Path.h"
+#include "scan/GridCompositions.h"
 #include "scan/GridPlotTable.h"
 #include "scan/ProblemList.h"
 #include "scan/RegularFileText.h"
@@ -103,8 +104,11 @@ public:
     }
 
     std::vector<double> Values(const ParameterDescriptor& parameter, const toml::node& node) {
-        const std::string key(parameter.gridKey);
-        const bool integer = parameter.kind != ParameterKind::Double;
+        return Values(parameter.gridKey, parameter.kind != ParameterKind::Double, node);
+    }
+    // The values of a key: a number, a list of them or a range; empty after a problem.
+    std::vector<double> Values(std::string_view name, bool integer, const toml::node& node) {
+        const std::string key(name);
         if (const toml::array* list = node.as_array()) {
             if (list->empty()) {
                 Problem(node.source(), key + " is an empty list: give at least one value.");
@@ -116,7 +120,7 @@ public:
             }
             return values.size() == list->size() ? values : std::vector<double>{};
         }
-        if (const toml::table* range = node.as_table()) return Range(parameter, *range, node.source());
+        if (const toml::table* range = node.as_table()) return Range(key, integer, *range, node.source());
         if (node.is_integer() || node.is_floating_point()) {
             if (auto v = Number(key, integer, node, "")) return {*v};
             return {};
@@ -128,9 +132,8 @@ public:
     }
 
 private:
-    std::vector<double> Range(const ParameterDescriptor& parameter, const toml::table& range,
+    std::vector<double> Range(const std::string& key, bool integer, const toml::table& range,
                               const toml::source_region& where) {
-        const std::string key(parameter.gridKey);
         for (auto&& [name, node] : range) {
             if (name != "from" && name != "to" && name != "step") {
                 Problem(name.source(), "unknown key \"" + std::string(name.str()) + "\" in the range of " + key +
@@ -145,7 +148,7 @@ private:
                 Problem(where, "the range of " + key + " lacks \"" + names[i] + "\": a range has from, to and step.");
                 continue;
             }
-            bounds[i] = Number(key, parameter.kind != ParameterKind::Double, *node, (std::string(" ") + names[i]).c_str());
+            bounds[i] = Number(key, integer, *node, (std::string(" ") + names[i]).c_str());
         }
         if (!bounds[0] || !bounds[1] || !bounds[2]) return {};
         const double from = *bounds[0], to = *bounds[1], step = *bounds[2];
@@ -212,6 +215,7 @@ std::vector<std::string> RefusedSets(const ScanGrid& grid) {
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
         const SimulationParameters p = grid.Set(set);
         std::optional<ParameterProblem> problem = FindGivenParameterProblem(p);
+        if (!problem && !grid.PictureMode()) problem = FindCompositionListProblem(p, grid.compositions);
         if (!problem) continue;
         if (++refused <= static_cast<std::int64_t>(kRefusedSetsListed)) {
             problems.push_back(grid.DescribeSet(set) + ": " + problem->message);
@@ -421,6 +425,10 @@ std::int64_t ScanGrid::SetCount() const {
 
 bool ScanGrid::PictureMode() const { return values[ParameterIndex(ParameterField::DisplayImage)].front() != 0.0; }
 
+std::vector<double> ScanGrid::CompositionsOf(const SimulationParameters& p) const {
+    return p.m_bDisplayImage ? std::vector<double>{p.m_Xchol} : compositions;
+}
+
 std::size_t ScanGrid::ValueIndexOf(std::int64_t set, std::size_t index) const {
     const std::size_t source = follows[index];
     const std::size_t loop = axis[source];
@@ -489,6 +497,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     GridReader reader(name);
     ScanGrid grid;
     grid.text = text;
+    grid.compositions = DataFileCompositions();
     for (std::size_t i = 0; i < kParameters.size(); ++i) grid.values[i] = {kParameters[i].Default()};
     std::vector<double>& mode = grid.values[ParameterIndex(ParameterField::DisplayImage)];
     const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
@@ -496,6 +505,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     const toml::node* seedNode = nullptr;
     const toml::node* xcholNode = nullptr;
     const toml::node* plotNode = nullptr;
+    const toml::node* xcNode = nullptr;
     std::vector<Tie> ties;
     std::vector<Zip> zips;
     for (auto&& [key, node] : table) {
@@ -515,6 +525,11 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
         }
         if (k == "zip") {
             ReadZip(reader, node, zips);
+        } else if (k == "xc") {
+            xcNode = &node;
+            std::vector<double> xc = reader.Values("xc", false, node);
+            for (const std::string& problem : CompositionListProblems(xc)) reader.Problem(node.source(), problem);
+            if (!xc.empty()) grid.compositions = std::move(xc);
         } else if (k == "plot") {
             plotNode = &node;  // read once the ties are known
         } else if (k == "mode") {
@@ -522,8 +537,8 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
             if (text == "sweep" || text == "picture") {
                 mode = {*text == "picture" ? 1.0 : 0.0};
             } else {
-                reader.Problem(node.source(), "mode must be \"sweep\" (51 compositions) or \"picture\" (one "
-                                              "composition at xchol).");
+                reader.Problem(node.source(), "mode must be \"sweep\" (the compositions of xc, by default the 51 "
+                                              "of the data file) or \"picture\" (one composition at xchol).");
             }
         } else if (k == "replicates") {
             const auto n = node.value<std::int64_t>();
@@ -541,8 +556,11 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
                                               "or \"pcg64\" (uniform positions, needs seed).");
             }
         } else if (k == "domains") {
-            if (!node.is_boolean()) {
-                reader.Problem(node.source(), "domains must be true (count the Lo domains of every composition) or false.");
+            if (node.value<std::string>() == "distribution") {
+                grid.domains = grid.sizeDistribution = true;
+            } else if (!node.is_boolean()) {
+                reader.Problem(node.source(), "domains must be true (count the Lo domains of every composition), "
+                                              "\"distribution\" (and their sizes, for clusters.csv) or false.");
             } else {
                 grid.domains = node.as_boolean()->get();
             }
@@ -554,7 +572,7 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
                 grid.seed = static_cast<std::uint64_t>(node.as_integer()->get());
             }
         } else {
-            std::string keys = "mode, replicates, generator, seed, domains, zip, [plot]";
+            std::string keys = "mode, replicates, generator, seed, domains, xc, zip, [plot]";
             for (const ParameterDescriptor& parameter : kParameters) {
                 if (!parameter.gridKey.empty()) keys += ", " + std::string(parameter.gridKey);
             }
@@ -573,6 +591,10 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     if (!grid.PictureMode() && xcholNode && grid.values[xchol].size() > 1) {
         reader.Problem(xcholNode->source(), "xchol has several values, but a sweep does not use it: give mode = "
                                             "\"picture\" or one value.");
+    }
+    if (grid.PictureMode() && xcNode) {
+        reader.Problem(xcNode->source(), "xc gives the compositions of a sweep, but a picture runs one composition, "
+                                         "xchol: leave xc out, or give mode = \"sweep\".");
     }
     if (plotNode) {
         grid.plot = ReadPlotTable(*plotNode, grid, [&](const toml::source_region& where, const std::string& message) {

@@ -42,8 +42,8 @@ double RowBytes(const ScanGrid& grid, bool summary) {
         for (double value : values) length += static_cast<double>(FormatParameterValue(value).size());
         parameters += 1 + length / static_cast<double>(values.size());
     }
-    if (summary) return parameters + 20 + (18 + (grid.domains ? 7 * 6 : 0)) * 19.0 + (grid.domains ? 20 : 0);
-    return parameters + 16 + 60.0 + (grid.domains ? 40 : 0);
+    if (summary) return parameters + 20 + (18 + (grid.domains ? 11 * 6 : 0)) * 19.0 + (grid.domains ? 60 : 0);
+    return parameters + 16 + 60.0 + (grid.domains ? 70 : 0);
 }
 
 // The mean lattice points of a set: Nx times Ny over the sets. Each value of a parameter is
@@ -109,9 +109,11 @@ ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCos
     plan.seconds = (static_cast<double>(plan.compositions) * cost.perComposition + plan.latticePoints * cost.perPoint) /
                    plan.parallel;
     if (shard.count == 1) {
-        const double compositionsPerSet = grid.PictureMode() ? 1 : kSweepCompositionCount;
+        const auto compositionsPerSet = static_cast<double>(grid.CompositionsPerSet());
         double tableBytes = static_cast<double>(plan.compositions) * RowBytes(grid, false) +
                             static_cast<double>(plan.sets) * compositionsPerSet * RowBytes(grid, true);
+        // clusters.csv: a row of some 40 bytes per bin, up to 31 bins.
+        if (grid.sizeDistribution) tableBytes += static_cast<double>(plan.sets) * compositionsPerSet * 31 * 40;
         if (plan.sets <= kMostPlottedSets && CanDrawScanPlots()) tableBytes += 2'000'000;
         plan.tableBytes = static_cast<std::uint64_t>(tableBytes);
     }

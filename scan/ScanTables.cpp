@@ -2,6 +2,7 @@
 
 #include "core/DomainTable.h"
 #include "format/PrintfFormat.h"
+#include "scan/ThresholdBootstrap.h"
 
 #include <cmath>
 #include <limits>
@@ -38,25 +39,70 @@ std::string SummaryColumns(const std::string& name) {
 
 constexpr std::size_t kFlushBytes = 1 << 20;
 
+// The columns of percolation, from a composition's domains and the lattice's points.
+struct PercolationColumn {
+    const char* name;
+    bool share;  // 0 or 1
+    double (*value)(const DomainStats&, double latticePoints);
+};
+constexpr PercolationColumn kPercolationColumns[] = {
+    {"spans_either", true, [](const DomainStats& d, double) { return d.spansX || d.spansY ? 1.0 : 0.0; }},
+    {"spans_both", true, [](const DomainStats& d, double) { return d.spansX && d.spansY ? 1.0 : 0.0; }},
+    {"clusters_per_site", false, [](const DomainStats& d, double points) { return d.domains / points; }},
+    {"mean_size_finite", false, [](const DomainStats& d, double) { return d.MeanFiniteSize(); }},
+};
+
+std::string ShareOrShortest(const PercolationColumn& column, double value) {
+    return column.share ? (value != 0.0 ? "1" : "0") : FormatShortest(value);
+}
+
+// The rows of clusters.csv of a set: per composition and bin the domains counted over its
+// replicates, per replicate and lattice point.
+std::string ClusterRows(std::int64_t set, const SetSummary& summary, const std::vector<std::int64_t>& counts,
+                        std::size_t bins, std::size_t replicates, double latticePoints) {
+    std::string text;
+    for (std::size_t k = 0; k < summary.compositions.size(); ++k) {
+        const std::string lead = std::to_string(set) + "," + Meant(summary.compositions[k].xc) + ",";
+        for (std::size_t b = 0; b < bins; ++b) {
+            const double perSite = static_cast<double>(counts[k * bins + b]) / static_cast<double>(replicates) / latticePoints;
+            text.append(lead).append(std::to_string(std::int64_t{1} << b)).append(",");
+            text.append(std::to_string(std::int64_t{2} << b)).append(",").append(FormatShortest(perSite)).append("\n");
+        }
+    }
+    return text;
+}
+
+// The bins of clusters.csv: every power of two up to the lattice's points.
+std::size_t SizeBinsOf(double latticePoints) {
+    std::size_t bins = 1;
+    while (bins < DomainStats::kSizeBins && std::ldexp(1.0, static_cast<int>(bins)) <= latticePoints) ++bins;
+    return bins;
+}
+
 }  // namespace
 
 std::vector<ResultColumn> ResultColumns(const ScanGrid& grid) {
     std::vector<ResultColumn> columns = {
-        {"Xc", [](const UnitRow& row) { return Meant(row.result.Xc); }},
-        {"mDPPC", [](const UnitRow& row) { return Count(row.result.mDPPC); }},
-        {"mChol", [](const UnitRow& row) { return Count(row.result.mChol); }},
-        {"mLdDPPC", [](const UnitRow& row) { return Count(row.result.mLdDPPC); }},
-        {"mLoDPPC", [](const UnitRow& row) { return Count(row.result.mLoDPPC); }},
-        {"mLdChol", [](const UnitRow& row) { return Count(row.result.mLdChol); }},
-        {"mLoChol", [](const UnitRow& row) { return Count(row.result.mLoChol); }},
-        {"nLo", [](const UnitRow& row) { return Count(row.result.nLo); }},
-        {"mXLo", [](const UnitRow& row) { return FormatShortest(row.result.mXLo); }},
-        {"AveMolVol", [](const UnitRow& row) { return FormatShortest(row.result.AveMolVol); }},
+        {"Xc", [](const UnitRow& row, double) { return Meant(row.result.Xc); }},
+        {"mDPPC", [](const UnitRow& row, double) { return Count(row.result.mDPPC); }},
+        {"mChol", [](const UnitRow& row, double) { return Count(row.result.mChol); }},
+        {"mLdDPPC", [](const UnitRow& row, double) { return Count(row.result.mLdDPPC); }},
+        {"mLoDPPC", [](const UnitRow& row, double) { return Count(row.result.mLoDPPC); }},
+        {"mLdChol", [](const UnitRow& row, double) { return Count(row.result.mLdChol); }},
+        {"mLoChol", [](const UnitRow& row, double) { return Count(row.result.mLoChol); }},
+        {"nLo", [](const UnitRow& row, double) { return Count(row.result.nLo); }},
+        {"mXLo", [](const UnitRow& row, double) { return FormatShortest(row.result.mXLo); }},
+        {"AveMolVol", [](const UnitRow& row, double) { return FormatShortest(row.result.AveMolVol); }},
     };
     if (grid.domains) {
         for (const DomainColumn& column : kDomainColumns) {
             columns.push_back({std::string(column.name),
-                               [&column](const UnitRow& row) { return DomainField(column, *row.domains); }});
+                               [&column](const UnitRow& row, double) { return DomainField(column, *row.domains); }});
+        }
+        for (const PercolationColumn& column : kPercolationColumns) {
+            columns.push_back({column.name, [&column](const UnitRow& row, double points) {
+                                   return ShareOrShortest(column, column.value(*row.domains, points));
+                               }});
         }
     }
     return columns;
@@ -70,10 +116,16 @@ std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid) {
     if (grid.domains) {
         for (const DomainColumn& column : kDomainColumns) {
             values.push_back({std::string(column.name),
-                              [&column](const UnitRow& row, double) { return column.value(*row.domains); }, true});
+                              [&column](const UnitRow& row, double) { return column.value(*row.domains); }, true,
+                              column.name.starts_with("spans_")});
         }
         values.push_back({"largest_share",
                           [](const UnitRow& row, double points) { return 100.0 * row.domains->largest / points; }, true});
+        for (const PercolationColumn& column : kPercolationColumns) {
+            values.push_back({column.name,
+                              [&column](const UnitRow& row, double points) { return column.value(*row.domains, points); },
+                              true, column.share});
+        }
     }
     return values;
 }
@@ -94,9 +146,9 @@ std::pair<std::int64_t, std::int64_t> UnitsOfSet(const ScanGrid& grid, std::int6
     return {set - 1, set - 1};
 }
 
-TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary)
+TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary, Emit clusters)
     : m_Grid(grid), m_Columns(ResultColumns(grid)), m_Values(SummarizedValues(grid)), m_Runs(std::move(runs)),
-      m_Summary(std::move(summary)) {
+      m_Summary(std::move(summary)), m_Clusters(grid.sizeDistribution ? std::move(clusters) : nullptr) {
     std::string header = "set,replicate" + ParameterColumns();
     for (const ResultColumn& column : m_Columns) header.append(",").append(column.name);
     m_Runs(header + "\n");
@@ -108,7 +160,8 @@ TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary)
     for (const SummarizedValue& value : m_Values) {
         if (value.domain) header += SummaryColumns(value.name);
     }
-    m_Summary(header + (grid.domains ? ",Xp50\n" : "\n"));
+    m_Summary(header + (grid.domains ? ",Xp50,Xp50_ci95_low,Xp50_ci95_high\n" : "\n"));
+    if (m_Clusters) m_Clusters("set,Xc,size_at_least,size_below,n_s\n");
 }
 
 std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowSource& source) {
@@ -119,13 +172,15 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
 
     const SimulationParameters p = m_Grid.Set(set);
     const double points = static_cast<double>(LatticePointCount(p));
-    const auto compositions = static_cast<std::size_t>(CompositionCount(p));
+    const std::size_t compositions = m_Grid.CompositionsPerSet();
     const std::size_t valueCount = m_Values.size();
     std::vector<TwoPassSummary> values(compositions * valueCount);
     TwoPassSummary halfLo;
+    std::vector<double> crossings;  // each replicate's 50 % composition, NaN where it has none
     std::vector<double> xc(compositions), lo(compositions);
-    std::vector<std::int64_t> spanning(compositions);  // replicates with a domain spanning the lattice
-    std::int64_t replicates = 0;
+    ReplicateFlags spanning(compositions);  // a domain spans the lattice along x or y
+    const std::size_t bins = m_Clusters ? SizeBinsOf(points) : 0;
+    std::vector<std::int64_t> sizeCounts(compositions * bins);
     SetSummary summary;
     summary.set = set;
     summary.compositions.resize(compositions);
@@ -148,9 +203,11 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
                 lo[k] = r.mXLo;
                 if (first) {
                     summary.compositions[k].xc = r.Xc;
-                    if (row.domains && (row.domains->spansX || row.domains->spansY)) ++spanning[k];
+                    if (k == 0) spanning.AddReplicate();
+                    if (row.domains && (row.domains->spansX || row.domains->spansY)) spanning.Set(k);
+                    for (std::size_t b = 0; b < bins; ++b) sizeCounts[k * bins + b] += row.domains->sizeBins[b];
                     runs.append(std::to_string(set)).append(",").append(std::to_string(row.replicate)).append(parameters);
-                    for (const ResultColumn& column : m_Columns) runs.append(",").append(column.format(row));
+                    for (const ResultColumn& column : m_Columns) runs.append(",").append(column.format(row, points));
                     runs.append("\n");
                     if (runs.size() > kFlushBytes) {
                         m_Runs(runs);
@@ -159,10 +216,11 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
                 }
                 if (++k < compositions) return;
                 k = 0;
-                if (first) ++replicates;
                 // A picture gives one composition: no curve, so nothing to cross.
                 if (compositions < 2) return;
-                if (auto crossing = FirstCrossing(xc, lo, kHalfLoLevel)) first ? halfLo.First(*crossing) : halfLo.Second(*crossing);
+                const auto crossing = FirstCrossing(xc, lo, kHalfLoLevel);
+                if (crossing) first ? halfLo.First(*crossing) : halfLo.Second(*crossing);
+                if (first) crossings.push_back(crossing ? *crossing : std::numeric_limits<double>::quiet_NaN());
             });
         }
         if (first) {
@@ -172,14 +230,17 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
     }
     m_Runs(runs);
 
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     summary.halfLo = halfLo.Result();
-    summary.spanningHalf = std::numeric_limits<double>::quiet_NaN();
+    const BootstrapInterval halfLoInterval = BootstrapMean(crossings, set);
+    summary.halfLo.ciLow = halfLoInterval.low;
+    summary.halfLo.ciHigh = halfLoInterval.high;
+    summary.spanningHalf = summary.spanningHalfLow = summary.spanningHalfHigh = kNone;
     if (m_Grid.domains && compositions > 1) {
-        std::vector<double> share(compositions);
-        for (std::size_t k = 0; k < compositions; ++k) {
-            share[k] = static_cast<double>(spanning[k]) / static_cast<double>(replicates);
-        }
-        if (auto crossing = FirstCrossing(xc, share, kHalfSpanningLevel)) summary.spanningHalf = *crossing;
+        if (auto crossing = FirstCrossing(xc, spanning.Shares(), kHalfSpanningLevel)) summary.spanningHalf = *crossing;
+        const BootstrapInterval interval = BootstrapShareCrossing(spanning, xc, kHalfSpanningLevel, set);
+        summary.spanningHalfLow = interval.low;
+        summary.spanningHalfHigh = interval.high;
     }
     const std::string lead = std::to_string(set) + parameters;
     const std::string halfLoFields = SummaryFields(summary.halfLo);
@@ -187,7 +248,15 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
     for (std::size_t k = 0; k < compositions; ++k) {
         CompositionSummary& c = summary.compositions[k];
         text.append(lead).append(",").append(Meant(c.xc));
-        for (std::size_t v = 0; v < valueCount; ++v) c.values.push_back(values[k * valueCount + v].Result());
+        for (std::size_t v = 0; v < valueCount; ++v) {
+            SampleSummary value = values[k * valueCount + v].Result();
+            if (m_Values[v].share && value.n > 0) {
+                const ShareInterval interval = WilsonInterval(std::llround(value.mean * value.n), value.n);
+                value.ciLow = interval.low;
+                value.ciHigh = interval.high;
+            }
+            c.values.push_back(value);
+        }
         for (std::size_t v = 0; v < valueCount; ++v) {
             if (!m_Values[v].domain) text.append(SummaryFields(c.values[v]));
         }
@@ -195,10 +264,15 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
         for (std::size_t v = 0; v < valueCount; ++v) {
             if (m_Values[v].domain) text.append(SummaryFields(c.values[v]));
         }
-        if (m_Grid.domains) text.append(",").append(FormatShortest(summary.spanningHalf));
+        if (m_Grid.domains) {
+            for (double value : {summary.spanningHalf, summary.spanningHalfLow, summary.spanningHalfHigh}) {
+                text.append(",").append(FormatShortest(value));
+            }
+        }
         text.append("\n");
     }
     m_Summary(text);
+    if (m_Clusters) m_Clusters(ClusterRows(set, summary, sizeCounts, bins, spanning.Replicates(), points));
     return summary;
 }
 

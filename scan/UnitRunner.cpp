@@ -67,7 +67,7 @@ void RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace, 
             } else {
                 placer = std::make_unique<OriginalPlacer>(generator);
             }
-            CompositionSeries series(p, workspace.lattice, *placer, workspace.pool);
+            CompositionSeries series(p, grid.CompositionsOf(p), workspace.lattice, *placer, workspace.pool);
             for (int k = 0; k < series.Count(); ++k) {
                 if (stop.load()) throw UnitCancelled();
                 if (grid.domains) {
