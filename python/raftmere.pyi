@@ -82,10 +82,12 @@ class Picture(NamedTuple):
     lo: npt.NDArray[np.uint8]
 
 class ScanTables(NamedTuple):
-    """What scan() returns: runs.csv and summary.csv as DataFrames."""
+    """What scan() returns: runs.csv, summary.csv and clusters.csv as DataFrames (clusters
+    None unless the grid has domains = "distribution")."""
 
     runs: pd.DataFrame
     summary: pd.DataFrame
+    clusters: Optional[pd.DataFrame]
 
 class ScanDirectory(NamedTuple):
     """What read_scan() returns."""
@@ -93,6 +95,7 @@ class ScanDirectory(NamedTuple):
     runs: pd.DataFrame
     summary: pd.DataFrame
     manifest: dict[str, Any]
+    clusters: Optional[pd.DataFrame]
 
 def sweep(
     params: Parameters,
