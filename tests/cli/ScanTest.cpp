@@ -259,6 +259,28 @@ TEST(ScanTest, ReplicateRIsTheDataThatRunsRWritesLast) {
     }
 }
 
+// The compositions of xc are placed one after the other as a sweep's steps are: with the
+// original generator the first four of the data file's, given as xc, are the first four lines
+// of a plain run; in another list a composition gets a lattice of its own.
+TEST(ScanTest, CompositionsOfXcFollowTheSweepsSeedRule) {
+    ScratchDirectory dir;
+    const CliResult plain = RunCli(dir.Path(), {"--nx", "60", "--ny", "40"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const std::vector<std::string> data = SplitLines(ReadFile(dir / kDataFile));
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxc = [0, 0.01, 0.02, 0.03]\n");
+    ASSERT_EQ(Scan(dir, {"--out", "first"}).exitCode, 0);
+    const std::vector<std::string> first = DataLinesOfReplicate(ReadFile(dir / "first/runs.csv"), 1);
+    ASSERT_EQ(first.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(first[k], data[3 + k] + "\n") << "composition " << k;
+
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxc = 0.2\n");
+    ASSERT_EQ(Scan(dir, {"--out", "other"}).exitCode, 0);
+    const std::vector<std::string> other = DataLinesOfReplicate(ReadFile(dir / "other/runs.csv"), 1);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(CsvFields(SplitLines(ReadFile(dir / "other/runs.csv"))[1])[12], "0.2");
+    EXPECT_NE(other[0], data[3 + 20]) << "0.2 placed first is not the sweep's 0.2, placed twenty-first";
+}
+
 // The domain columns of replicate r are the table that "raftmere-sim --runs r --domains" writes last.
 TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
     ScratchDirectory dir;
