@@ -66,7 +66,18 @@ std::vector<double> ReplicateFlags::Shares() const {
 BootstrapInterval BootstrapShareCrossing(const ReplicateFlags& flags, const std::vector<double>& xc, double level,
                                          std::int64_t set) {
     const std::size_t n = flags.Replicates();
-    if (n == 0 || xc.size() < 2 || !FirstCrossing(xc, flags.Shares(), level)) return {kNone, kNone};
+    if (n == 0 || xc.size() < 2) return {kNone, kNone};
+    const auto estimate = FirstCrossing(xc, flags.Shares(), level);
+    if (!estimate) return {kNone, kNone};
+    // Replicates that are all alike give every resample the same curve (and a scan of many sets
+    // of one replicate each no resampling at all).
+    const auto first = flags.m_Bits.begin();
+    bool alike = true;
+    for (std::size_t r = 1; r < n && alike; ++r) {
+        alike = std::equal(first, first + static_cast<std::ptrdiff_t>(flags.m_Words),
+                           first + static_cast<std::ptrdiff_t>(r * flags.m_Words));
+    }
+    if (alike) return {*estimate, *estimate};
     pcg64 engine(kBootstrapSeed, static_cast<std::uint64_t>(set));
     std::vector<std::uint32_t> times(n);
     std::vector<std::uint64_t> counts(flags.m_Compositions);
@@ -96,6 +107,10 @@ BootstrapInterval BootstrapShareCrossing(const ReplicateFlags& flags, const std:
 BootstrapInterval BootstrapMean(const std::vector<double>& values, std::int64_t set) {
     const std::size_t n = values.size();
     if (std::none_of(values.begin(), values.end(), [](double v) { return !std::isnan(v); })) return {kNone, kNone};
+    // Every replicate has the same value: so has every resample.
+    if (!std::isnan(values[0]) && std::all_of(values.begin(), values.end(), [&](double v) { return v == values[0]; })) {
+        return {values[0], values[0]};
+    }
     pcg64 engine(kBootstrapSeed, static_cast<std::uint64_t>(set));
     std::vector<std::uint32_t> times(n);
     std::vector<double> statistics;
