@@ -44,9 +44,6 @@ const char* TypeName(const toml::node& node) {
     }
 }
 
-// A value shown as the grid would spell it.
-std::string Shown(double value) { return FormatPrintf("%.15g", value); }
-
 class GridReader {
 public:
     explicit GridReader(std::string name) : m_Name(std::move(name)) {}
@@ -92,7 +89,7 @@ public:
         if (node.is_floating_point() && !integer) {
             const double v = node.as_floating_point()->get();
             if (!std::isfinite(v)) {
-                Problem(node.source(), std::string(key) + what + " must be a finite number, not " + Shown(v) + ".");
+                Problem(node.source(), std::string(key) + what + " must be a finite number, not " + GridSpelling(v) + ".");
                 return std::nullopt;
             }
             return v;
@@ -149,7 +146,7 @@ private:
         }
         if (!bounds[0] || !bounds[1] || !bounds[2]) return {};
         const double from = *bounds[0], to = *bounds[1], step = *bounds[2];
-        const std::string shown = key + " = { from = " + Shown(from) + ", to = " + Shown(to) + ", step = " + Shown(step) + " }";
+        const std::string shown = key + " = { from = " + GridSpelling(from) + ", to = " + GridSpelling(to) + ", step = " + GridSpelling(step) + " }";
         if (step == 0.0) {
             Problem(where, shown + ": the step must not be 0.");
             return {};
@@ -410,64 +407,6 @@ void TieParameters(GridReader& reader, ScanGrid& grid, const std::vector<Tie>& t
 
 GridError::GridError(std::vector<std::string> problems)
     : std::runtime_error(JoinLines(problems)), m_Problems(std::move(problems)) {}
-
-std::int64_t ScanGrid::SetCount() const {
-    std::int64_t count = 1;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (IsAxis(i)) count *= static_cast<std::int64_t>(values[i].size());
-    }
-    return count;
-}
-
-bool ScanGrid::PictureMode() const { return values[ParameterIndex(ParameterField::DisplayImage)].front() != 0.0; }
-
-std::size_t ScanGrid::ValueIndexOf(std::int64_t set, std::size_t index) const {
-    const std::size_t source = follows[index];
-    const std::size_t loop = axis[source];
-    std::int64_t rest = set - 1;
-    for (std::size_t i = values.size(); i-- > loop + 1;) {
-        if (IsAxis(i)) rest /= static_cast<std::int64_t>(values[i].size());
-    }
-    return static_cast<std::size_t>(rest % static_cast<std::int64_t>(values[source].size()));
-}
-
-double ScanGrid::ValueOf(std::int64_t set, std::size_t index) const { return values[follows[index]][ValueIndexOf(set, index)]; }
-
-SimulationParameters ScanGrid::Set(std::int64_t set) const {
-    SimulationParameters p;
-    for (std::size_t i = 0; i < kParameters.size(); ++i) kParameters[i].Set(p, ValueOf(set, i));
-    return p;
-}
-
-std::vector<std::size_t> ScanGrid::VaryingParameters() const {
-    std::vector<std::size_t> varying;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[follows[i]].size() > 1) varying.push_back(i);
-    }
-    return varying;
-}
-
-std::vector<std::size_t> ScanGrid::PlottedParameters() const {
-    std::vector<std::size_t> plotted;
-    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
-    for (std::size_t i : VaryingParameters()) {
-        if (!PictureMode() || DimensionOf(i) != DimensionOf(xchol)) plotted.push_back(i);
-    }
-    return plotted;
-}
-
-std::string ScanGrid::VaryingValues(std::int64_t set) const {
-    std::string text;
-    for (std::size_t i : VaryingParameters()) {
-        text += (text.empty() ? "" : ", ") + std::string(kParameters[i].gridKey) + " = " + Shown(ValueOf(set, i));
-    }
-    return text;
-}
-
-std::string ScanGrid::DescribeSet(std::int64_t set) const {
-    const std::string values = VaryingValues(set);
-    return "set " + std::to_string(set) + (values.empty() ? "" : " (" + values + ")");
-}
 
 ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
     // Checked before parsing: the parser nests as deep as the text does.
