@@ -143,12 +143,13 @@ void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vecto
                const PlottedQuantity& quantity) {
     const plot::Figure figure = FigureOf(grid, summaries, quantity);
     const std::string name = quantity.name;
-    const QByteArray svg = plot::RenderFigureSvg(figure, grid.plot.widthMm);
+    const plot::FigureSize size{grid.plot.widthMm, grid.plot.heightMm, grid.plot.columns};
+    const QByteArray svg = plot::RenderFigureSvg(figure, size);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    plot::RenderFigureImage(figure, grid.plot.widthMm, grid.plot.dpi).save(&buffer, "PNG");
+    plot::RenderFigureImage(figure, size, grid.plot.dpi).save(&buffer, "PNG");
     WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
