@@ -4,6 +4,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -110,24 +111,26 @@ void NoteInner(const toml::node& node, const std::string& place, Places& places)
     }
 }
 
-// "grid:3:9: message" -> "dx[2]: message". The text's first line is a comment, so that the
-// grid as a whole (its table begins at 1:1) is told from its first key.
-std::string Replaced(const std::string& problem, const Places& places) {
+// A problem the reader placed in the grid's text: "grid:3:9: message" gives 3, 9 and ": message".
+struct PlacedProblem {
+    std::pair<toml::source_index, toml::source_index> at;
+    std::string rest;
+};
+
+std::optional<PlacedProblem> PlaceOf(const std::string& problem) {
     const std::string name = "grid:";
-    if (problem.rfind(name, 0) != 0) return problem;
+    if (problem.rfind(name, 0) != 0) return std::nullopt;
     std::size_t at = name.size();
     const auto number = [&](char after) -> std::optional<toml::source_index> {
         const std::size_t first = at;
-        while (at < problem.size() && std::isdigit(static_cast<unsigned char>(problem[at]))) ++at;
+        while (at < problem.size() && at - first < 9 && std::isdigit(static_cast<unsigned char>(problem[at]))) ++at;
         if (at == first || at >= problem.size() || problem[at] != after) return std::nullopt;
         return static_cast<toml::source_index>(std::stoul(problem.substr(first, at++ - first)));
     };
     const auto line = number(':');
     const auto column = line ? number(':') : std::nullopt;
-    if (!column) return problem;
-    // Every place the reader names is a key or a value (the fuzz target grid_dict checks it).
-    const auto found = places.find({*line, *column});
-    return found == places.end() ? problem : found->second + ":" + problem.substr(at);
+    if (!column) return std::nullopt;
+    return PlacedProblem{{*line, *column}, problem.substr(at - 1)};
 }
 
 constexpr const char* kGridTextFirstLine = "# the grid given as a dict\n";
@@ -145,17 +148,23 @@ scan::ScanGrid ReadGridDict(const py::dict& grid) {
     try {
         return scan::ParseScanGrid(text, "grid");
     } catch (const scan::GridError& error) {
+        // Without a placed problem there is nothing to name, and the text may be one the reader
+        // refused unparsed (too large, nested too deep); with one, the reader parsed it.
+        const std::vector<std::string>& problems = error.Problems();
+        if (std::none_of(problems.begin(), problems.end(), [](const std::string& p) { return PlaceOf(p).has_value(); })) throw;
+        // The text is always TOML (the fuzz target grid_dict checks it).
+        const toml::table table = toml::parse(text, std::string("grid"));
         Places places;
-        try {
-            const toml::table table = toml::parse(text, std::string("grid"));
-            NotePlace(places, table.source(), "grid");
-            NoteInner(table, "", places);
-        } catch (const toml::parse_error&) {
-            throw error;  // the text is always TOML; were it not, the reader's own places are the best
+        NotePlace(places, table.source(), "grid");  // 1:1, told from the first key by the comment above it
+        NoteInner(table, "", places);
+        std::vector<std::string> named;
+        for (const std::string& problem : problems) {
+            const auto placed = PlaceOf(problem);
+            // Every place the reader names is a key or a value (the fuzz target checks it too).
+            const auto found = placed ? places.find(placed->at) : places.end();
+            named.push_back(found == places.end() ? problem : found->second + placed->rest);
         }
-        std::vector<std::string> problems;
-        for (const std::string& problem : error.Problems()) problems.push_back(Replaced(problem, places));
-        throw scan::GridError(std::move(problems));
+        throw scan::GridError(std::move(named));
     }
 }
 
