@@ -77,7 +77,7 @@ py::object Sweep(const PythonParameters& parameters, const std::string& generato
     p.m_bDisplayImage = 0;
     const GeneratorChoice choice = ChooseGenerator(generator, seed);
     const int runs = RunCount(runCount);
-    const bool domains = Switch(withDomains, "domains");
+    const bool domains = DomainsArgument(withDomains) == DomainCounting::Count;
     const int threadCount = ThreadCount(threads);
     CheckProgress(progress);
     CheckParameters(p);
@@ -103,7 +103,7 @@ py::object Picture(const PythonParameters& parameters, const std::string& genera
     SimulationParameters p = parameters.record;
     p.m_bDisplayImage = 1;
     const GeneratorChoice choice = ChooseGenerator(generator, seed);
-    const bool domains = Switch(withDomains, "domains");
+    const bool domains = DomainsArgument(withDomains) == DomainCounting::Count;
     const int threadCount = ThreadCount(threads);
     CheckParameters(p);
     auto lattice = std::make_unique<Lattice>();

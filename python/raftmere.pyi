@@ -123,7 +123,7 @@ def scan(
     threads: Optional[int] = None,
     progress: Optional[Progress] = None,
 ) -> ScanTables:
-    """Every set of a grid (a dict or a TOML file), as raftmere-sim scan computes it."""
+    """Every set of a grid (a dict, NumPy arrays and numbers allowed, or a TOML file), as raftmere-sim scan computes it."""
 
 def read_scan(directory: Union[str, os.PathLike[str]]) -> ScanDirectory:
     """The tables and the manifest of a directory written by raftmere-sim scan."""

@@ -374,7 +374,10 @@ numbered from 1 as nested loops in that order (vlo_chol varies fastest). Further
     colour = "xcrit"      a colour per value of this one,
     line = "nx"           a line style (picture mode: marker) per value of this one, which
                           has at most 4 values;
+    columns = 3           the columns of panels (1 to width_mm / 40; default: chosen so that
+                          up to 12 panels fit a page of 180 x 240 mm),
     width_mm = 180        the figures' width (40 to 1000); text is at least 7 pt at it,
+    height_mm = 240       the figures' height (40 to 1000; default: as the panels need),
     dpi = 300             the PNGs' resolution (50 to 1200).
 
 Options:

@@ -376,6 +376,9 @@ TEST(ScanTest, RefusedGridsNameEveryProblemAndWriteNothing) {
         {"dx = [3, 5]\n[plot]\nfacet = \"xcrit\"\nsize = 3\n",
          {"grid.toml:3:9: [plot] facet = \"xcrit\": xcrit does not vary in this grid; choose one that varies: dx.",
           "grid.toml:4:1: unknown key \"size\" in [plot]"}},
+        {"dx = [3, 5]\n[plot]\ncolumns = 9\nheight_mm = 2000\n",
+         {"grid.toml:3:11: [plot] columns must be a whole number from 1 to 4 (each column at least 40 mm wide at width_mm = 180)",
+          "grid.toml:4:13: [plot] height_mm must be a number from 40 to 1000 millimetres, not the whole number 2000."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);
