@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-// The result columns of every table, described once: the data file's ten, then those of the Lo
-// domains (columns of the group Run would come between them). The data file's header check, raftmere-sim --domains, runs.csv and summary.csv of a
-// scan, the desktop program's export, the scan plan's size estimate and the Python module's
-// frames iterate this table (or a copy handed to them) instead of naming the columns again: a
-// new column is a row here and the computation its source calls.
+// The result columns of every table, described once, in the tables' order: the data file's ten,
+// then those of the Lo domains. The data file's header check, raftmere-sim --domains, runs.csv
+// and summary.csv of a scan, the desktop program's export, the scan plan's size estimate and
+// the Python module's frames iterate this table (or a copy handed to them) instead of naming
+// the columns again: a new column is a row here and the computation its source calls.
 
 enum class ColumnGroup {
     DataFile,  // every run gives it; the data file's columns, in its order (a format kept fixed)
@@ -25,7 +25,7 @@ enum class ColumnGroup {
 // Python frames), the others are doubles.
 enum class ColumnFormat {
     Count,  // "12345"
-    Meant,  // as it was meant: 0.07, not the 0.07000000000000001 of 7 * 0.01 (FormatMeant)
+    Meant,  // as it was meant: 0.3, not the 0.30000000000000004 of 0.1 + 0.2 (FormatMeant)
     Exact,  // the shortest form that reads back the same double, NaN as "NaN" (FormatShortest)
 };
 
