@@ -45,7 +45,7 @@ const char* TypeName(const toml::node& node) {
 }
 
 // A value shown as the grid would spell it.
-std::string Shown(double value) { return FormatMeant(value); }
+std::string Shown(double value) { return FormatPrintf("%.15g", value); }
 
 class GridReader {
 public:
