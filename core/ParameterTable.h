@@ -107,5 +107,5 @@ const ParameterDescriptor& Parameter(ParameterField field);
 // A NaN passes a Double parameter: the core runs it (a NaN Xcrit marks nothing).
 std::optional<std::string> FindValueProblem(const ParameterDescriptor& parameter, double value);
 
-// A value as the messages show it: "%.15g" with a full stop, "nan" for NaN.
+// A value as the messages show it: as meant (FormatMeant), "nan" for NaN.
 std::string FormatParameterValue(double value);

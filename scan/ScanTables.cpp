@@ -1,6 +1,5 @@
 #include "scan/ScanTables.h"
 
-#include "core/DomainTable.h"
 #include "format/PrintfFormat.h"
 
 #include <cmath>
@@ -11,67 +10,56 @@ namespace scan {
 
 namespace {
 
-std::string Count(std::int32_t value) { return std::to_string(value); }
-
 std::string ParameterFields(const ScanGrid& grid, std::int64_t set) {
     std::string text;
     for (std::size_t i = 0; i < kParameters.size(); ++i) {
-        if (!kParameters[i].gridKey.empty()) text.append(",").append(Meant(grid.ValueOf(set, i)));
+        if (!kParameters[i].gridKey.empty()) text.append(",").append(FormatMeant(grid.ValueOf(set, i)));
     }
     return text;
 }
 
 std::string SummaryFields(const SampleSummary& s) {
-    std::string text = ",";
-    text.append(std::to_string(s.n));
-    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(FormatShortest(value));
+    std::string text;
+    for (const SummaryStatistic& statistic : kSummaryStatistics) text.append(",").append(statistic.format(s));
     return text;
 }
 
 std::string SummaryColumns(const std::string& name) {
     std::string text;
-    for (const char* statistic : {"n", "mean", "sd", "se", "ci95_low", "ci95_high"}) {
-        text.append(",").append(name).append("_").append(statistic);
+    for (const SummaryStatistic& statistic : kSummaryStatistics) {
+        text.append(",").append(name).append("_").append(statistic.name);
     }
     return text;
+}
+
+// The domains of a row, or none for a grid without them (whose domain columns are not shown).
+const DomainStats& DomainsOf(const UnitRow& row) {
+    static const DomainStats none;
+    return row.domains ? *row.domains : none;
 }
 
 constexpr std::size_t kFlushBytes = 1 << 20;
 
 }  // namespace
 
-std::vector<ResultColumn> ResultColumns(const ScanGrid& grid) {
-    std::vector<ResultColumn> columns = {
-        {"Xc", [](const UnitRow& row) { return Meant(row.result.Xc); }},
-        {"mDPPC", [](const UnitRow& row) { return Count(row.result.mDPPC); }},
-        {"mChol", [](const UnitRow& row) { return Count(row.result.mChol); }},
-        {"mLdDPPC", [](const UnitRow& row) { return Count(row.result.mLdDPPC); }},
-        {"mLoDPPC", [](const UnitRow& row) { return Count(row.result.mLoDPPC); }},
-        {"mLdChol", [](const UnitRow& row) { return Count(row.result.mLdChol); }},
-        {"mLoChol", [](const UnitRow& row) { return Count(row.result.mLoChol); }},
-        {"nLo", [](const UnitRow& row) { return Count(row.result.nLo); }},
-        {"mXLo", [](const UnitRow& row) { return FormatShortest(row.result.mXLo); }},
-        {"AveMolVol", [](const UnitRow& row) { return FormatShortest(row.result.AveMolVol); }},
-    };
-    if (grid.domains) {
-        for (const DomainColumn& column : kDomainColumns) {
-            columns.push_back({std::string(column.name),
-                               [&column](const UnitRow& row) { return DomainField(column, *row.domains); }});
-        }
-    }
-    return columns;
-}
+const std::array<SummaryStatistic, 6> kSummaryStatistics{{
+    {"n", [](const SampleSummary& s) { return std::to_string(s.n); }},
+    {"mean", [](const SampleSummary& s) { return FormatShortest(s.mean); }},
+    {"sd", [](const SampleSummary& s) { return FormatShortest(s.sd); }},
+    {"se", [](const SampleSummary& s) { return FormatShortest(s.se); }},
+    {"ci95_low", [](const SampleSummary& s) { return FormatShortest(s.ciLow); }},
+    {"ci95_high", [](const SampleSummary& s) { return FormatShortest(s.ciHigh); }},
+}};
 
-std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid) {
-    std::vector<SummarizedValue> values = {
-        {"mXLo", [](const UnitRow& row, double) { return row.result.mXLo; }, false},
-        {"AveMolVol", [](const UnitRow& row, double) { return row.result.AveMolVol; }, false},
-    };
+std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid, ResultColumnTable columns) {
+    std::vector<SummarizedValue> values;
+    for (const ResultColumn& column : columns) {
+        if (!column.summarized || !Shows(column, grid.domains)) continue;
+        values.push_back({std::string(column.name),
+                          [&column](const UnitRow& row, double) { return column.value(row.result, DomainsOf(row)); },
+                          column.group == ColumnGroup::Domains});
+    }
     if (grid.domains) {
-        for (const DomainColumn& column : kDomainColumns) {
-            values.push_back({std::string(column.name),
-                              [&column](const UnitRow& row, double) { return column.value(*row.domains); }, true});
-        }
         values.push_back({"largest_share",
                           [](const UnitRow& row, double points) { return 100.0 * row.domains->largest / points; }, true});
     }
@@ -94,13 +82,11 @@ std::pair<std::int64_t, std::int64_t> UnitsOfSet(const ScanGrid& grid, std::int6
     return {set - 1, set - 1};
 }
 
-TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary)
-    : m_Grid(grid), m_Columns(ResultColumns(grid)), m_Values(SummarizedValues(grid)), m_Runs(std::move(runs)),
+TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary, ResultColumnTable columns)
+    : m_Grid(grid), m_Columns(columns), m_Values(SummarizedValues(grid, columns)), m_Runs(std::move(runs)),
       m_Summary(std::move(summary)) {
-    std::string header = "set,replicate" + ParameterColumns();
-    for (const ResultColumn& column : m_Columns) header.append(",").append(column.name);
-    m_Runs(header + "\n");
-    header = "set" + ParameterColumns() + ",Xc";
+    m_Runs(RunsCsvHeader(m_Columns, grid.domains));
+    std::string header = "set" + ParameterColumns() + ",Xc";
     for (const SummarizedValue& value : m_Values) {
         if (!value.domain) header += SummaryColumns(value.name);
     }
@@ -150,8 +136,7 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
                     summary.compositions[k].xc = r.Xc;
                     if (row.domains && (row.domains->spansX || row.domains->spansY)) ++spanning[k];
                     runs.append(std::to_string(set)).append(",").append(std::to_string(row.replicate)).append(parameters);
-                    for (const ResultColumn& column : m_Columns) runs.append(",").append(column.format(row));
-                    runs.append("\n");
+                    runs.append(ColumnFields(m_Columns, m_Grid.domains, r, DomainsOf(row))).append("\n");
                     if (runs.size() > kFlushBytes) {
                         m_Runs(runs);
                         runs.clear();
@@ -186,7 +171,7 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
     std::string text;
     for (std::size_t k = 0; k < compositions; ++k) {
         CompositionSummary& c = summary.compositions[k];
-        text.append(lead).append(",").append(Meant(c.xc));
+        text.append(lead).append(",").append(FormatMeant(c.xc));
         for (std::size_t v = 0; v < valueCount; ++v) c.values.push_back(values[k * valueCount + v].Result());
         for (std::size_t v = 0; v < valueCount; ++v) {
             if (!m_Values[v].domain) text.append(SummaryFields(c.values[v]));

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "core/ResultColumns.h"
 #include "core/RunResult.h"
 #include "scan/RunsTable.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanStatistics.h"
 #include "scan/ScanUnits.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scan {
@@ -23,23 +26,25 @@ public:
     virtual void ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const = 0;
 };
 
-// A result column of runs.csv, and a value summarized per set and composition in summary.csv.
-// With domains = true both have the domain columns after the others (the rows then hold their
-// domains).
-struct ResultColumn {
-    std::string name;
-    std::function<std::string(const UnitRow&)> format;
-};
+// A value summarized per set and composition in summary.csv: each summarized column of the
+// result table, then largest_share with domains.
 struct SummarizedValue {
     std::string name;
     // NaN when the row cannot give it (mean_size without Lo points): left out of its statistics.
     std::function<double(const UnitRow&, double latticePoints)> value;
     bool domain = false;  // written after Xc50
 };
-std::vector<ResultColumn> ResultColumns(const ScanGrid& grid);
-std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid);
+std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid, ResultColumnTable columns = kResultColumns);
 // The place of a summarized value in SummarizedValues(grid).
 std::size_t SummarizedValueIndex(const ScanGrid& grid, const std::string& name);
+
+// The statistics summary.csv gives of each summarized value (and of Xc50), in its order:
+// "mXLo_n", "mXLo_mean", ...
+struct SummaryStatistic {
+    std::string_view name;
+    std::string (*format)(const SampleSummary& summary);
+};
+extern const std::array<SummaryStatistic, 6> kSummaryStatistics;
 
 struct CompositionSummary {
     double xc = 0.0;
@@ -61,23 +66,23 @@ inline constexpr double kHalfLoLevel = 50.0;
 inline constexpr double kHalfSpanningLevel = 0.5;
 
 // Writes the tables as they are read, one set at a time: runs.csv (set, replicate, the ten
-// parameters, the result columns; one row per set, replicate and composition) and summary.csv
-// (set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of each summarized
-// value, then the same for the 50 % composition of the set, Xc50_...; with domains, the same
-// for each domain column and largest_share, the largest domain's share of the lattice in %,
-// then Xp50). Sets with no finished unit are left out. Memory grows with the compositions of a
-// set, not with the scan.
+// parameters, the result columns of `columns`; one row per set, replicate and composition) and
+// summary.csv (set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of each
+// summarized value, then the same for the 50 % composition of the set, Xc50_...; with domains,
+// the same for each summarized domain column and largest_share, the largest domain's share of
+// the lattice in %, then Xp50). Sets with no finished unit are left out. Memory grows with the
+// compositions of a set, not with the scan. `columns` must outlive the writer.
 class TableWriter {
 public:
     using Emit = std::function<void(const std::string& text)>;
-    TableWriter(const ScanGrid& grid, Emit runs, Emit summary);
+    TableWriter(const ScanGrid& grid, Emit runs, Emit summary, ResultColumnTable columns = kResultColumns);
     // Reads every unit of `set` from `source` (twice: for the means, then the deviations), emits
     // its rows, and returns its summary; nothing when none of its units finished.
     std::optional<SetSummary> WriteSet(std::int64_t set, const UnitRowSource& source);
 
 private:
     const ScanGrid& m_Grid;
-    std::vector<ResultColumn> m_Columns;
+    ResultColumnTable m_Columns;
     std::vector<SummarizedValue> m_Values;
     Emit m_Runs;
     Emit m_Summary;

@@ -466,12 +466,12 @@ TEST(ScanTest, AFailedUnitIsNamedTheOthersAreKeptAndTheStatusSaysSo) {
     };
     const CliResult result = RunCli(dir.Path(), {"scan", "grid.toml", "--out", "out"}, StandardOutput::Captured, {}, limitMemory);
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("set 2 (nx = 60000): not enough memory for a lattice of 60000 x 30000"), std::string::npos)
+    EXPECT_NE(result.err.find("set 2 (nx = 60000): Not enough memory for a lattice of 60000 x 30000 points"), std::string::npos)
         << result.err;
     const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
     ASSERT_EQ(runs.size(), 1u + 51);
     EXPECT_EQ(runs[1].substr(0, 8), "1,1,100,");
-    EXPECT_NE(ReadFile(dir / "out/manifest.toml").find("set 2 (nx = 60000): not enough memory"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "out/manifest.toml").find("set 2 (nx = 60000): Not enough memory for a lattice"), std::string::npos);
 }
 
 TEST(ScanTest, ADirectoryHoldingAScanIsRefusedWithoutResume) {
