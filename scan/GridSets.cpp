@@ -4,7 +4,7 @@
 
 namespace scan {
 
-std::string GridSpelling(double value) { return FormatPrintf("%.15g", value); }
+std::string GridSpelling(double value) { return FormatMeant(value); }
 
 std::int64_t ScanGrid::SetCount() const {
     std::int64_t count = 1;
