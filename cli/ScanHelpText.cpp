@@ -1,5 +1,7 @@
 #include "cli/ScanHelpText.h"
 
+#include "cli/ParameterHelp.h"
+
 namespace cli {
 
 std::string ScanHelpText() {
@@ -27,11 +29,7 @@ First the plan goes to standard error: sets, units, compositions, lattice points
 time and disk the scan will take (estimated from the core's cost measured here); at the end
 one line tells what was written where, with wall and processor time.
 
-GRID is a TOML file. Each of nx, ny, dx, dy, xcrit, xchol, vld_dppc, vlo_dppc, vld_chol and
-vlo_chol is a number, a list [a, b, ...] or a range { from = a, to = b, step = s } (both ends
-included); left out, it keeps the default of a plain run. The sets are all combinations,
-numbered from 1 as nested loops in that order (vlo_chol varies fastest). Further keys:
-  dy = "dx"             a parameter given another's name takes its value in every set.
+)" + cli::GridParametersHelp() + R"(  dy = "dx"             a parameter given another's name takes its value in every set.
   zip = ["dx", "dy"]    lists of equal length that advance together (several groups:
                         zip = [["nx", "ny"], ["dx", "dy"]]).
   mode = "sweep"        51 compositions 0.00 to 0.50 (default), or "picture": one at xchol.
