@@ -7,9 +7,10 @@
 # installed with pip into a fresh virtual environment. Then the Windows build's suites
 # (cross-compiled with MinGW-w64, build-windows/) under Wine, and the fuzz targets (clang's
 # libFuzzer with ASan and UBSan, build-fuzz/) for 30 s each. Each step's time goes to standard
-# error.
+# error, and the whole run's at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
+trap 'echo "test.sh: everything took $SECONDS s (load $(cut -d" " -f1-3 /proc/loadavg))" >&2' EXIT
 
 # Runs a step and says how long it took; the step's own status is returned, so that a failed
 # step fails the whole run.

@@ -1,17 +1,13 @@
 #include "cli/HelpText.h"
 
-#include "core/ParameterLimits.h"
+#include "cli/ParameterHelp.h"
 #include "cli/PictureSize.h"
-#include "format/PrintfFormat.h"
 #include "core/SimulationDataFile.h"
-#include "core/SimulationParameters.h"
-
-#include <climits>
+#include "format/PrintfFormat.h"
 
 namespace cli {
 
 std::string HelpText() {
-    const SimulationParameters d;
     return FormatPrintf(
         "Usage: raftmere-sim [options]\n"
         "\n"
@@ -25,34 +21,10 @@ std::string HelpText() {
         "Modes:\n"
         "  (default)          sweep: 51 compositions, Xc = 0.00 to 0.50 in steps of 0.01; the data\n"
         "                     file gets 3 header lines and one data line per composition.\n"
-        "  --picture          picture mode: one composition at --xchol; the data file gets the 3\n"
-        "                     header lines only and the data line is printed.\n"
+        "%s"
         "\n"
         "Parameters (names as in the data file's header lines):\n"
-        "  --nx N             Lattice Nx: lattice points along x (default %d).\n"
-        "  --ny N             Lattice Ny: lattice points along y (default %d).\n"
-        "                     Nx and Ny: 1 to %d each, Nx*Ny at most %d.\n"
-        "                     (The desktop program's dialog offers 10 to 2000.)\n"
-        "  --dx N             Domain Dx: probe window width along x (default %d).\n"
-        "  --dy N             Domain Dy: probe window height along y (default %d).\n"
-        "                     Dx and Dy: 1 to H+1, where the halo width H is Nx/2 for Nx <= 100\n"
-        "                     and 100 above (so at most 6 for Nx = 10, 101 for Nx > 100).\n"
-        "  --xchol X          Xchol: cholesterol mole fraction of picture mode (default %g);\n"
-        "                     ignored by a sweep. Must be below 2, and its cholesterol count\n"
-        "                     Nx*Ny*X/(2-X) may be at most the points the random placement can\n"
-        "                     draw: min(Nx,32768)*min(Ny,32768). That is checked before the run,\n"
-        "                     but it does not promise the run can finish: close to that count the\n"
-        "                     placement may not find a free point for every molecule (some points\n"
-        "                     never come up, the last free ones are rarely hit). It then gives up\n"
-        "                     after 2^32 random draws (several seconds) and the run fails with\n"
-        "                     exit status 1.\n"
-        "  --xcrit X          Xcrit: critical cholesterol mole fraction at or above which a probe\n"
-        "                     window is Lo (default %g); any finite number.\n"
-        "  --vld-dppc V       VLdDPPC: volume of DPPC in Ld, nm^3/molecule (default %g).\n"
-        "  --vlo-dppc V       VLoDPPC: volume of DPPC in Lo, nm^3/molecule (default %g).\n"
-        "  --vld-chol V       VLdChol: volume of cholesterol in Ld, nm^3/molecule (default %g).\n"
-        "  --vlo-chol V       VLoChol: volume of cholesterol in Lo, nm^3/molecule (default %g).\n"
-        "                     Volumes: any finite number.\n"
+        "%s"
         "\n"
         "Runs and files:\n"
         "  --runs N           N consecutive runs (default 1, at least 1) in one process. The random\n"
@@ -122,9 +94,8 @@ std::string HelpText() {
         "     Nothing is run or written then, and an earlier data file stays as it was.\n"
         "  130, 143  interrupted by SIGINT (Ctrl-C) or SIGTERM: files of the run under way are\n"
         "     discarded; earlier files, and those of runs already finished, stay.\n",
-        SimulationDataFile::kDefaultName, d.m_Nx, d.m_Ny, kMaxLatticeSide, INT_MAX, d.m_Dx, d.m_Dy, d.m_Xchol,
-        d.m_Xcrit, d.m_VLdDPPC, d.m_VLoDPPC, d.m_VLdChol, d.m_VLoChol, SimulationDataFile::kDefaultName,
-        static_cast<long long>(kMaxPicturePixels));
+        SimulationDataFile::kDefaultName, ParameterOptionsHelp(true).c_str(), ParameterOptionsHelp(false).c_str(),
+        SimulationDataFile::kDefaultName, static_cast<long long>(kMaxPicturePixels));
 }
 
 }  // namespace cli

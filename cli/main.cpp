@@ -4,10 +4,11 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/HelpText.h"
+#include "cli/MergeCommand.h"
 #include "cli/ProcessStart.h"
 #include "cli/RunSeries.h"
+#include "cli/ScanCommand.h"
 #include "cli/StopSignals.h"
-#include "scan/ScanCommand.h"
 
 #ifdef RAFTMERE_WITH_QT
 #include "plot/OffscreenApplication.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
 #ifdef RAFTMERE_WITH_QT
         const plot::OffscreenApplication plots("raftmere-sim");  // the scans' plots draw text
 #endif
-        const int status = arguments.front() == "scan" ? scan::RunScanCommand(rest) : scan::RunMergeCommand(rest);
+        const int status = arguments.front() == "scan" ? cli::RunScanCommand(rest) : cli::RunMergeCommand(rest);
         return FinishStandardOutput(status);
     }
     cli::CommandLineOptions options;
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     } catch (const cli::UsageError& error) {
         PrintError(error.what());
         std::fputs("Run \"raftmere-sim --help\" for the options and their limits.\n", stderr);
-        return cli::kExitBadUsage;
+        return cli::ExitStatusOf(error);
     }
     if (options.showHelp) {
         std::fputs(cli::HelpText().c_str(), stdout);
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
         cli::RunSeries(options, isatty(STDERR_FILENO) == 1);
     } catch (const std::exception& error) {
         PrintError(error.what());
-        return FinishStandardOutput(cli::kExitFailed);
+        return FinishStandardOutput(cli::ExitStatusOf(error));
     }
     return FinishStandardOutput(cli::kExitDone);
 }

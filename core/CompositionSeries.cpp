@@ -2,15 +2,11 @@
 
 #include <utility>
 
-namespace {
-
 std::vector<double> CompositionsOfRun(const SimulationParameters& p) {
     std::vector<double> compositions;
     for (int k = 0; k < CompositionCount(p); ++k) compositions.push_back(CompositionOfStep(p, k));
     return compositions;
 }
-
-}  // namespace
 
 CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
                                      WorkerPool& pool)

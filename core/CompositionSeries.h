@@ -17,6 +17,9 @@
 #include <mutex>
 #include <vector>
 
+// The compositions a run of p places, in order (CompositionOfStep).
+std::vector<double> CompositionsOfRun(const SimulationParameters& p);
+
 // The compositions of a run, in order, on one lattice, as jobs of the pool: the pieces of each
 // placement's rounds and the slices of each composition's scan (its grids, Lo marks and counts).
 // A job starts as soon as what it reads is there, so the threads place composition k + 1 while

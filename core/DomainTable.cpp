@@ -2,35 +2,29 @@
 
 #include "format/PrintfFormat.h"
 
-const std::array<DomainColumn, 6> kDomainColumns{{
-    {"lo_points", true, [](const DomainStats& d) { return static_cast<double>(d.loPoints); }},
-    {"domains", true, [](const DomainStats& d) { return static_cast<double>(d.domains); }},
-    {"largest", true, [](const DomainStats& d) { return static_cast<double>(d.largest); }},
-    {"mean_size", false, [](const DomainStats& d) { return d.MeanSize(); }},
-    {"spans_x", true, [](const DomainStats& d) { return d.spansX ? 1.0 : 0.0; }},
-    {"spans_y", true, [](const DomainStats& d) { return d.spansY ? 1.0 : 0.0; }},
-}};
+namespace {
 
-std::string DomainColumnNames() {
+std::string DomainColumnNames(ResultColumnTable columns) {
     std::string text;
-    for (const DomainColumn& column : kDomainColumns) text.append(",").append(column.name);
+    for (const ResultColumn& column : columns) {
+        if (column.group == ColumnGroup::Domains) text.append(",").append(column.name);
+    }
     return text;
 }
 
-std::string DomainField(const DomainColumn& column, const DomainStats& domains) {
-    const double value = column.value(domains);
-    // Counts fit 32 bits; to_chars would write a million as 1e+06.
-    return column.integer ? std::to_string(static_cast<long long>(value)) : FormatShortest(value);
-}
+}  // namespace
 
-std::string DomainFields(const DomainStats& domains) {
-    std::string text;
-    for (const DomainColumn& column : kDomainColumns) text.append(",").append(DomainField(column, domains));
-    return text;
-}
-
-DomainTable::DomainTable() : m_Text("Xc" + DomainColumnNames() + "\n") {}
+DomainTable::DomainTable(ResultColumnTable columns)
+    : m_Columns(columns), m_Text("Xc" + DomainColumnNames(columns) + "\n") {}
 
 void DomainTable::Add(double xc, const DomainStats& domains) {
-    m_Text.append(FormatPrintf("%.15g", xc)).append(DomainFields(domains)).append("\n");
+    m_Text.append(FormatMeant(xc));
+    const RunResult result{.Xc = xc};
+    for (const ResultColumn& column : m_Columns) {
+        if (column.group == ColumnGroup::Domains) {
+            // The labelling's own columns only: none needs the lattice's size.
+            m_Text.append(",").append(FormatColumnValue(column, column.value(result, domains, 0.0)));
+        }
+    }
+    m_Text.append("\n");
 }

@@ -15,7 +15,7 @@ const ParameterDescriptor& Parameter(ParameterField field) { return kParameters[
 
 std::string FormatParameterValue(double value) {
     if (std::isnan(value)) return "nan";
-    return FormatPrintf("%.15g", value);
+    return FormatMeant(value);
 }
 
 std::optional<std::string> FindValueProblem(const ParameterDescriptor& parameter, double value) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CholesterolPlacement.h"
-#include "core/SimulationParameters.h"
+#include "core/OccupancyBits.h"
+#include "core/PlacementBatch.h"
 #include "core/WorkerPool.h"
 
 #include <atomic>

@@ -29,6 +29,9 @@
 // Devices, FIFOs and other files that are not regular are written in place: never truncated,
 // renamed or removed. A FIFO with no reader is refused at once instead of blocking.
 //
+// What does not depend on the system is in ReplacingFile.cpp; the system's calls are in
+// ReplacingFilePosix.cpp and ReplacingFileWindows.cpp.
+//
 // On Windows (ReplacingFileWindows.cpp) names are UTF-8. The new file is always a named
 // "<name>.partial-<pid>-<n>" (leftovers of killed processes removed alike, those whose process
 // has ended and that no one holds locked), flushed (FlushFileBuffers) and put in place with
@@ -99,7 +102,8 @@ private:
     void NameBeside();
     void PutInPlace();
     void Finish();
-    [[noreturn]] void Fail(const char* what, int error) const;
+    [[noreturn]] void Fail(const char* what, int error) const;  // with the system's error code
+    [[noreturn]] void FailExiting(const char* what) const;     // the process is ending on a signal
     [[noreturn]] void FailHeld() const;
     void Release();
 

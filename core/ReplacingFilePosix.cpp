@@ -1,5 +1,7 @@
 #include "core/ReplacingFile.h"
 
+#include "core/PendingTemporaries.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -8,7 +10,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
@@ -19,25 +20,7 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel allows before ELOOP
 
-// Named temporaries that exist now, and whether the process is ending on a signal. Never
-// destroyed, so that a signal during the program's exit still finds it.
-struct PendingFiles {
-    std::mutex mutex;  // also held while a commit renames, so a signal waits for it
-    std::set<std::string> names;
-    bool exiting = false;
-};
-
 std::atomic<bool> g_ForceNamedTemporaries{false};
-
-PendingFiles& Pending() {
-    static PendingFiles* pending = new PendingFiles;
-    return *pending;
-}
-
-std::string UniqueTemporaryName(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    return target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
 
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -144,6 +127,10 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
+unsigned long ThisProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+void RemoveFile(const std::string& name) { ::unlink(name.c_str()); }
+
 ReplacingFile::ReplacingFile(std::string target, std::string description, Target kind)
     : m_Target(std::move(target)), m_Description(std::move(description)) {
     try {
@@ -217,7 +204,7 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
     if (m_Fd < 0) {
         PendingFiles& pending = Pending();
         std::lock_guard lock(pending.mutex);
-        if (pending.exiting) Fail("cannot be created", EINTR);
+        if (pending.exiting) FailExiting("cannot be created");
         do {
             m_TempPath = UniqueTemporaryName(resolved);
             m_Fd = ::open(m_TempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -263,29 +250,6 @@ std::string ReplacingFile::WrittenBytes() const {
     return bytes;
 }
 
-void ReplacingFile::Commit() { CommitTogether({this}); }
-
-void ReplacingFile::CommitTogether(const std::vector<ReplacingFile*>& given) {
-    std::vector<ReplacingFile*> files;
-    for (ReplacingFile* file : given) {
-        if (!file->m_bCommitted) files.push_back(file);
-    }
-    try {
-        for (ReplacingFile* file : files) file->Prepare();
-        PendingFiles& pending = Pending();
-        std::lock_guard lock(pending.mutex);
-        for (ReplacingFile* file : files) {
-            if (pending.exiting) file->Fail("cannot be written", EINTR);
-            file->PutInPlace();
-        }
-    } catch (...) {
-        // Nothing of the group may follow: its files named beside their targets go now.
-        for (ReplacingFile* file : files) file->Release();
-        throw;
-    }
-    for (ReplacingFile* file : files) file->Finish();
-}
-
 // Everything that may fail, before any target changes: the content on disk, and a name beside
 // the target that a rename can move over it.
 void ReplacingFile::Prepare() {
@@ -298,7 +262,7 @@ void ReplacingFile::Prepare() {
 void ReplacingFile::NameBeside() {
     PendingFiles& pending = Pending();
     std::lock_guard lock(pending.mutex);
-    if (pending.exiting) Fail("cannot be written", EINTR);
+    if (pending.exiting) FailExiting("cannot be written");
     std::string beside;
     int error = 0;
     do {
@@ -330,39 +294,23 @@ void ReplacingFile::Finish() {
 }
 
 void ReplacingFile::Release() {
-    if (!m_TempPath.empty()) {
-        PendingFiles& pending = Pending();
-        std::lock_guard lock(pending.mutex);
-        if (pending.names.erase(m_TempPath) != 0) ::unlink(m_TempPath.c_str());
-        m_TempPath.clear();
-    }
+    DiscardTemporary(m_TempPath);
     if (m_Fd >= 0) ::close(m_Fd);
     if (m_LockFd >= 0) ::close(m_LockFd);
     m_Fd = m_LockFd = -1;
 }
 
 void ReplacingFile::Fail(const char* what, int error) const {
-    throw ReplacingFileError(
-        "The " + m_Description + " \"" + m_Target + "\" " + what + ": " + std::strerror(error) + ".");
+    ThrowFileError(m_Description, m_Target, what, std::strerror(error));
 }
 
-void ReplacingFile::FailHeld() const {
-    throw ReplacingFileError("The " + m_Description + " \"" + m_Target +
-                                 "\" cannot be created: another program holds it open. Close it there and run again.");
-}
-
-void ReplacingFile::WriteWhole(const std::string& target, std::string_view bytes, const std::string& description) {
-    ReplacingFile file(target, description);
-    file.Write(bytes);
-    file.Commit();
-}
+void ReplacingFile::FailExiting(const char* what) const { Fail(what, EINTR); }
 
 void ReplacingFile::CheckWritable(const std::string& target, const std::string& description) {
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
         if (::access(target.c_str(), W_OK) != 0) {
-            throw ReplacingFileError("The " + description + " \"" + target + "\" cannot be opened: " +
-                                         std::strerror(errno) + ".");
+            ThrowFileError(description, target, "cannot be opened", std::strerror(errno));
         }
         return;
     }
@@ -382,14 +330,6 @@ std::string ReplacingFile::ResolveTarget(const std::string& path) {
         throw ReplacingFileError("The file \"" + path + "\" cannot be created: " + std::strerror(error) + ".");
     }
     return resolved;
-}
-
-void ReplacingFile::DiscardAllForExit() {
-    PendingFiles& pending = Pending();
-    pending.mutex.lock();  // never released: the process ends
-    pending.exiting = true;
-    for (const std::string& name : pending.names) ::unlink(name.c_str());
-    pending.names.clear();
 }
 
 void ReplacingFile::ForceNamedTemporaries(bool force) { g_ForceNamedTemporaries = force; }

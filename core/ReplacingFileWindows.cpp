@@ -1,44 +1,20 @@
 #include "core/ReplacingFile.h"
 
+#include "core/PendingTemporaries.h"
 #include "core/WindowsApi.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cwchar>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <windows.h>
 
 namespace {
 
-// Named temporaries that exist now, and whether the process is ending on Ctrl+C. Never
-// destroyed, so that a console event during the program's exit still finds it.
-struct PendingFiles {
-    std::mutex mutex;  // also held while a commit renames, so the console handler waits for it
-    std::set<std::string> names;
-    bool exiting = false;
-};
-
-PendingFiles& Pending() {
-    static PendingFiles* pending = new PendingFiles;
-    return *pending;
-}
-
-std::string UniqueTemporaryName(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    return target + ".partial-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++);
-}
-
 void Close(void*& handle) {
     if (handle) ::CloseHandle(handle);
     handle = nullptr;
-}
-
-[[noreturn]] void FailWith(const std::string& description, const std::string& target, const char* what,
-                           const std::string& reason) {
-    throw ReplacingFileError("The " + description + " \"" + target + "\" " + what + ": " + reason + ".");
 }
 
 [[noreturn]] void FailReadOnly(const std::string& description, const std::string& target) {
@@ -160,6 +136,10 @@ void RemoveLeftovers(const std::string& target) {
 
 }  // namespace
 
+unsigned long ThisProcessId() { return ::GetCurrentProcessId(); }
+
+void RemoveFile(const std::string& name) { ::DeleteFileW(WideFromUtf8(name).c_str()); }
+
 ReplacingFile::ReplacingFile(std::string target, std::string description, Target kind)
     : m_Target(std::move(target)), m_Description(std::move(description)) {
     try {
@@ -171,12 +151,12 @@ ReplacingFile::ReplacingFile(std::string target, std::string description, Target
             if (error != ERROR_FILE_NOT_FOUND) Fail("cannot be created", static_cast<int>(error));
             break;
         case TargetKind::Directory:
-            FailWith(m_Description, m_Target, "cannot be created", "it is a folder");
+            ThrowFileError(m_Description, m_Target, "cannot be created", "it is a folder");
         case TargetKind::ReadOnlyFile:
             FailReadOnly(m_Description, m_Target);
         case TargetKind::DeviceOrPipe:
             if (kind == Target::RegularOnly) {
-                FailWith(m_Description, m_Target, "cannot be created", "it is a device or a pipe, not a regular file");
+                ThrowFileError(m_Description, m_Target, "cannot be created", "it is a device or a pipe, not a regular file");
             }
             OpenInPlace(0);
             return;
@@ -227,7 +207,7 @@ void ReplacingFile::OpenBeside(const std::string& resolved) {
     RemoveLeftovers(resolved);
     PendingFiles& pending = Pending();
     std::lock_guard lock(pending.mutex);
-    if (pending.exiting) Fail("cannot be created", ERROR_OPERATION_ABORTED);
+    if (pending.exiting) FailExiting("cannot be created");
     DWORD error = ERROR_SUCCESS;
     do {
         m_TempPath = UniqueTemporaryName(resolved);
@@ -288,29 +268,6 @@ std::string ReplacingFile::WrittenBytes() const {
     return bytes;
 }
 
-void ReplacingFile::Commit() { CommitTogether({this}); }
-
-void ReplacingFile::CommitTogether(const std::vector<ReplacingFile*>& given) {
-    std::vector<ReplacingFile*> files;
-    for (ReplacingFile* file : given) {
-        if (!file->m_bCommitted) files.push_back(file);
-    }
-    try {
-        for (ReplacingFile* file : files) file->Prepare();
-        PendingFiles& pending = Pending();
-        std::lock_guard lock(pending.mutex);
-        for (ReplacingFile* file : files) {
-            if (pending.exiting) file->Fail("cannot be written", ERROR_OPERATION_ABORTED);
-            file->PutInPlace();
-        }
-    } catch (...) {
-        // Nothing of the group may follow: its files beside their targets go now.
-        for (ReplacingFile* file : files) file->Release();
-        throw;
-    }
-    for (ReplacingFile* file : files) file->Finish();
-}
-
 // Everything that may fail, before any target changes: the content on disk, and a target that
 // MoveFileExW can replace. What happened to it since it was opened (another program holding it
 // open without letting it be replaced, its read-only attribute set) is found here, so that a
@@ -333,7 +290,7 @@ void ReplacingFile::Prepare() {
     case TargetKind::ReadOnlyFile:
         FailReadOnly(m_Description, m_Target);
     case TargetKind::Directory:
-        FailWith(m_Description, m_Target, "cannot be written", "it is a folder");
+        ThrowFileError(m_Description, m_Target, "cannot be written", "it is a folder");
     case TargetKind::DeviceOrPipe:
         Fail("cannot be written", ERROR_ACCESS_DENIED);
     }
@@ -362,28 +319,14 @@ void ReplacingFile::Finish() { m_bCommitted = true; }
 void ReplacingFile::Release() {
     Close(m_File);
     Close(m_Lock);
-    if (!m_TempPath.empty()) {
-        PendingFiles& pending = Pending();
-        std::lock_guard lock(pending.mutex);
-        if (pending.names.erase(m_TempPath) != 0) ::DeleteFileW(WideFromUtf8(m_TempPath).c_str());
-        m_TempPath.clear();
-    }
+    DiscardTemporary(m_TempPath);
 }
 
 void ReplacingFile::Fail(const char* what, int error) const {
-    FailWith(m_Description, m_Target, what, WindowsErrorText(static_cast<DWORD>(error)));
+    ThrowFileError(m_Description, m_Target, what, WindowsErrorText(static_cast<DWORD>(error)));
 }
 
-void ReplacingFile::FailHeld() const {
-    throw ReplacingFileError("The " + m_Description + " \"" + m_Target +
-                             "\" cannot be created: another program holds it open. Close it there and run again.");
-}
-
-void ReplacingFile::WriteWhole(const std::string& target, std::string_view bytes, const std::string& description) {
-    ReplacingFile file(target, description);
-    file.Write(bytes);
-    file.Commit();
-}
+void ReplacingFile::FailExiting(const char* what) const { Fail(what, ERROR_OPERATION_ABORTED); }
 
 void ReplacingFile::CheckWritable(const std::string& target, const std::string& description) {
     DWORD error = ERROR_SUCCESS;
@@ -398,14 +341,5 @@ bool ReplacingFile::WritesInPlaceAt(const std::string& target) {
 }
 
 std::string ReplacingFile::ResolveTarget(const std::string& path) { return path; }
-
-void ReplacingFile::DiscardAllForExit() {
-    PendingFiles& pending = Pending();
-    pending.mutex.lock();  // never released: the process ends
-    pending.exiting = true;
-    // Shared for deletion when opened, so they go now although still open.
-    for (const std::string& name : pending.names) ::DeleteFileW(WideFromUtf8(name).c_str());
-    pending.names.clear();
-}
 
 void ReplacingFile::ForceNamedTemporaries(bool) {}

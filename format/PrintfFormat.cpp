@@ -36,3 +36,5 @@ std::string FormatShortest(double value) {
     char buffer[32];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
+
+std::string FormatMeant(double value) { return FormatPrintf("%.15g", value); }

@@ -12,3 +12,7 @@ std::string FormatPrintf(const char* format, ...) __attribute__((format(gnu_prin
 // so a column where no value can be computed stays numeric in both; R would read a column of
 // empty fields or NA alone as logical.
 std::string FormatShortest(double value);
+
+// A value as it was meant: its 15 significant digits ("%.15g"), so that a parameter or a
+// composition computed as 7 * 0.01 shows as 0.07, not as 0.07000000000000001.
+std::string FormatMeant(double value);

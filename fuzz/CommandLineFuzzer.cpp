@@ -8,8 +8,8 @@
 
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
+#include "cli/ScanOptions.h"
 #include "core/ParameterLimits.h"
-#include "scan/ScanOptions.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     try {
         if (arguments.front() == "scan") {
-            const scan::ScanOptions options = scan::ParseScanOptions(rest);
+            const cli::ScanOptions options = cli::ParseScanOptions(rest);
             const scan::Shard shard = options.shard;
             if (shard.count < 1 || shard.index < 1 || shard.index > shard.count || options.gridPath.empty() ||
                 options.threads < 1 || (options.out.empty() && !options.dryRun)) {
                 std::abort();  // accepted what no scan can run
             }
         } else if (arguments.front() == "merge") {
-            const scan::MergeOptions options = scan::ParseMergeOptions(rest);
+            const cli::MergeOptions options = cli::ParseMergeOptions(rest);
             if (options.directories.empty() || options.out.empty()) std::abort();
         } else {
             const cli::CommandLineOptions options = cli::ParseCommandLine(arguments);

@@ -1,5 +1,6 @@
 // The grid reader given a Python dict, as raftmere.scan({...}) reads it: the dict turned into
-// TOML text (python/GridText.cpp), then read as a grid file is. The fuzz input is the dict as a
+// TOML text (python/GridText.cpp), then read as a grid file is, its problems named by their
+// places in the dict. The fuzz input is the dict as a
 // Python literal ({"nx": 60, "dx": [3, 5]}), made into objects by ast.literal_eval in an
 // embedded interpreter: booleans, whole numbers of any size, floats and infinities (1e999),
 // texts with any code point (lone surrogates too), bytes, None, lists, tuples, sets and dicts
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 namespace py = pybind11;
@@ -82,9 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     scan::ScanGrid grid;
     try {
-        grid = scan::ParseScanGrid(text, "grid");
+        grid = python::ReadGridDict(dict);
     } catch (const scan::GridError& error) {
         fuzz::CheckGridError(error);
+        // Every problem is named by its place in the dict, never by a line of the text.
+        for (const std::string& problem : error.Problems()) {
+            if (std::regex_search(problem, std::regex("^grid:[0-9]+:[0-9]+:"))) {
+                std::fprintf(stderr, "a problem of a dict is placed in its text:\n%s\n%s\n", problem.c_str(), text.c_str());
+                std::abort();
+            }
+        }
         return 0;
     }
     fuzz::UseGrid(grid, fuzz::ScratchDirectory());

@@ -1,6 +1,6 @@
 #include "fuzz/ScanFixtures.h"
 
-#include "scan/ScanArguments.h"
+#include "scan/ScanDirectory.h"
 #include "scan/ScanTables.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "platform/DocTemplate.h"
 
 #include "platform/Document.h"
+#include "platform/DocumentApplication.h"
 #include "platform/FrameWndEx.h"
 #include "platform/View.h"
-#include "platform/WinAppEx.h"
 
 CSingleDocTemplate::CSingleDocTemplate(int resourceId, DocumentFactory document, FrameFactory frame, ViewFactory view)
     : m_nIDResource(resourceId),
@@ -12,8 +12,9 @@ CSingleDocTemplate::CSingleDocTemplate(int resourceId, DocumentFactory document,
       m_NewView(std::move(view)) {}
 
 bool CSingleDocTemplate::CreateFrame() {
-    CWinAppEx* app = CWinAppEx::Get();
+    DocumentApplication* app = m_pApplication;
     auto frame = m_NewFrame();
+    frame->SetApplication(app);
     std::unique_ptr<CDocument> document = m_NewDocument();
     document->SetRecentFileListener([app](const QString& path) { app->AddToRecentFileList(path); });
     if (!frame->LoadFrame(m_nIDResource, std::move(document), m_NewView())) return false;
@@ -22,7 +23,7 @@ bool CSingleDocTemplate::CreateFrame() {
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path) {
-    CWinAppEx* app = CWinAppEx::Get();
+    DocumentApplication* app = m_pApplication;
     if (!app) return nullptr;
     const bool created = app->GetMainWnd() == nullptr;
     if (created && !CreateFrame()) return nullptr;

@@ -8,6 +8,7 @@
 class CDocument;
 class CFrameWndEx;
 class CView;
+class DocumentApplication;
 
 // Binds the program's document, frame and view classes to the frame's resources (menu,
 // accelerators, icon and title string of one number). There is one document, shown in one
@@ -21,6 +22,8 @@ public:
     CSingleDocTemplate(int resourceId, DocumentFactory document, FrameFactory frame, ViewFactory view);
 
     int GetResourceId() const { return m_nIDResource; }
+    // The application the template opens documents for; without one nothing opens.
+    void SetApplication(DocumentApplication* application) { m_pApplication = application; }
 
     // An empty path: a new, untitled document. Otherwise the file is opened (nothing is read
     // from it) and becomes the document's, entering the recent-file list. Returns the document,
@@ -36,4 +39,5 @@ private:
     DocumentFactory m_NewDocument;
     FrameFactory m_NewFrame;
     ViewFactory m_NewView;
+    DocumentApplication* m_pApplication = nullptr;
 };

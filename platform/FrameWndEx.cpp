@@ -6,11 +6,11 @@
 #include "platform/bars/ToolBar.h"
 
 #include "platform/Document.h"
+#include "platform/FrameApplication.h"
 #include "platform/PrintPreviewPane.h"
 #include "platform/ResourceLookup.h"
 #include "platform/StandardIds.h"
 #include "platform/View.h"
-#include "platform/WinAppEx.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -67,10 +67,11 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     // From here on the client area owns the view.
     m_pView = view.release();
     m_pView->SetDocument(m_pDocument.get());
+    m_pView->SetFrame(this);
     m_pDocument->SetOwnerWindow(this);
     m_pDocument->SetTitleListener([this] { OnUpdateFrameTitle(); });
     m_pDocument->SetViewUpdater([this] { m_pView->OnUpdate(); });
-    m_Router.SetTargets({m_pView, m_pDocument.get(), this, CWinAppEx::Get()});
+    m_Router.SetTargets({m_pView, m_pDocument.get(), this, m_pApplication ? &m_pApplication->CommandTarget() : nullptr});
 
     m_pClientArea = new QStackedWidget(this);
     m_pClientArea->setObjectName(QStringLiteral("clientArea"));
@@ -84,7 +85,8 @@ bool CFrameWndEx::LoadFrame(int resourceId, std::unique_ptr<CDocument> document,
     m_strTitle = cs.lpszName;
     OnUpdateFrameTitle();
     if (OnCreate(&cs) == -1) return false;
-    if (CWinAppEx* app = CWinAppEx::Get()) app->PreLoadState();
+    if (m_pApplication) m_pApplication->PreLoadState();
+    m_Bars.SetSettingsStore(m_pApplication ? m_pApplication->GetSettingsStore() : nullptr);
     LoadState();
     // A changed shortcut is a changed workspace (the other changes the bars report).
     for (QAction* action : m_pActions->Actions()) connect(action, &QAction::changed, this, &CFrameWndEx::ScheduleSaveState);

@@ -3,6 +3,7 @@
 #include "platform/CmdTarget.h"
 #include "platform/CommandActions.h"
 #include "platform/CommandRouter.h"
+#include "platform/ViewFrame.h"
 #include "platform/bars/BarManager.h"
 #include "platform/bars/ToolBarHost.h"
 
@@ -13,6 +14,7 @@
 
 class CDocument;
 class CDockablePane;
+class FrameApplication;
 class CMFCToolBar;
 class QMenu;
 class QMenuBar;
@@ -30,7 +32,7 @@ struct CREATESTRUCT {
 // program's, and the one command router (view, document, frame, application). Bars, docking,
 // user toolbars and the stored workspace are kept by its BarManager.
 
-class CFrameWndEx : public QMainWindow, public CCmdTarget, public ToolBarHost {
+class CFrameWndEx : public QMainWindow, public CCmdTarget, public ToolBarHost, public ViewFrame {
     Q_OBJECT
 
 public:
@@ -41,6 +43,11 @@ public:
     // document, then runs OnCreate; after that the application's state pre-load hook runs and
     // the stored workspace is restored. False when PreCreateWindow or OnCreate refuse.
     virtual bool LoadFrame(int resourceId, std::unique_ptr<CDocument> document, std::unique_ptr<CView> view);
+    // The application that shows the frame, handed over before LoadFrame: the last target of
+    // the commands, the pre-load hook and the settings store of the workspace. Without one
+    // (tests of the frame alone) none of them applies.
+    void SetApplication(FrameApplication* application) { m_pApplication = application; }
+    FrameApplication* Application() const override { return m_pApplication; }
 
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const { return m_pDocument.get(); }
@@ -51,7 +58,7 @@ public:
 
     // Replaces the client area and the bars with the print preview of view until it is
     // closed; false when the preview cannot be started.
-    bool ShowPrintPreview(CView* view);
+    bool ShowPrintPreview(CView* view) override;
     void ClosePrintPreview();
     PrintPreviewPane* GetPrintPreview() const { return m_pPreview; }
 
@@ -153,6 +160,7 @@ private:
     QList<QWidget*> m_HiddenForPreview;
 
     int m_nMenuId = 0;
+    FrameApplication* m_pApplication = nullptr;
     // Declared after the actions and the router it works with.
     BarManager m_Bars;
 };

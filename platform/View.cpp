@@ -1,10 +1,10 @@
 #include "platform/View.h"
 
-#include "platform/FrameWndEx.h"
+#include "platform/FrameApplication.h"
 #include "platform/FrameworkTexts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PrintFailure.h"
-#include "platform/WinAppEx.h"
+#include "platform/ViewFrame.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -91,7 +91,7 @@ bool CView::PrintTo(QPrinter& printer, bool direct) {
     if (!PrintPages(printer, info)) {
         m_bLastPrintFailed = true;
         // The name the user gave, which a printer the system does not know forgets.
-        const CWinAppEx* app = CWinAppEx::Get();
+        const FrameApplication* app = ApplicationOfFrame();
         const QString requested = app && !app->GetRequestedPrinter().isEmpty() ? app->GetRequestedPrinter()
                                                                               : printer.printerName();
         ShowMessageBox(this, PrintFailureMessage(requested), QMessageBox::Warning);
@@ -103,8 +103,7 @@ bool CView::PrintTo(QPrinter& printer, bool direct) {
 namespace {
 
 // A fresh printer with the printer and page that the printer setup chose.
-void ApplyPrinterSettings(QPrinter& printer) {
-    CWinAppEx* app = CWinAppEx::Get();
+void ApplyPrinterSettings(QPrinter& printer, FrameApplication* app) {
     if (!app) return;
     const QPrinter& settings = app->GetPrinterSettings();
     if (!settings.printerName().isEmpty()) printer.setPrinterName(settings.printerName());
@@ -113,21 +112,22 @@ void ApplyPrinterSettings(QPrinter& printer) {
 
 }  // namespace
 
+FrameApplication* CView::ApplicationOfFrame() const { return m_pFrame ? m_pFrame->Application() : nullptr; }
+
 void CView::OnFilePrint() {
     QPrinter printer;
-    ApplyPrinterSettings(printer);
+    ApplyPrinterSettings(printer, ApplicationOfFrame());
     PrintTo(printer, false);
 }
 
 void CView::OnFilePrintDirect() {
     QPrinter printer;
-    ApplyPrinterSettings(printer);
+    ApplyPrinterSettings(printer, ApplicationOfFrame());
     PrintTo(printer, true);
 }
 
 void CView::OnFilePrintPreview() {
-    auto* frame = qobject_cast<CFrameWndEx*>(window());
-    if (!frame || !frame->ShowPrintPreview(this)) {
+    if (!m_pFrame || !m_pFrame->ShowPrintPreview(this)) {
         ShowMessageBox(this, QString::fromUtf8(kCommandFailedMessage), QMessageBox::Warning);
     }
 }

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 class CDocument;
+class FrameApplication;
 class QPrinter;
+class ViewFrame;
 
 // The window of a document inside the frame. Every screen paint, printed page and preview page
 // is drawn by OnDraw; the background is erased in the window colour before a screen paint.
@@ -24,6 +26,9 @@ public:
 
     CDocument* GetDocument() const { return m_pDocument; }
     void SetDocument(CDocument* document) { m_pDocument = document; }
+    // The frame the view is shown in, which hands itself over with the document (null: none).
+    ViewFrame* GetFrame() const { return m_pFrame; }
+    void SetFrame(ViewFrame* frame) { m_pFrame = frame; }
 
     // The print commands: with the print dialog, straight to the default printer, and the
     // print preview in the frame. A failure to start is reported to the user.
@@ -66,6 +71,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The application of the frame (its printer settings), or null.
+    FrameApplication* ApplicationOfFrame() const;
+
     CDocument* m_pDocument = nullptr;
+    ViewFrame* m_pFrame = nullptr;
     bool m_bLastPrintFailed = false;
 };

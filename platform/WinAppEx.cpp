@@ -98,6 +98,7 @@ void CWinAppEx::SetMainWnd(std::unique_ptr<CFrameWndEx> frame) {
 
 void CWinAppEx::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate) {
     m_pDocTemplate = std::move(docTemplate);
+    if (m_pDocTemplate) m_pDocTemplate->SetApplication(this);
 }
 
 CDocument* CWinAppEx::OpenDocumentFile(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include "platform/CmdTarget.h"
 #include "platform/ContextMenuManager.h"
+#include "platform/DocumentApplication.h"
 #include "platform/PlatformState.h"
 #include "platform/RecentFileList.h"
 #include "platform/SettingsStore.h"
@@ -25,7 +26,7 @@ class QPrinter;
 //
 // Its command map serves Exit and the recent-file entries (ID_FILE_MRU_FILE1 to FILE4);
 // OnFileNew, OnFileOpen and OnFilePrintSetup are there for a program's own map.
-class CWinAppEx : public CCmdTarget {
+class CWinAppEx : public CCmdTarget, public DocumentApplication {
 public:
     CWinAppEx();
     ~CWinAppEx() override;
@@ -41,7 +42,7 @@ public:
     // Destroys the main window and the managers; the result is the process's exit code.
     virtual int ExitInstance(int exitCode = 0);
     // Called while the main frame loads, before it reads any stored state.
-    virtual void PreLoadState() {}
+    void PreLoadState() override {}
     // The exit code when InitInstance returned false: 0 when the command line asked only for
     // printing or registration and that is done, 1 for a failure (a print that failed too).
     int StartupExitCode() const { return m_nStartupExitCode; }
@@ -51,18 +52,19 @@ public:
     int GetInt(const QString& entry, int defaultValue) const;
     bool WriteInt(const QString& entry, int value);
     // The per-user settings (null before SetRegistryKey).
-    SettingsStore* GetSettingsStore() const { return m_pSettings.get(); }
+    SettingsStore* GetSettingsStore() const override { return m_pSettings.get(); }
 
     CContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager.get(); }
     CTooltipManager* GetTooltipManager() const { return m_pTooltipManager.get(); }
-    CFrameWndEx* GetMainWnd() const { return m_pMainWnd.get(); }
-    void SetMainWnd(std::unique_ptr<CFrameWndEx> frame);
+    CFrameWndEx* GetMainWnd() const override { return m_pMainWnd.get(); }
+    void SetMainWnd(std::unique_ptr<CFrameWndEx> frame) override;
+    CCmdTarget& CommandTarget() override { return *this; }
 
     // The system services; the default does nothing and succeeds. Tests hand in their own.
     StartupServices& Services() const { return *m_pServices; }
     void SetStartupServices(std::unique_ptr<StartupServices> services) { m_pServices = std::move(services); }
 
-    // Documents.
+    // Documents. The template is handed the application.
     void AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate);
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
     CDocument* OpenDocumentFile(const QString& path);
@@ -70,17 +72,17 @@ public:
     void OnFileOpen();
     void OnFilePrintSetup();
     // The printer and page that printing uses, as the printer setup left them.
-    QPrinter& GetPrinterSettings();
+    QPrinter& GetPrinterSettings() override;
     // The printer the command line named (/pt), kept as named even when the system has no such
     // printer (the printer settings then forget the name); empty: the default.
     void SetRequestedPrinter(const QString& name);
-    const QString& GetRequestedPrinter() const { return m_strRequestedPrinter; }
+    const QString& GetRequestedPrinter() const override { return m_strRequestedPrinter; }
     // Carries out what the command line asks; false ends the program (see StartupExitCode).
     bool ProcessShellCommand(const CCommandLineInfo& info);
 
     // The recent-file list (null before LoadStdProfileSettings) and its menu entries.
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
-    void AddToRecentFileList(const QString& path);
+    void AddToRecentFileList(const QString& path) override;
     void OnOpenRecentFile(int id);
     // Shows the list in the main window's File menu, or the grayed placeholder while it is empty.
     void UpdateRecentFileMenu();

@@ -43,13 +43,6 @@ QStringList Wrap(const QString& label, double width, const QFontMetricsF& metric
 
 }  // namespace
 
-QFont PlotFont(const PlotStyle& style) {
-    QFont font;
-    if (!style.fontFamily.isEmpty()) font.setFamily(style.fontFamily);
-    font.setPixelSize(style.fontPixelSize);
-    return font;
-}
-
 double LegendEntryWidth(const QString& label, const PlotStyle& style) {
     return kSampleLength + kSampleGap + QFontMetricsF(PlotFont(style)).horizontalAdvance(label) + 2.0;
 }

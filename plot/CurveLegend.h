@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plot/CurvePlot.h"
+#include "plot/PlotCurve.h"
+#include "plot/PlotStyle.h"
 
 #include <QColor>
 #include <QFont>
@@ -39,9 +40,6 @@ struct Legend {
     QRectF more;             // where "and N more" is written when some are hidden
     double height = 0.0;     // of what was laid out, from the area's top
 };
-
-// The font plots write their text in.
-QFont PlotFont(const PlotStyle& style);
 
 // The legend of the curves drawn in colour (faded ones have no entry), the last curve first
 // when the style says so, laid out in `area`. Curves with a heading stand together under it

@@ -49,6 +49,63 @@ QString GroupLabel(const std::vector<Dimension>& dimensions, const std::vector<s
     return each.join(" | ");
 }
 
+bool Banded(const Curve& c, std::size_t i) {
+    return i < c.low.size() && i < c.high.size() && std::isfinite(c.low[i]) && std::isfinite(c.high[i]);
+}
+
+// Each curve inside the other's interval wherever either has a value, at one x at least.
+bool InsideEachOthersBands(const Curve& a, const Curve& b) {
+    if (!SameValues(a.x, b.x) || a.y.size() != a.x.size() || b.y.size() != b.x.size()) return false;
+    bool compared = false;
+    for (std::size_t i = 0; i < a.x.size(); ++i) {
+        const double u = a.y[i], v = b.y[i];
+        if (std::isnan(u) && std::isnan(v)) continue;
+        if (!std::isfinite(u) || !std::isfinite(v) || !Banded(a, i) || !Banded(b, i)) return false;
+        if (u < b.low[i] || u > b.high[i] || v < a.low[i] || v > a.high[i]) return false;
+        compared = true;
+    }
+    return compared;
+}
+
+// "a, b and c", each part in parentheses when it has parts of its own.
+QString Listed(const QStringList& labels) {
+    QStringList shown;
+    for (const QString& label : labels) shown << (label.contains(';') || label.contains('|') ? "(" + label + ")" : label);
+    const QString last = shown.takeLast();
+    return shown.isEmpty() ? last : shown.join(", ") + " and " + last;
+}
+
+// The groups of `labels` (of a panel's curves drawn apart) that cannot be told apart, as text.
+void NameAlike(const std::vector<const Curve*>& curves, const QStringList& labels, const QString& panel,
+               std::vector<QString>& alike) {
+    const std::size_t n = curves.size();
+    std::vector<std::vector<bool>> like(n, std::vector<bool>(n, false));
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) like[i][j] = like[j][i] = InsideEachOthersBands(*curves[i], *curves[j]);
+    }
+    const auto name = [&](const std::vector<std::size_t>& members) {
+        QStringList parts;
+        for (std::size_t m : members) parts << labels[static_cast<qsizetype>(m)];
+        alike.push_back(Listed(parts) + (panel.isEmpty() ? QString() : " (" + panel + ")"));
+    };
+    // Each alike pair not yet named starts a group, which takes every later curve alike with all
+    // of its members: every group is alike pairwise, and every alike pair is in one.
+    std::vector<std::vector<bool>> named(n, std::vector<bool>(n, false));
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (!like[i][j] || named[i][j]) continue;
+            std::vector<std::size_t> group{i, j};
+            for (std::size_t k = j + 1; k < n; ++k) {
+                if (std::all_of(group.begin(), group.end(), [&](std::size_t m) { return like[m][k]; })) group.push_back(k);
+            }
+            for (std::size_t a : group) {
+                for (std::size_t b : group) named[a][b] = true;
+            }
+            name(group);
+        }
+    }
+}
+
 }  // namespace
 
 Encoding ChooseEncoding(const std::vector<Dimension>& dimensions, std::size_t curves, const EncodingChoice& chosen) {
@@ -138,6 +195,15 @@ Faceting LayOutPanels(const std::vector<Dimension>& dimensions, const std::vecto
             panel.series.push_back(std::move(series));
         }
         std::stable_sort(panel.series.begin(), panel.series.end(), order);
+        if (!labelled.empty()) {
+            std::vector<const Curve*> drawn;
+            QStringList labels;
+            for (const std::vector<const Curve*>& group : groups) {
+                drawn.push_back(group.front());
+                labels << GroupLabel(dimensions, labelled, group);
+            }
+            NameAlike(drawn, labels, panel.title, faceting.alike);
+        }
         faceting.panels.push_back(std::move(panel));
     }
     // One panel whose curves each have a colour of their own: its legend is the key.

@@ -62,9 +62,16 @@ struct Curve {
 // are ordered by colour, then line style. When colour and line style tell apart every curve of
 // a panel, they are named once in the key, and a panel labels only its curves drawn for
 // several; one panel with a colour per curve has its legend as the key.
+//
+// Curves of a panel that each lie inside the other's interval at every x (the same x for both,
+// an interval at each point where either has a value) cannot be told apart: each such group
+// of curves is named in `alike`, "xcrit = 0.3 and xcrit = 0.35 (dx = 3)" (its curves' labels
+// and the panel's title). A group holds curves that are all alike pairwise, and every alike
+// pair is in a group (a like b, b like c, a not like c: two groups, a and b, b and c).
 struct Faceting {
     std::vector<FigurePanel> panels;
     std::vector<FigureSeries> key;
+    std::vector<QString> alike;
 };
 Faceting LayOutPanels(const std::vector<Dimension>& dimensions, const std::vector<Curve>& curves, const Encoding& encoding);
 

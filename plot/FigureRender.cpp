@@ -28,7 +28,7 @@ constexpr int kLabelSize = 29;
 constexpr int kTitleSize = 33;
 constexpr double kMargin = 30;
 constexpr double kGap = 24;
-constexpr double kMinColumnMm = 85;
+constexpr double kMinColumnMm = 85;  // the usual columns of panels are at least this wide
 constexpr double kLineWidth = 4;
 constexpr double kSampleWidth = 70;  // a legend entry's line or marker
 constexpr double kSampleGap = 12;    // between it and the entry's text
@@ -133,35 +133,108 @@ double LayOutKey(const Figure& figure, FigureLayout& layout, double top) {
     return layout.key.bottom();
 }
 
-FigureLayout LayOut(const Figure& figure, double widthMm) {
-    FigureLayout layout;
-    layout.width = widthMm * kUnitsPerMm;
-    FitAxes(figure, layout);
+// The panels in a number of columns, measured before the height of their frames is chosen.
+struct PanelGrid {
+    std::size_t columns = 1;
+    std::size_t rows = 1;
+    double cellWidth = 0;
+    double tickRoom = 0;  // left of a frame, for the y ticks
+    double frameWidth = 0;
+    double panelTitle = 0;
+    double tickLine = 0;  // under a frame, for the x ticks
+    std::vector<double> rowLegend;  // each row's legends as high as its tallest
+    double fixedHeight = 0;         // the figure's height without its frames
+    double PreferredFrameHeight() const { return frameWidth * (columns == 1 ? 0.55 : 0.68); }
+    double FlattestFrameHeight() const { return frameWidth * 0.4; }
+    // The frames' height that makes the figure `height` high.
+    double FrameHeightFilling(double height) const { return (height - fixedHeight) / static_cast<double>(rows); }
+};
+
+// `around`: the figure's height outside the panels (title, x label, key, caption, margins).
+PanelGrid MeasureGrid(const Figure& figure, const FigureLayout& layout, std::size_t columns, double around) {
+    PanelGrid grid;
     const std::size_t count = std::max<std::size_t>(figure.panels.size(), 1);
-    const std::size_t columns =
-        std::clamp<std::size_t>(static_cast<std::size_t>(widthMm / kMinColumnMm), 1, count);
-    const std::size_t rows = (count + columns - 1) / columns;
-    layout.yStep = TickStep(layout.y.low, layout.y.high, columns == 1 ? 6.0 : 5.0);
+    grid.columns = columns;
+    grid.rows = (count + columns - 1) / columns;
+    const double gridLeft = kMargin + kLabelSize * 1.5;
+    grid.cellWidth = (layout.width - kMargin - gridLeft - static_cast<double>(columns - 1) * kGap) / static_cast<double>(columns);
+    grid.tickRoom = WidestTick(layout.y, TickStep(layout.y.low, layout.y.high, columns == 1 ? 6.0 : 5.0)) + 10;
+    grid.frameWidth = std::max(10.0, grid.cellWidth - grid.tickRoom);
+    grid.tickLine = kTextSize * 1.3 + 8;
+    grid.rowLegend.assign(grid.rows, 0.0);
+    for (std::size_t p = 0; p < figure.panels.size(); ++p) {
+        grid.panelTitle = std::max(grid.panelTitle, TextHeight(FontOf(kLabelSize, true), grid.cellWidth, figure.panels[p].title));
+        grid.rowLegend[p / columns] = std::max(grid.rowLegend[p / columns], LegendHeight(figure.panels[p], grid.frameWidth, layout.legendEntryGap));
+    }
+    if (grid.panelTitle > 0) grid.panelTitle += 6;
+    grid.fixedHeight = around + static_cast<double>(grid.rows - 1) * kGap;
+    for (double legend : grid.rowLegend) grid.fixedHeight += grid.panelTitle + grid.tickLine + legend;
+    return grid;
+}
+
+// The columns and the frames' height the size asks for (FigureSize tells the rule).
+std::pair<PanelGrid, double> ArrangePanels(const Figure& figure, const FigureLayout& layout, const FigureSize& size, double around) {
+    const std::size_t count = std::max<std::size_t>(figure.panels.size(), 1);
+    const double page = size.heightMm.value_or(kPageHeightMm) * kUnitsPerMm;
+    const auto measure = [&](std::size_t columns) { return MeasureGrid(figure, layout, columns, around); };
+    // How far a grid's frames, filling the page, are from their usual shape.
+    const auto squashed = [&](const PanelGrid& g) {
+        return std::fabs(std::log(std::max(g.FrameHeightFilling(page), 1.0) / g.PreferredFrameHeight()));
+    };
+    const std::size_t most = std::min(MostFigureColumns(size.widthMm), count);
+    PanelGrid grid;
+    if (size.columns) {
+        grid = measure(std::clamp<std::size_t>(*size.columns, 1, count));
+    } else if (size.heightMm) {
+        grid = measure(1);
+        for (std::size_t columns = 2; columns <= most; ++columns) {
+            PanelGrid next = measure(columns);
+            if (squashed(next) < squashed(grid)) grid = std::move(next);
+        }
+    } else {
+        // The usual columns, or the fewest more that let the panels keep their shape on the page,
+        // or those that flatten them least.
+        const std::size_t usual = std::clamp<std::size_t>(static_cast<std::size_t>(size.widthMm / kMinColumnMm), 1, count);
+        grid = measure(usual);
+        PanelGrid best = grid;
+        for (std::size_t columns = usual + 1; columns <= most && grid.FrameHeightFilling(page) < grid.PreferredFrameHeight(); ++columns) {
+            grid = measure(columns);
+            if (grid.FrameHeightFilling(page) / grid.frameWidth > best.FrameHeightFilling(page) / best.frameWidth) best = grid;
+        }
+        if (grid.FrameHeightFilling(page) < grid.PreferredFrameHeight()) grid = std::move(best);
+    }
+    double frameHeight = size.heightMm ? grid.FrameHeightFilling(page)
+                                       : std::min(grid.PreferredFrameHeight(), grid.FrameHeightFilling(page));
+    frameHeight = std::max(frameHeight, grid.FlattestFrameHeight());
+    return {std::move(grid), frameHeight};
+}
+
+FigureLayout LayOut(const Figure& figure, const FigureSize& size) {
+    FigureLayout layout;
+    layout.width = size.widthMm * kUnitsPerMm;
+    FitAxes(figure, layout);
 
     const double inner = layout.width - 2 * kMargin;
     const double titleHeight = TextHeight(FontOf(kTitleSize, true), inner, figure.title);
-    layout.title = QRectF(kMargin, kMargin, inner, titleHeight);
-    const double yLabelRoom = kLabelSize * 1.5;
-    const double gridLeft = kMargin + yLabelRoom;
-    const double cellWidth = (layout.width - kMargin - gridLeft - static_cast<double>(columns - 1) * kGap) / static_cast<double>(columns);
-    const double tickRoom = WidestTick(layout.y, layout.yStep) + 10;
-    const double frameWidth = std::max(10.0, cellWidth - tickRoom);
-    const double frameHeight = frameWidth * (columns == 1 ? 0.55 : 0.68);
-    const double tickLine = kTextSize * 1.3 + 8;
-    // Each row as high as its tallest legend.
-    double panelTitle = 0;
-    std::vector<double> rowLegend(rows, 0.0);
-    for (std::size_t p = 0; p < figure.panels.size(); ++p) {
-        panelTitle = std::max(panelTitle, TextHeight(FontOf(kLabelSize, true), cellWidth, figure.panels[p].title));
-        rowLegend[p / columns] = std::max(rowLegend[p / columns], LegendHeight(figure.panels[p], frameWidth, layout.legendEntryGap));
+    const double captionHeight = TextHeight(FontOf(kTextSize), inner, figure.caption);
+    const double gridTop = kMargin + titleHeight + (titleHeight > 0 ? kGap : 0.0);
+    const double xLabelHeight = kLabelSize * 1.4;
+    const double keyHeight = LayOutKey(figure, layout, 0.0);
+    const double around = gridTop + xLabelHeight + keyHeight + kGap / 2 + captionHeight + kMargin;
+    const auto [grid, frameHeight] = ArrangePanels(figure, layout, size, around);
+    const std::size_t columns = grid.columns;
+    // The y ticks as many as fit one above the other (the tick room measured for the first step
+    // holds the texts of the larger ones).
+    for (double ticks = columns == 1 ? 6.0 : 5.0; ; ticks *= 0.8) {
+        layout.yStep = TickStep(layout.y.low, layout.y.high, ticks);
+        const double shown = (layout.y.high - layout.y.low) / layout.yStep + 1;
+        if (ticks <= 2.0 || shown * kTextSize * 1.3 <= frameHeight) break;
     }
-    if (panelTitle > 0) panelTitle += 6;
-    const double cellHeight = panelTitle + frameHeight + tickLine;
+
+    layout.title = QRectF(kMargin, kMargin, inner, titleHeight);
+    const double gridLeft = kMargin + kLabelSize * 1.5;
+    const double frameWidth = grid.frameWidth;
+    const double cellHeight = grid.panelTitle + frameHeight + grid.tickLine;
 
     // The x ticks as many as fit side by side.
     for (double ticks = std::max(2.0, frameWidth / (kTextSize * 3.0)); ; ticks *= 0.8) {
@@ -170,26 +243,26 @@ FigureLayout LayOut(const Figure& figure, double widthMm) {
         if (ticks <= 2.0 || (WidestTick(layout.x, layout.xStep) + kTextSize) * shown <= frameWidth) break;
     }
 
-    const double gridTop = kMargin + titleHeight + (titleHeight > 0 ? kGap : 0.0);
-    std::vector<double> rowTop(rows + 1, gridTop);
-    for (std::size_t r = 0; r < rows; ++r) rowTop[r + 1] = rowTop[r] + cellHeight + rowLegend[r] + kGap;
+    std::vector<double> rowTop(grid.rows + 1, gridTop);
+    for (std::size_t r = 0; r < grid.rows; ++r) rowTop[r + 1] = rowTop[r] + cellHeight + grid.rowLegend[r] + kGap;
     for (std::size_t p = 0; p < figure.panels.size(); ++p) {
-        const double left = gridLeft + static_cast<double>(p % columns) * (cellWidth + kGap);
+        const double left = gridLeft + static_cast<double>(p % columns) * (grid.cellWidth + kGap);
         const double top = rowTop[p / columns];
-        const double legendHeight = rowLegend[p / columns];
         PanelBox box;
-        box.title = QRectF(left + tickRoom, top, frameWidth, panelTitle);
-        box.frame = QRectF(left + tickRoom, top + panelTitle, frameWidth, frameHeight);
-        box.legend = QRectF(box.frame.left(), box.frame.bottom() + tickLine, frameWidth, legendHeight);
+        box.title = QRectF(left + grid.tickRoom, top, frameWidth, grid.panelTitle);
+        box.frame = QRectF(left + grid.tickRoom, top + grid.panelTitle, frameWidth, frameHeight);
+        box.legend = QRectF(box.frame.left(), box.frame.bottom() + grid.tickLine, frameWidth, grid.rowLegend[p / columns]);
         layout.panels.push_back(box);
     }
-    const double gridHeight = rowTop[rows] - kGap - gridTop;
+    const double gridHeight = rowTop[grid.rows] - kGap - gridTop;
     layout.grid = QRectF(gridLeft, gridTop, layout.width - kMargin - gridLeft, gridHeight);
-    layout.xLabel = QRectF(gridLeft, gridTop + gridHeight, layout.grid.width(), kLabelSize * 1.4);
+    layout.xLabel = QRectF(gridLeft, gridTop + gridHeight, layout.grid.width(), xLabelHeight);
     const double keyBottom = LayOutKey(figure, layout, layout.xLabel.bottom());
-    const double captionHeight = TextHeight(FontOf(kTextSize), inner, figure.caption);
     layout.caption = QRectF(kMargin, keyBottom + kGap / 2, inner, captionHeight);
-    layout.height = std::ceil(layout.caption.bottom() + kMargin);
+    const double height = layout.caption.bottom() + kMargin;
+    // A height asked for and filled is kept exactly, whatever the sums round to.
+    const bool filled = size.heightMm && std::fabs(height - *size.heightMm * kUnitsPerMm) < 1.0;
+    layout.height = filled ? *size.heightMm * kUnitsPerMm : std::ceil(height);
     return layout;
 }
 
@@ -371,10 +444,10 @@ void PaintFigure(QPainter& painter, const Figure& figure, const FigureLayout& la
 
 }  // namespace
 
-double FigureHeightMm(const Figure& figure, double widthMm) { return LayOut(figure, widthMm).height / kUnitsPerMm; }
+double FigureHeightMm(const Figure& figure, const FigureSize& size) { return LayOut(figure, size).height / kUnitsPerMm; }
 
-QByteArray RenderFigureSvg(const Figure& figure, double widthMm) {
-    const FigureLayout layout = LayOut(figure, widthMm);
+QByteArray RenderFigureSvg(const Figure& figure, const FigureSize& asked) {
+    const FigureLayout layout = LayOut(figure, asked);
     const QSize size(static_cast<int>(std::lround(layout.width)), static_cast<int>(std::lround(layout.height)));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -391,8 +464,8 @@ QByteArray RenderFigureSvg(const Figure& figure, double widthMm) {
     return bytes;
 }
 
-QImage RenderFigureImage(const Figure& figure, double widthMm, int dpi) {
-    const FigureLayout layout = LayOut(figure, widthMm);
+QImage RenderFigureImage(const Figure& figure, const FigureSize& size, int dpi) {
+    const FigureLayout layout = LayOut(figure, size);
     // A figure too tall for its dpi (hundreds of panels) is drawn at the dpi that fits.
     const double inches = layout.width * layout.height / (kUnitsPerInch * kUnitsPerInch);
     dpi = std::min(dpi, static_cast<int>(std::sqrt(kMostFigurePixels / inches)));

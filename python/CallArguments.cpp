@@ -67,6 +67,10 @@ bool Switch(const py::handle& value, const std::string& what) {
     throw py::type_error(what + " must be True or False, not " + TypeName(value) + ".");
 }
 
+DomainCounting DomainsArgument(const py::handle& value) {
+    return Switch(value, "domains") ? DomainCounting::Count : DomainCounting::Off;
+}
+
 void CheckProgress(const py::object& progress) {
     if (!progress.is_none() && !PyCallable_Check(progress.ptr())) {
         throw py::type_error("progress must be a callable taking (done, total), or None.");

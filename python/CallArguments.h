@@ -29,6 +29,11 @@ int RunCount(const pybind11::object& runs);
 // not 1, 5.5, "yes" or None: TypeError naming `what`.
 bool Switch(const pybind11::handle& value, const std::string& what);
 
+// What a call's domains argument asks for: True or False (as Switch takes them). Every call
+// reads it here, so that a further choice (a text naming it) is one more case in one place.
+enum class DomainCounting { Off, Count };
+DomainCounting DomainsArgument(const pybind11::handle& value);
+
 // None or a callable.
 void CheckProgress(const pybind11::object& progress);
 

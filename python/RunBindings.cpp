@@ -1,12 +1,10 @@
 #include "python/RunBindings.h"
 
-#include "core/CompositionSeries.h"
 #include "core/DataLines.h"
 #include "core/Lattice.h"
 #include "core/ParameterLimits.h"
 #include "core/RandomGenerator.h"
-#include "core/SimulationError.h"
-#include "core/UniformPlacement.h"
+#include "core/ReplicateRuns.h"
 #include "core/WorkerPool.h"
 #include "python/CallArguments.h"
 #include "python/LongCall.h"
@@ -17,7 +15,6 @@
 
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -42,31 +39,19 @@ std::vector<ResultRow> RunOneAfterAnother(const SimulationParameters& p, const G
                                           int threads, bool withDomains, Lattice& lattice, LongCall& call) {
     std::lock_guard lock(ProgramRunMutex());
     std::vector<ResultRow> rows;
-    try {
-        std::optional<WorkerPool> ownPool;
-        if (threads > 0) ownPool.emplace(threads);
-        WorkerPool& pool = ownPool ? *ownPool : SharedWorkerPool();
-        RebuildLattice(lattice, p.m_Nx, p.m_Ny);
-        for (int run = 1; run <= runs; ++run) {
-            std::unique_ptr<CompositionPlacer> placer;
-            if (choice.generator == PlacementGenerator::Pcg64) {
-                placer = std::make_unique<UniformPlacer>(choice.seed, 1, static_cast<std::uint64_t>(run));
-            } else {
-                placer = std::make_unique<OriginalPlacer>(ProgramRandomGenerator());
-            }
-            CompositionSeries series(p, lattice, *placer, pool);
-            for (int k = 0; k < series.Count(); ++k) {
-                call.ThrowIfStopped();
-                ResultRow row{run, {}, {}};
-                row.result = withDomains ? series.Next(row.domains) : series.Next();
-                rows.push_back(row);
-                call.Report(static_cast<std::int64_t>(rows.size()));
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        ReleaseLattice(lattice);
-        throw LatticeMemoryError(LatticeMemoryMessage(p.m_Nx, p.m_Ny));
-    }
+    std::optional<WorkerPool> ownPool;
+    if (threads > 0) ownPool.emplace(threads);
+    const ReplicatePlacement placement{choice.generator, choice.seed, 1, &ProgramRandomGenerator()};
+    RunReplicates(p, lattice, ownPool ? *ownPool : SharedWorkerPool(), placement, 1, runs,
+                  [&](int run, CompositionSeries& series) {
+                      for (int k = 0; k < series.Count(); ++k) {
+                          call.ThrowIfStopped();
+                          ResultRow row{run, {}, {}, static_cast<double>(LatticePointCount(p))};
+                          row.result = withDomains ? series.Next(row.domains) : series.Next();
+                          rows.push_back(row);
+                          call.Report(static_cast<std::int64_t>(rows.size()));
+                      }
+                  });
     return rows;
 }
 
@@ -77,7 +62,7 @@ py::object Sweep(const PythonParameters& parameters, const std::string& generato
     p.m_bDisplayImage = 0;
     const GeneratorChoice choice = ChooseGenerator(generator, seed);
     const int runs = RunCount(runCount);
-    const bool domains = Switch(withDomains, "domains");
+    const bool domains = DomainsArgument(withDomains) == DomainCounting::Count;
     const int threadCount = ThreadCount(threads);
     CheckProgress(progress);
     CheckParameters(p);
@@ -103,7 +88,7 @@ py::object Picture(const PythonParameters& parameters, const std::string& genera
     SimulationParameters p = parameters.record;
     p.m_bDisplayImage = 1;
     const GeneratorChoice choice = ChooseGenerator(generator, seed);
-    const bool domains = Switch(withDomains, "domains");
+    const bool domains = DomainsArgument(withDomains) == DomainCounting::Count;
     const int threadCount = ThreadCount(threads);
     CheckParameters(p);
     auto lattice = std::make_unique<Lattice>();
@@ -156,7 +141,9 @@ threads    threads that share each composition (default: one per core); results 
 progress   called as progress(done, total) with compositions done, on the calling thread.
 domains    True adds the Lo domains of each composition, the columns of raftmere-sim
            --domains: lo_points, domains, largest, mean_size (NaN without Lo points),
-           spans_x and spans_y (1 when one domain touches both edges across, or down).
+           spans_x and spans_y (1 when one domain touches both edges across, or down), then
+           those of percolation a scan's runs.csv has: spans_either, spans_both,
+           clusters_per_site and mean_size_finite.
 
 The simulation runs without the GIL. Ctrl-C stops it between two compositions and raises
 KeyboardInterrupt (the original generator is then left where the stopped run got to).

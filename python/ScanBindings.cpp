@@ -94,7 +94,7 @@ TableTexts TablesOf(const scan::ScanGrid& grid, const scan::UnitRowSource& sourc
 }
 
 scan::ScanGrid GridOf(const py::object& grid) {
-    if (py::isinstance<py::dict>(grid)) return scan::ParseScanGrid(GridTextOf(grid.cast<py::dict>()), "grid");
+    if (py::isinstance<py::dict>(grid)) return ReadGridDict(grid.cast<py::dict>());
     const py::object os = py::module_::import("os");
     if (!py::isinstance<py::str>(grid) && !py::isinstance(grid, os.attr("PathLike"))) {
         throw py::type_error("grid must be a dict of a grid's keys or the path of a TOML grid file, not " +
@@ -197,13 +197,15 @@ grid      a dict with a grid file's keys, such as
               {"nx": 200, "ny": 200, "dx": [3, 5, 7],
                "xcrit": {"from": 0.30, "to": 0.40, "step": 0.05}, "replicates": 5}
           (numbers, lists, ranges, ties such as "dy": "dx", zip, mode, replicates,
-          generator, seed, domains), or the path of a TOML grid file.
+          generator, seed, domains, plot; NumPy arrays and numbers wherever lists and
+          numbers go), or the path of a TOML grid file.
 threads   units run at once (default: one per core).
 progress  called as progress(done, total) with units done, on the calling thread.
 
 runs and summary are pandas DataFrames equal to the runs.csv and summary.csv that
 "raftmere-sim scan" writes for the same grid (no files are written here). A grid with an
-error raises ValueError listing every problem, before anything runs. A grid file is read as
+error raises ValueError listing every problem, before anything runs; a dict's problems are
+named by key and place ("dx[2]: ...", counting from 0). A grid file is read as
 raftmere-sim reads one: a FIFO, a device or a directory raises OSError at once (it is never
 waited on or read), a file larger than a grid may be ValueError (it is not read whole), one
 that cannot be read OSError. Units that fail (a lattice that does not fit in memory, say) raise

@@ -3,6 +3,10 @@
 Type hints of the extension module; the docstrings (help(raftmere.sweep)) tell the rest.
 """
 
+# The blocks marked "written from the parameter table" are written by the build's
+# raftmere_stub_parameters (python/StubParameters.cpp): "raftmere_stub_parameters --write
+# python/raftmere.pyi" after a parameter is added; a test fails while they differ.
+
 import os
 from typing import Any, Callable, NamedTuple, Optional, Union
 
@@ -24,6 +28,7 @@ class Parameters:
     def __init__(
         self,
         *,
+        # parameters with defaults (written from the parameter table)
         nx: int = 2000,
         ny: int = 2000,
         dx: int = 5,
@@ -34,7 +39,9 @@ class Parameters:
         vlo_dppc: float = 1.2,
         vld_chol: float = 0.63,
         vlo_chol: float = 0.66,
+        # end of the parameters
     ) -> None: ...
+    # parameters as properties (written from the parameter table)
     @property
     def nx(self) -> int: ...
     @property
@@ -55,9 +62,11 @@ class Parameters:
     def vld_chol(self) -> float: ...
     @property
     def vlo_chol(self) -> float: ...
+    # end of the parameters
     def replace(
         self,
         *,
+        # parameters without defaults (written from the parameter table)
         nx: int = ...,
         ny: int = ...,
         dx: int = ...,
@@ -68,6 +77,7 @@ class Parameters:
         vlo_dppc: float = ...,
         vld_chol: float = ...,
         vlo_chol: float = ...,
+        # end of the parameters
     ) -> Parameters: ...
     def as_dict(self) -> dict[str, Union[int, float]]: ...
     def __eq__(self, other: object) -> bool: ...
@@ -107,7 +117,7 @@ def sweep(
     domains: bool = False,
 ) -> pd.DataFrame:
     """The 51 compositions 0.00 to 0.50 as raftmere-sim runs them: the data file's columns
-    (and with domains=True those of raftmere-sim --domains)."""
+    (and with domains=True those of raftmere-sim --domains and of percolation)."""
 
 def picture(
     params: Parameters,
@@ -126,7 +136,7 @@ def scan(
     threads: Optional[int] = None,
     progress: Optional[Progress] = None,
 ) -> ScanTables:
-    """Every set of a grid (a dict or a TOML file), as raftmere-sim scan computes it."""
+    """Every set of a grid (a dict, NumPy arrays and numbers allowed, or a TOML file), as raftmere-sim scan computes it."""
 
 def read_scan(directory: Union[str, os.PathLike[str]]) -> ScanDirectory:
     """The tables and the manifest of a directory written by raftmere-sim scan."""

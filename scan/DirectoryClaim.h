@@ -10,7 +10,7 @@ namespace scan {
 
 // The output directory of a scan or merge, held for as long as one writes it: made when missing
 // and locked, so that a second scan or merge of the same directory is refused instead of mixing
-// its files in. Throws cli::UsageError when another holds it, std::runtime_error when it cannot be
+// its files in. Throws Refusal when another holds it, std::runtime_error when it cannot be
 // made. The lock goes with the process, however it ends. One source per system:
 // DirectoryClaimPosix.cpp locks the directory itself (flock); Windows cannot lock a directory,
 // so DirectoryClaimWindows.cpp owns a mutex named after the directory's identity (volume and

@@ -1,7 +1,7 @@
 #include "scan/DirectoryClaim.h"
 
-#include "cli/Arguments.h"
 #include "core/Utf8Path.h"
+#include "scan/Refusal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -26,8 +26,8 @@ DirectoryClaim::DirectoryClaim(const fs::path& directory) {
         throw std::runtime_error("\"" + Utf8FromPath(directory) + "\" cannot be opened: " + std::strerror(errno) + ".");
     }
     if (::flock(m_Fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-        throw cli::UsageError("\"" + Utf8FromPath(directory) + "\" is in use by another scan or merge that is still running; "
-                             "wait for it to end, or stop it, or choose another directory.");
+        throw Refusal("\"" + Utf8FromPath(directory) + "\" is in use by another scan or merge that is still running; "
+                      "wait for it to end, or stop it, or choose another directory.");
     }
 }
 

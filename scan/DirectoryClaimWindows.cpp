@@ -1,8 +1,8 @@
 #include "scan/DirectoryClaim.h"
 
-#include "cli/Arguments.h"
 #include "core/Utf8Path.h"
 #include "core/WindowsApi.h"
+#include "scan/Refusal.h"
 
 #include <stdexcept>
 #include <string>
@@ -56,8 +56,8 @@ DirectoryClaim::DirectoryClaim(const fs::path& directory) {
         return;
     }
     ::CloseHandle(mutex);
-    throw cli::UsageError("\"" + Utf8FromPath(directory) + "\" is in use by another scan or merge that is still running; "
-                         "wait for it to end, or stop it, or choose another directory.");
+    throw Refusal("\"" + Utf8FromPath(directory) + "\" is in use by another scan or merge that is still running; "
+                  "wait for it to end, or stop it, or choose another directory.");
 }
 
 DirectoryClaim::~DirectoryClaim() {

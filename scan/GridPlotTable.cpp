@@ -12,6 +12,7 @@ namespace scan {
 namespace {
 
 constexpr std::array<const char*, 3> kRoles = {"facet", "colour", "line"};
+constexpr const char* kPlotKeys = "facet, colour, line, columns, width_mm, height_mm and dpi";
 
 std::string Key(std::size_t parameter) { return std::string(kParameters[parameter].gridKey); }
 
@@ -81,11 +82,12 @@ PlotSettings ReadPlotTable(const toml::node& node, const ScanGrid& grid, const G
     PlotSettings settings;
     const toml::table* table = node.as_table();
     if (!table) {
-        problem(node.source(), "plot must be a table, [plot], holding facet, colour, line, width_mm and dpi; not " + Kind(node) + ".");
+        problem(node.source(), "plot must be a table, [plot], holding " + std::string(kPlotKeys) + "; not " + Kind(node) + ".");
         return settings;
     }
     std::array<std::optional<std::size_t>*, 3> roles = {&settings.facet, &settings.colour, &settings.line};
     std::array<const toml::node*, 3> given{};
+    const toml::node* columnsNode = nullptr;  // checked against the width, wherever that is given
     for (auto&& [key, value] : *table) {
         const std::string_view k = key.str();
         const auto role = std::find(kRoles.begin(), kRoles.end(), k);
@@ -95,11 +97,22 @@ PlotSettings ReadPlotTable(const toml::node& node, const ScanGrid& grid, const G
             given[r] = &value;
         } else if (k == "width_mm") {
             if (auto v = Number("width_mm", value, false, kMinPlotWidthMm, kMaxPlotWidthMm, " millimetres", problem)) settings.widthMm = *v;
+        } else if (k == "height_mm") {
+            if (auto v = Number("height_mm", value, false, kMinPlotHeightMm, kMaxPlotHeightMm, " millimetres", problem)) settings.heightMm = *v;
+        } else if (k == "columns") {
+            columnsNode = &value;
         } else if (k == "dpi") {
             if (auto v = Number("dpi", value, true, kMinPlotDpi, kMaxPlotDpi, " dots per inch", problem)) settings.dpi = static_cast<int>(*v);
         } else {
-            problem(key.source(), "unknown key \"" + std::string(k) + "\" in [plot]; [plot] knows facet, colour, line, "
-                                  "width_mm and dpi.");
+            problem(key.source(), "unknown key \"" + std::string(k) + "\" in [plot]; [plot] knows " + kPlotKeys + ".");
+        }
+    }
+    if (columnsNode) {
+        const std::size_t most = plot::MostFigureColumns(settings.widthMm);
+        const std::string room = FormatPrintf(" (each column at least %g mm wide at width_mm = %g)",
+                                              plot::kNarrowestFigureColumnMm, settings.widthMm);
+        if (auto v = Number("columns", *columnsNode, true, 1, static_cast<double>(most), room.c_str(), problem)) {
+            settings.columns = static_cast<std::size_t>(*v);
         }
     }
     if (settings.line && grid.values[grid.follows[*settings.line]].size() > kPlotLineStyles) {

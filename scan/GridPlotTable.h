@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scan/PlotSettings.h"
-#include "scan/ScanGrid.h"
+#include "scan/GridSets.h"
 
 #include <toml++/toml.h>
 

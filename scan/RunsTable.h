@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LoDomains.h"
+#include "core/ResultColumns.h"
 #include "core/RunResult.h"
 #include "core/SimulationParameters.h"
 
@@ -24,17 +25,17 @@ struct SetRows {
     SimulationParameters parameters;
 };
 
-// runs.csv: set, replicate, the ten parameters that have a grid key, Xc and the nine result
-// columns (with `domains`, the domain columns too); one row per set, replicate and
-// composition. Parameters and Xc as meant (0.07), results exact (shortest round-trip form).
-// Written by scans and by the desktop program for the runs of its session.
-std::string FormatRunsCsv(const std::vector<SetRows>& sets, bool domains);
+// runs.csv: set, replicate, the ten parameters that have a grid key, and the columns of
+// `columns` (the domain columns only with `domains`); one row per set, replicate and
+// composition. Parameters as meant (0.07), the results as their columns say. Written by the
+// desktop program for the runs of its session, as scans write theirs (TableWriter).
+std::string FormatRunsCsv(const std::vector<SetRows>& sets, bool domains, ResultColumnTable columns = kResultColumns);
 
 // ",nx,ny,...": the parameter columns of the tables.
 std::string ParameterColumns();
 // ",2000,2000,...": the values of those parameters, as meant.
 std::string ParameterFields(const SimulationParameters& p);
-// A parameter or composition as it was meant (0.07, not the 0.07000000000000001 of 7 * 0.01).
-std::string Meant(double value);
+// "set,replicate,nx,...,Xc,...\n": the header of runs.csv.
+std::string RunsCsvHeader(ResultColumnTable columns, bool domains);
 
 }  // namespace scan

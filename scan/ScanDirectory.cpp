@@ -1,8 +1,7 @@
 #include "scan/ScanDirectory.h"
 
-#include "cli/Arguments.h"
 #include "core/Utf8Path.h"
-#include "scan/ScanArguments.h"
+#include "scan/Refusal.h"
 #include "scan/ScanJournal.h"
 
 #include <algorithm>
@@ -16,12 +15,12 @@ OutDirectory InspectOutDirectory(const fs::path& directory) {
     std::error_code error;
     const fs::file_status status = fs::status(directory, error);
     if (!fs::exists(status)) return out;
-    if (!fs::is_directory(status)) throw cli::UsageError("--out \"" + Utf8FromPath(directory) + "\" is a file; give a directory.");
+    if (!fs::is_directory(status)) throw Refusal("--out \"" + Utf8FromPath(directory) + "\" is a file; give a directory.");
     out.exists = true;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
         out.entries.push_back(Utf8FromPath(entry.path().filename()));
     }
-    if (error) throw cli::UsageError("--out \"" + Utf8FromPath(directory) + "\" cannot be read: " + error.message() + ".");
+    if (error) throw Refusal("--out \"" + Utf8FromPath(directory) + "\" cannot be read: " + error.message() + ".");
     std::sort(out.entries.begin(), out.entries.end());
     out.holdsJournal = std::binary_search(out.entries.begin(), out.entries.end(), std::string(ScanJournal::kFileName));
     return out;
@@ -58,13 +57,6 @@ std::string KindIfNotRegular(const fs::path& path, bool writtenInPlace) {
     }
 }
 
-std::string Quoted(const fs::path& path) {
-    std::string quoted(1, '"');
-    quoted += Utf8FromPath(path);
-    quoted += '"';
-    return quoted;
-}
-
 }  // namespace
 
 std::string ForeignFileInScanFolder(const fs::path& directory) {
@@ -73,7 +65,7 @@ std::string ForeignFileInScanFolder(const fs::path& directory) {
         if (name != "plots") {
             const bool writtenInPlace = name == "unit-results.bin" || name == std::string(ScanJournal::kFileName) + ".new";
             if (const std::string kind = KindIfNotRegular(path, writtenInPlace); !kind.empty()) {
-                return Quoted(path) + " is " + kind + ", not a regular file";
+                return QuotedPath(path) + " is " + kind + ", not a regular file";
             }
             continue;
         }
@@ -82,16 +74,23 @@ std::string ForeignFileInScanFolder(const fs::path& directory) {
         if (!fs::exists(status)) continue;
         if (!fs::is_directory(status)) {
             const std::string kind = KindIfNotRegular(path, false);
-            return Quoted(path) + " is " + (kind.empty() ? "a regular file" : kind) + ", not a directory";
+            return QuotedPath(path) + " is " + (kind.empty() ? "a regular file" : kind) + ", not a directory";
         }
         for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
             if (const std::string kind = KindIfNotRegular(entry.path(), false); !kind.empty()) {
-                return Quoted(entry.path()) + " is " + kind + ", not a regular file";
+                return QuotedPath(entry.path()) + " is " + kind + ", not a regular file";
             }
         }
-        if (error) return Quoted(path) + " cannot be read: " + error.message();
+        if (error) return QuotedPath(path) + " cannot be read: " + error.message();
     }
     return {};
+}
+
+std::string QuotedPath(const fs::path& path) {
+    std::string quoted(1, '"');
+    quoted += Utf8FromPath(path);
+    quoted += '"';
+    return quoted;
 }
 
 std::string ListNames(const std::vector<std::string>& names, std::size_t shown) {

@@ -8,13 +8,16 @@
 
 namespace scan {
 
+// The copy of the grid in a scan's directory.
+inline constexpr const char* kGridCopy = "grid.toml";
+
 // What a directory given as --out holds.
 struct OutDirectory {
     bool exists = false;
     bool holdsJournal = false;
     std::vector<std::string> entries;  // sorted names
 };
-// Throws cli::UsageError when `directory` is there but is not a directory.
+// Throws Refusal when `directory` is there but is not a directory.
 OutDirectory InspectOutDirectory(const std::filesystem::path& directory);
 
 // The names a scan or merge reads or replaces in a scan folder or shard: its journal and the
@@ -28,6 +31,9 @@ const std::vector<std::string>& ScanFolderNames();
 // none. Looks without following links or opening anything, so that a command refuses the folder
 // before it writes anything; each file is checked again as it is opened (RegularFile).
 std::string ForeignFileInScanFolder(const std::filesystem::path& directory);
+
+// "\"dir/name\"", for messages.
+std::string QuotedPath(const std::filesystem::path& path);
 
 // "a, b, c and 4 more"
 std::string ListNames(const std::vector<std::string>& names, std::size_t shown = 5);

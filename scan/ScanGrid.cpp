@@ -45,9 +45,6 @@ const char* TypeName(const toml::node& node) {
     }
 }
 
-// A value shown as the grid would spell it.
-std::string Shown(double value) { return FormatPrintf("%.15g", value); }
-
 class GridReader {
 public:
     explicit GridReader(std::string name) : m_Name(std::move(name)) {}
@@ -93,7 +90,7 @@ public:
         if (node.is_floating_point() && !integer) {
             const double v = node.as_floating_point()->get();
             if (!std::isfinite(v)) {
-                Problem(node.source(), std::string(key) + what + " must be a finite number, not " + Shown(v) + ".");
+                Problem(node.source(), std::string(key) + what + " must be a finite number, not " + GridSpelling(v) + ".");
                 return std::nullopt;
             }
             return v;
@@ -152,7 +149,7 @@ private:
         }
         if (!bounds[0] || !bounds[1] || !bounds[2]) return {};
         const double from = *bounds[0], to = *bounds[1], step = *bounds[2];
-        const std::string shown = key + " = { from = " + Shown(from) + ", to = " + Shown(to) + ", step = " + Shown(step) + " }";
+        const std::string shown = key + " = { from = " + GridSpelling(from) + ", to = " + GridSpelling(to) + ", step = " + GridSpelling(step) + " }";
         if (step == 0.0) {
             Problem(where, shown + ": the step must not be 0.");
             return {};
@@ -410,74 +407,9 @@ void TieParameters(GridReader& reader, ScanGrid& grid, const std::vector<Tie>& t
     }
 }
 
-}  // namespace
-
-GridError::GridError(std::vector<std::string> problems)
-    : std::runtime_error(JoinLines(problems)), m_Problems(std::move(problems)) {}
-
-std::int64_t ScanGrid::SetCount() const {
-    std::int64_t count = 1;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (IsAxis(i)) count *= static_cast<std::int64_t>(values[i].size());
-    }
-    return count;
-}
-
-bool ScanGrid::PictureMode() const { return values[ParameterIndex(ParameterField::DisplayImage)].front() != 0.0; }
-
-std::vector<double> ScanGrid::CompositionsOf(const SimulationParameters& p) const {
-    return p.m_bDisplayImage ? std::vector<double>{p.m_Xchol} : compositions;
-}
-
-std::size_t ScanGrid::ValueIndexOf(std::int64_t set, std::size_t index) const {
-    const std::size_t source = follows[index];
-    const std::size_t loop = axis[source];
-    std::int64_t rest = set - 1;
-    for (std::size_t i = values.size(); i-- > loop + 1;) {
-        if (IsAxis(i)) rest /= static_cast<std::int64_t>(values[i].size());
-    }
-    return static_cast<std::size_t>(rest % static_cast<std::int64_t>(values[source].size()));
-}
-
-double ScanGrid::ValueOf(std::int64_t set, std::size_t index) const { return values[follows[index]][ValueIndexOf(set, index)]; }
-
-SimulationParameters ScanGrid::Set(std::int64_t set) const {
-    SimulationParameters p;
-    for (std::size_t i = 0; i < kParameters.size(); ++i) kParameters[i].Set(p, ValueOf(set, i));
-    return p;
-}
-
-std::vector<std::size_t> ScanGrid::VaryingParameters() const {
-    std::vector<std::size_t> varying;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[follows[i]].size() > 1) varying.push_back(i);
-    }
-    return varying;
-}
-
-std::vector<std::size_t> ScanGrid::PlottedParameters() const {
-    std::vector<std::size_t> plotted;
-    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
-    for (std::size_t i : VaryingParameters()) {
-        if (!PictureMode() || DimensionOf(i) != DimensionOf(xchol)) plotted.push_back(i);
-    }
-    return plotted;
-}
-
-std::string ScanGrid::VaryingValues(std::int64_t set) const {
-    std::string text;
-    for (std::size_t i : VaryingParameters()) {
-        text += (text.empty() ? "" : ", ") + std::string(kParameters[i].gridKey) + " = " + Shown(ValueOf(set, i));
-    }
-    return text;
-}
-
-std::string ScanGrid::DescribeSet(std::int64_t set) const {
-    const std::string values = VaryingValues(set);
-    return "set " + std::to_string(set) + (values.empty() ? "" : " (" + values + ")");
-}
-
-ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
+// The grid's text as a TOML table: refused when it is larger or nests deeper than a grid may,
+// or is not TOML.
+toml::table ParseGridToml(const std::string& text, const std::string& name) {
     // Checked before parsing: the parser nests as deep as the text does.
     if (text.size() > kMaxGridBytes) {
         throw GridError({FormatPrintf("%s: the grid is larger than %zu bytes, the most a grid may have.", name.c_str(),
@@ -487,122 +419,142 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
         throw GridError({FormatPrintf("%s: the grid nests tables, lists or dotted keys more than %zu deep; a grid "
                                       "needs 2.", name.c_str(), kMaxGridDepth)});
     }
-    toml::table table;
     try {
-        table = toml::parse(text, name);
+        return toml::parse(text, name);
     } catch (const toml::parse_error& error) {
         throw GridError({Where(name, error.source()) + ": " + std::string(error.description()) +
                          " (the grid must be TOML)."});
     }
-    GridReader reader(name);
-    ScanGrid grid;
-    grid.text = text;
-    grid.compositions = DataFileCompositions();
-    for (std::size_t i = 0; i < kParameters.size(); ++i) grid.values[i] = {kParameters[i].Default()};
-    std::vector<double>& mode = grid.values[ParameterIndex(ParameterField::DisplayImage)];
-    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
+}
 
+// What the keys of a grid's table say, one by one; the ties, zips, the seed's rule and [plot]
+// are applied once all are read.
+struct ReadKeys {
+    ScanGrid grid;
     const toml::node* seedNode = nullptr;
     const toml::node* xcholNode = nullptr;
     const toml::node* plotNode = nullptr;
-    const toml::node* xcNode = nullptr;
+    const toml::node* xcNode = nullptr;  // the compositions of a sweep
     std::vector<Tie> ties;
     std::vector<Zip> zips;
+};
+
+// A parameter's key: its values, or (a text) the name of the parameter whose values it takes.
+void ReadParameterKey(GridReader& reader, std::size_t parameter, const toml::node& node, ReadKeys& keys) {
+    if (const auto source = node.value<std::string>()) {
+        keys.ties.push_back({parameter, *source, &node});
+        return;
+    }
+    std::vector<double> values = reader.Values(kParameters[parameter], node);
+    if (!values.empty()) keys.grid.values[parameter] = std::move(values);
+    if (parameter == ParameterIndex(ParameterField::Xchol)) keys.xcholNode = &node;
+}
+
+// mode, replicates, generator, domains and seed: how the sets are run. False for another key.
+bool ReadRunKey(GridReader& reader, std::string_view key, const toml::node& node, ReadKeys& keys) {
+    ScanGrid& grid = keys.grid;
+    if (key == "mode") {
+        const auto text = node.value<std::string>();
+        if (text == "sweep" || text == "picture") {
+            grid.values[ParameterIndex(ParameterField::DisplayImage)] = {*text == "picture" ? 1.0 : 0.0};
+        } else {
+            reader.Problem(node.source(), "mode must be \"sweep\" (the compositions of xc, by default the 51 "
+                                          "of the data file) or \"picture\" (one composition at xchol).");
+        }
+    } else if (key == "replicates") {
+        const auto n = node.value<std::int64_t>();
+        if (!node.is_integer() || *n < 1 || *n > 1'000'000) {
+            reader.Problem(node.source(), "replicates must be a whole number from 1 to 1000000.");
+        } else {
+            grid.replicates = static_cast<int>(*n);
+        }
+    } else if (key == "generator") {
+        const auto generator = node.value<std::string>();
+        if (generator == "original" || generator == "pcg64") {
+            grid.generator = *generator == "pcg64" ? PlacementGenerator::Pcg64 : PlacementGenerator::Original;
+        } else {
+            reader.Problem(node.source(), "generator must be \"original\" (the desktop program's, the default) "
+                                          "or \"pcg64\" (uniform positions, needs seed).");
+        }
+    } else if (key == "domains") {
+        if (node.value<std::string>() == "distribution") {
+            grid.domains = grid.sizeDistribution = true;
+        } else if (!node.is_boolean()) {
+            reader.Problem(node.source(), "domains must be true (count the Lo domains of every composition), "
+                                          "\"distribution\" (and their sizes, for clusters.csv) or false.");
+        } else {
+            grid.domains = node.as_boolean()->get();
+        }
+    } else if (key == "seed") {
+        keys.seedNode = &node;
+        if (!node.is_integer() || node.as_integer()->get() < 0) {
+            reader.Problem(node.source(), "seed must be a whole number from 0 to 9223372036854775807.");
+        } else {
+            grid.seed = static_cast<std::uint64_t>(node.as_integer()->get());
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Every key of the table in its order, each problem noted where it is.
+ReadKeys ReadGridKeys(GridReader& reader, const toml::table& table) {
+    ReadKeys keys;
+    keys.grid.compositions = DataFileCompositions();
+    for (std::size_t i = 0; i < kParameters.size(); ++i) keys.grid.values[i] = {kParameters[i].Default()};
     for (auto&& [key, node] : table) {
         const std::string_view k = key.str();
-        const auto parameter = std::find_if(kParameters.begin(), kParameters.end(),
-                                            [&](const ParameterDescriptor& d) { return !d.gridKey.empty() && d.gridKey == k; });
-        if (parameter != kParameters.end()) {
-            const std::size_t i = static_cast<std::size_t>(parameter - kParameters.begin());
-            if (const auto source = node.value<std::string>()) {
-                ties.push_back({i, *source, &node});
-                continue;
-            }
-            std::vector<double> values = reader.Values(*parameter, node);
-            if (!values.empty()) grid.values[i] = std::move(values);
-            if (i == xchol) xcholNode = &node;
-            continue;
-        }
-        if (k == "zip") {
-            ReadZip(reader, node, zips);
+        if (const std::optional<std::size_t> parameter = GridParameter(k)) {
+            ReadParameterKey(reader, *parameter, node, keys);
+        } else if (k == "zip") {
+            ReadZip(reader, node, keys.zips);
         } else if (k == "xc") {
-            xcNode = &node;
+            keys.xcNode = &node;
             std::vector<double> xc = reader.Values("xc", false, node);
             for (const std::string& problem : CompositionListProblems(xc)) reader.Problem(node.source(), problem);
-            if (!xc.empty()) grid.compositions = std::move(xc);
+            if (!xc.empty()) keys.grid.compositions = std::move(xc);
         } else if (k == "plot") {
-            plotNode = &node;  // read once the ties are known
-        } else if (k == "mode") {
-            const auto text = node.value<std::string>();
-            if (text == "sweep" || text == "picture") {
-                mode = {*text == "picture" ? 1.0 : 0.0};
-            } else {
-                reader.Problem(node.source(), "mode must be \"sweep\" (the compositions of xc, by default the 51 "
-                                              "of the data file) or \"picture\" (one composition at xchol).");
-            }
-        } else if (k == "replicates") {
-            const auto n = node.value<std::int64_t>();
-            if (!node.is_integer() || *n < 1 || *n > 1'000'000) {
-                reader.Problem(node.source(), "replicates must be a whole number from 1 to 1000000.");
-            } else {
-                grid.replicates = static_cast<int>(*n);
-            }
-        } else if (k == "generator") {
-            const auto generator = node.value<std::string>();
-            if (generator == "original" || generator == "pcg64") {
-                grid.generator = *generator == "pcg64" ? PlacementGenerator::Pcg64 : PlacementGenerator::Original;
-            } else {
-                reader.Problem(node.source(), "generator must be \"original\" (the desktop program's, the default) "
-                                              "or \"pcg64\" (uniform positions, needs seed).");
-            }
-        } else if (k == "domains") {
-            if (node.value<std::string>() == "distribution") {
-                grid.domains = grid.sizeDistribution = true;
-            } else if (!node.is_boolean()) {
-                reader.Problem(node.source(), "domains must be true (count the Lo domains of every composition), "
-                                              "\"distribution\" (and their sizes, for clusters.csv) or false.");
-            } else {
-                grid.domains = node.as_boolean()->get();
-            }
-        } else if (k == "seed") {
-            seedNode = &node;
-            if (!node.is_integer() || node.as_integer()->get() < 0) {
-                reader.Problem(node.source(), "seed must be a whole number from 0 to 9223372036854775807.");
-            } else {
-                grid.seed = static_cast<std::uint64_t>(node.as_integer()->get());
-            }
-        } else {
-            std::string keys = "mode, replicates, generator, seed, domains, xc, zip, [plot]";
-            for (const ParameterDescriptor& parameter : kParameters) {
-                if (!parameter.gridKey.empty()) keys += ", " + std::string(parameter.gridKey);
-            }
-            reader.Problem(key.source(), "unknown key \"" + std::string(k) + "\"; a grid knows " + keys + ".");
+            keys.plotNode = &node;  // read once the ties are known
+        } else if (!ReadRunKey(reader, k, node, keys)) {
+            reader.Problem(key.source(), "unknown key \"" + std::string(k) + "\"; a grid knows mode, replicates, "
+                                         "generator, seed, domains, xc, zip, [plot], " + GridKeys() + ".");
         }
     }
-    if (const auto problem = FindSeedProblem(grid.generator, seedNode != nullptr)) {
+    return keys;
+}
+
+// What holds between the keys: the seed goes with pcg64, ties and zips, one xchol in a sweep,
+// no xc in a picture, and the [plot] table of the grid as tied.
+void ApplyKeysTogether(GridReader& reader, const toml::table& table, ReadKeys& keys) {
+    ScanGrid& grid = keys.grid;
+    if (const auto problem = FindSeedProblem(grid.generator, keys.seedNode != nullptr)) {
         const std::string reason = SeedRuleReason(*problem);
         if (*problem == SeedProblem::Missing) {
             reader.Problem(table.source(), "generator = \"pcg64\" needs a seed (a whole number): " + reason + ".");
         } else {
-            reader.Problem(seedNode->source(), "seed needs generator = \"pcg64\": " + reason + ".");
+            reader.Problem(keys.seedNode->source(), "seed needs generator = \"pcg64\": " + reason + ".");
         }
     }
-    TieParameters(reader, grid, ties, zips);
-    if (!grid.PictureMode() && xcholNode && grid.values[xchol].size() > 1) {
-        reader.Problem(xcholNode->source(), "xchol has several values, but a sweep does not use it: give mode = "
-                                            "\"picture\" or one value.");
+    TieParameters(reader, grid, keys.ties, keys.zips);
+    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
+    if (!grid.PictureMode() && keys.xcholNode && grid.values[xchol].size() > 1) {
+        reader.Problem(keys.xcholNode->source(), "xchol has several values, but a sweep does not use it: give mode = "
+                                                 "\"picture\" or one value.");
     }
-    if (grid.PictureMode() && xcNode) {
-        reader.Problem(xcNode->source(), "xc gives the compositions of a sweep, but a picture runs one composition, "
-                                         "xchol: leave xc out, or give mode = \"sweep\".");
+    if (grid.PictureMode() && keys.xcNode) {
+        reader.Problem(keys.xcNode->source(), "xc gives the compositions of a sweep, but a picture runs one "
+                                              "composition, xchol: leave xc out, or give mode = \"sweep\".");
     }
-    if (plotNode) {
-        grid.plot = ReadPlotTable(*plotNode, grid, [&](const toml::source_region& where, const std::string& message) {
+    if (keys.plotNode) {
+        grid.plot = ReadPlotTable(*keys.plotNode, grid, [&](const toml::source_region& where, const std::string& message) {
             reader.Problem(where, message);
         });
     }
-    if (reader.Failed()) throw GridError(reader.Problems());
+}
 
+// At most kMaxScanSets sets, counted before the grid's sets are looked at one by one.
+void CheckSetCount(const ScanGrid& grid, const std::string& name) {
     long double sets = 1;
     for (std::size_t i = 0; i < grid.values.size(); ++i) {
         if (grid.IsAxis(i)) sets *= static_cast<long double>(grid.values[i].size());
@@ -611,9 +563,24 @@ ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
         throw GridError({FormatPrintf("%s: the grid has %.0Lf parameter sets; a scan may have at most %lld. Split it "
                                       "into several grids.", name.c_str(), sets, static_cast<long long>(kMaxScanSets))});
     }
-    std::vector<std::string> refused = RefusedSets(grid);
+}
+
+}  // namespace
+
+GridError::GridError(std::vector<std::string> problems)
+    : std::runtime_error(JoinLines(problems)), m_Problems(std::move(problems)) {}
+
+ScanGrid ParseScanGrid(const std::string& text, const std::string& name) {
+    const toml::table table = ParseGridToml(text, name);
+    GridReader reader(name);
+    ReadKeys keys = ReadGridKeys(reader, table);
+    keys.grid.text = text;
+    ApplyKeysTogether(reader, table, keys);
+    if (reader.Failed()) throw GridError(reader.Problems());
+    CheckSetCount(keys.grid, name);
+    std::vector<std::string> refused = RefusedSets(keys.grid);
     if (!refused.empty()) throw GridError(std::move(refused));
-    return grid;
+    return std::move(keys.grid);
 }
 
 std::string ReadGridText(const std::filesystem::path& path, FileOpening::Links links) {

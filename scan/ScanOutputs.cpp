@@ -6,9 +6,9 @@
 #include "format/PrintfFormat.h"
 #include "scan/LocalScan.h"
 #include "scan/ProcessFacts.h"
-#include "scan/ScanArguments.h"
 #include "scan/ScanFiles.h"
 #include "scan/ScanPlots.h"
+#include "scan/ScanReport.h"
 #include "scan/ScanTables.h"
 
 #include <toml++/toml.h>
@@ -54,7 +54,7 @@ int CountOrUnknown(const toml::node_view<const toml::node>& node, std::int64_t m
 
 }  // namespace
 
-void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const UnitRowSource& source) {
+void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const UnitRowSource& source, ScanReport& report) {
     ReplacingFile runs(Utf8FromPath(directory / "runs.csv"), "scan result", ReplacingFile::Target::RegularOnly);
     ReplacingFile summary(Utf8FromPath(directory / "summary.csv"), "scan result", ReplacingFile::Target::RegularOnly);
     // clusters.csv only with domains = "distribution"; the three are put in place together.
@@ -78,7 +78,7 @@ void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const Uni
     }
     if (!plotted) return;
     if (!CanDrawScanPlots()) {
-        PrintScanError(kPlotsNotMade);
+        report.Message(kPlotsNotMade);
         return;
     }
     const fs::path plots = directory / "plots";

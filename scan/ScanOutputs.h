@@ -36,6 +36,7 @@ struct ScanRunInfo {
     std::vector<WorkerLoad> loads;  // per thread, or per rank under MPI
 };
 
+class ScanReport;
 class UnitRowSource;
 
 // Sets up to which the plots are drawn; beyond, no plot could show them.
@@ -44,8 +45,9 @@ inline constexpr std::int64_t kMostPlottedSets = 1000;
 // runs.csv, summary.csv and plots/ (mXLo and AveMolVol against Xc, with domains largest_share
 // too; SVG and PNG) from the finished units, read one set at a time; identical bytes for the
 // same units, whatever order they finished in. The plots' text needs a Qt application (plot::OffscreenApplication where
-// there is no display).
-void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const UnitRowSource& source);
+// there is no display); built without Qt, `report` is told that the plots were not made.
+void WriteScanResults(const std::filesystem::path& directory, const ScanGrid& grid, const UnitRowSource& source,
+                      ScanReport& report);
 
 // manifest.toml: program version and build, command line, host, generator, seed, the grid as
 // read, whether the scan was resumed, processes and threads (a merge: each shard's), times.

@@ -4,6 +4,7 @@
 #include "format/PrintfFormat.h"
 #include "scan/ScanOutputs.h"
 #include "scan/ScanPlots.h"
+#include "scan/ScanTables.h"
 #include "scan/UnitRunner.h"
 #include "scan/UnitStore.h"
 
@@ -31,9 +32,11 @@ double TimeOneUnit(const std::string& text) {
 }
 
 // Bytes of a row of runs.csv and of summary.csv, on average over the sets: the parameters'
-// values as written, and the results (with domains, their six columns, and in the summary the
-// statistics of those and of largest_share, and Xp50).
-double RowBytes(const ScanGrid& grid, bool summary) {
+// values as written, set and replicate (set and Xc in the summary), the typical bytes of each
+// result column in runs.csv, and in the summary each statistic of each summarized value (and of
+// Xc50) in its shortest exact form, and with domains Xp50 and its interval.
+double RowBytes(const ScanGrid& grid, ResultColumnTable columns, bool summary) {
+    constexpr double kSetAndReplicate = 10, kSetAndXc = 20, kStatistic = 19, kXp50 = 60;
     double parameters = 0;
     for (std::size_t i = 0; i < kParameters.size(); ++i) {
         if (kParameters[i].gridKey.empty()) continue;
@@ -42,8 +45,15 @@ double RowBytes(const ScanGrid& grid, bool summary) {
         for (double value : values) length += static_cast<double>(FormatParameterValue(value).size());
         parameters += 1 + length / static_cast<double>(values.size());
     }
-    if (summary) return parameters + 20 + (18 + (grid.domains ? 11 * 6 : 0)) * 19.0 + (grid.domains ? 60 : 0);
-    return parameters + 16 + 60.0 + (grid.domains ? 70 : 0);
+    if (summary) {
+        const double statistics = static_cast<double>((SummarizedValues(grid, columns).size() + 1) * kSummaryStatistics.size());
+        return parameters + kSetAndXc + statistics * kStatistic + (grid.domains ? kXp50 : 0);
+    }
+    double results = 0;
+    for (const ResultColumn& column : columns) {
+        if (Shows(column, grid.domains)) results += column.typicalBytes;
+    }
+    return parameters + kSetAndReplicate + results;
 }
 
 // The mean lattice points of a set: Nx times Ny over the sets. Each value of a parameter is
@@ -95,7 +105,8 @@ CoreCost MeasureCoreCost() {
     return cost;
 }
 
-ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCost& cost, const fs::path& out) {
+ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCost& cost, const fs::path& out,
+                  ResultColumnTable columns) {
     ScanPlan plan;
     plan.sets = grid.SetCount();
     const std::int64_t units = UnitCount(grid);
@@ -110,8 +121,8 @@ ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCos
                    plan.parallel;
     if (shard.count == 1) {
         const auto compositionsPerSet = static_cast<double>(grid.CompositionsPerSet());
-        double tableBytes = static_cast<double>(plan.compositions) * RowBytes(grid, false) +
-                            static_cast<double>(plan.sets) * compositionsPerSet * RowBytes(grid, true);
+        double tableBytes = static_cast<double>(plan.compositions) * RowBytes(grid, columns, false) +
+                            static_cast<double>(plan.sets) * compositionsPerSet * RowBytes(grid, columns, true);
         // clusters.csv: a row of some 40 bytes per bin, up to 31 bins.
         if (grid.sizeDistribution) tableBytes += static_cast<double>(plan.sets) * compositionsPerSet * 31 * 40;
         if (plan.sets <= kMostPlottedSets && CanDrawScanPlots()) tableBytes += 2'000'000;

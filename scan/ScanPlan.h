@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResultColumns.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanUnits.h"
 
@@ -41,8 +42,9 @@ struct CoreCost {
 };
 CoreCost MeasureCoreCost();
 
+// The tables' size is estimated from the columns they will have.
 ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCost& cost,
-                  const std::filesystem::path& out);
+                  const std::filesystem::path& out, ResultColumnTable columns = kResultColumns);
 
 // The plan as lines for standard error.
 std::vector<std::string> DescribePlan(const ScanPlan& plan, const ScanGrid& grid, Shard shard,

@@ -75,8 +75,12 @@ PlotDimensions DimensionsOf(const ScanGrid& grid) {
     return found;
 }
 
-// "Fixed: nx = 200, ...; generator original; n = 5 replicates per set; ...".
-QString Caption(const ScanGrid& grid, bool merged, const char* interval) {
+// The groups of curves that cannot be told apart a caption names; the rest it counts.
+constexpr std::size_t kAlikeNamed = 12;
+
+// "Fixed: nx = 200, ...; generator original; n = 5 replicates per set; ...", and which curves
+// cannot be told apart.
+QString Caption(const ScanGrid& grid, bool merged, const char* interval, const std::vector<QString>& alike) {
     QStringList fixed;
     const std::vector<std::size_t> varying = grid.VaryingParameters();
     const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
@@ -93,6 +97,13 @@ QString Caption(const ScanGrid& grid, bool merged, const char* interval) {
                    .arg(grid.replicates == 1 ? "" : "s")
                    .arg(interval);
     if (merged) caption += " Curves that coincide exactly are drawn once, labelled with all their sets.";
+    if (!alike.empty()) {
+        QStringList named;
+        for (std::size_t i = 0; i < alike.size() && i < kAlikeNamed; ++i) named << alike[i];
+        if (alike.size() > kAlikeNamed) named << QString("and %1 more").arg(alike.size() - kAlikeNamed);
+        caption += QString(" Cannot be told apart, each inside the others' 95 % %1 at every composition: %2.")
+                       .arg(grid.PictureMode() ? "error bars" : "bands", named.join("; "));
+    }
     return caption;
 }
 
@@ -141,7 +152,7 @@ plot::Figure FigureOf(const ScanGrid& grid, const std::vector<SetSummary>& summa
     figure.key = std::move(faceting.key);
     std::size_t series = 0;
     for (const plot::FigurePanel& panel : figure.panels) series += panel.series.size();
-    figure.caption = Caption(grid, series < curves.size(), quantity.interval);
+    figure.caption = Caption(grid, series < curves.size(), quantity.interval, faceting.alike);
     return figure;
 }
 
@@ -149,12 +160,13 @@ void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vecto
                const PlottedQuantity& quantity) {
     const plot::Figure figure = FigureOf(grid, summaries, quantity);
     const std::string name = quantity.file;
-    const QByteArray svg = plot::RenderFigureSvg(figure, grid.plot.widthMm);
+    const plot::FigureSize size{grid.plot.widthMm, grid.plot.heightMm, grid.plot.columns};
+    const QByteArray svg = plot::RenderFigureSvg(figure, size);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    plot::RenderFigureImage(figure, grid.plot.widthMm, grid.plot.dpi).save(&buffer, "PNG");
+    plot::RenderFigureImage(figure, size, grid.plot.dpi).save(&buffer, "PNG");
     WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 

@@ -1,6 +1,5 @@
 #include "scan/ScanTables.h"
 
-#include "core/DomainTable.h"
 #include "format/PrintfFormat.h"
 #include "scan/ThresholdBootstrap.h"
 
@@ -12,49 +11,35 @@ namespace scan {
 
 namespace {
 
-std::string Count(std::int32_t value) { return std::to_string(value); }
-
 std::string ParameterFields(const ScanGrid& grid, std::int64_t set) {
     std::string text;
     for (std::size_t i = 0; i < kParameters.size(); ++i) {
-        if (!kParameters[i].gridKey.empty()) text.append(",").append(Meant(grid.ValueOf(set, i)));
+        if (!kParameters[i].gridKey.empty()) text.append(",").append(FormatMeant(grid.ValueOf(set, i)));
     }
     return text;
 }
 
 std::string SummaryFields(const SampleSummary& s) {
-    std::string text = ",";
-    text.append(std::to_string(s.n));
-    for (double value : {s.mean, s.sd, s.se, s.ciLow, s.ciHigh}) text.append(",").append(FormatShortest(value));
+    std::string text;
+    for (const SummaryStatistic& statistic : kSummaryStatistics) text.append(",").append(statistic.format(s));
     return text;
 }
 
 std::string SummaryColumns(const std::string& name) {
     std::string text;
-    for (const char* statistic : {"n", "mean", "sd", "se", "ci95_low", "ci95_high"}) {
-        text.append(",").append(name).append("_").append(statistic);
+    for (const SummaryStatistic& statistic : kSummaryStatistics) {
+        text.append(",").append(name).append("_").append(statistic.name);
     }
     return text;
 }
 
-constexpr std::size_t kFlushBytes = 1 << 20;
-
-// The columns of percolation, from a composition's domains and the lattice's points.
-struct PercolationColumn {
-    const char* name;
-    bool share;  // 0 or 1
-    double (*value)(const DomainStats&, double latticePoints);
-};
-constexpr PercolationColumn kPercolationColumns[] = {
-    {"spans_either", true, [](const DomainStats& d, double) { return d.spansX || d.spansY ? 1.0 : 0.0; }},
-    {"spans_both", true, [](const DomainStats& d, double) { return d.spansX && d.spansY ? 1.0 : 0.0; }},
-    {"clusters_per_site", false, [](const DomainStats& d, double points) { return d.domains / points; }},
-    {"mean_size_finite", false, [](const DomainStats& d, double) { return d.MeanFiniteSize(); }},
-};
-
-std::string ShareOrShortest(const PercolationColumn& column, double value) {
-    return column.share ? (value != 0.0 ? "1" : "0") : FormatShortest(value);
+// The domains of a row, or none for a grid without them (whose domain columns are not shown).
+const DomainStats& DomainsOf(const UnitRow& row) {
+    static const DomainStats none;
+    return row.domains ? *row.domains : none;
 }
+
+constexpr std::size_t kFlushBytes = 1 << 20;
 
 // The rows of clusters.csv of a set: per composition and bin the domains counted over its
 // replicates, per replicate and lattice point.
@@ -62,7 +47,7 @@ std::string ClusterRows(std::int64_t set, const SetSummary& summary, const std::
                         std::size_t bins, std::size_t replicates, double latticePoints) {
     std::string text;
     for (std::size_t k = 0; k < summary.compositions.size(); ++k) {
-        const std::string lead = std::to_string(set) + "," + Meant(summary.compositions[k].xc) + ",";
+        const std::string lead = std::to_string(set) + "," + FormatMeant(summary.compositions[k].xc) + ",";
         for (std::size_t b = 0; b < bins; ++b) {
             const double perSite = static_cast<double>(counts[k * bins + b]) / static_cast<double>(replicates) / latticePoints;
             text.append(lead).append(std::to_string(std::int64_t{1} << b)).append(",");
@@ -81,52 +66,36 @@ std::size_t SizeBinsOf(double latticePoints) {
 
 }  // namespace
 
-std::vector<ResultColumn> ResultColumns(const ScanGrid& grid) {
-    std::vector<ResultColumn> columns = {
-        {"Xc", [](const UnitRow& row, double) { return Meant(row.result.Xc); }},
-        {"mDPPC", [](const UnitRow& row, double) { return Count(row.result.mDPPC); }},
-        {"mChol", [](const UnitRow& row, double) { return Count(row.result.mChol); }},
-        {"mLdDPPC", [](const UnitRow& row, double) { return Count(row.result.mLdDPPC); }},
-        {"mLoDPPC", [](const UnitRow& row, double) { return Count(row.result.mLoDPPC); }},
-        {"mLdChol", [](const UnitRow& row, double) { return Count(row.result.mLdChol); }},
-        {"mLoChol", [](const UnitRow& row, double) { return Count(row.result.mLoChol); }},
-        {"nLo", [](const UnitRow& row, double) { return Count(row.result.nLo); }},
-        {"mXLo", [](const UnitRow& row, double) { return FormatShortest(row.result.mXLo); }},
-        {"AveMolVol", [](const UnitRow& row, double) { return FormatShortest(row.result.AveMolVol); }},
-    };
-    if (grid.domains) {
-        for (const DomainColumn& column : kDomainColumns) {
-            columns.push_back({std::string(column.name),
-                               [&column](const UnitRow& row, double) { return DomainField(column, *row.domains); }});
-        }
-        for (const PercolationColumn& column : kPercolationColumns) {
-            columns.push_back({column.name, [&column](const UnitRow& row, double points) {
-                                   return ShareOrShortest(column, column.value(*row.domains, points));
-                               }});
-        }
-    }
-    return columns;
-}
+const std::array<SummaryStatistic, 6> kSummaryStatistics{{
+    {"n", [](const SampleSummary& s) { return std::to_string(s.n); }},
+    {"mean", [](const SampleSummary& s) { return FormatShortest(s.mean); }},
+    {"sd", [](const SampleSummary& s) { return FormatShortest(s.sd); }},
+    {"se", [](const SampleSummary& s) { return FormatShortest(s.se); }},
+    {"ci95_low", [](const SampleSummary& s) { return FormatShortest(s.ciLow); }},
+    {"ci95_high", [](const SampleSummary& s) { return FormatShortest(s.ciHigh); }},
+}};
 
-std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid) {
-    std::vector<SummarizedValue> values = {
-        {"mXLo", [](const UnitRow& row, double) { return row.result.mXLo; }, false},
-        {"AveMolVol", [](const UnitRow& row, double) { return row.result.AveMolVol; }, false},
-    };
-    if (grid.domains) {
-        for (const DomainColumn& column : kDomainColumns) {
-            values.push_back({std::string(column.name),
-                              [&column](const UnitRow& row, double) { return column.value(*row.domains); }, true,
-                              column.name.starts_with("spans_")});
-        }
+std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid, ResultColumnTable columns) {
+    std::vector<SummarizedValue> values;
+    const auto addLargestShare = [&] {
         values.push_back({"largest_share",
                           [](const UnitRow& row, double points) { return 100.0 * row.domains->largest / points; }, true});
-        for (const PercolationColumn& column : kPercolationColumns) {
-            values.push_back({column.name,
-                              [&column](const UnitRow& row, double points) { return column.value(*row.domains, points); },
-                              true, column.share});
+    };
+    bool largestShareAdded = !grid.domains;
+    for (const ResultColumn& column : columns) {
+        if (column.summary == ColumnSummary::None || !Shows(column, grid.domains)) continue;
+        if (column.group == ColumnGroup::Percolation && !largestShareAdded) {
+            addLargestShare();
+            largestShareAdded = true;
         }
+        values.push_back({std::string(column.name),
+                          [&column](const UnitRow& row, double points) {
+                              return column.value(row.result, DomainsOf(row), points);
+                          },
+                          column.group == ColumnGroup::Domains || column.group == ColumnGroup::Percolation,
+                          column.summary == ColumnSummary::Share});
     }
+    if (!largestShareAdded) addLargestShare();
     return values;
 }
 
@@ -146,13 +115,11 @@ std::pair<std::int64_t, std::int64_t> UnitsOfSet(const ScanGrid& grid, std::int6
     return {set - 1, set - 1};
 }
 
-TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary, Emit clusters)
-    : m_Grid(grid), m_Columns(ResultColumns(grid)), m_Values(SummarizedValues(grid)), m_Runs(std::move(runs)),
+TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary, Emit clusters, ResultColumnTable columns)
+    : m_Grid(grid), m_Columns(columns), m_Values(SummarizedValues(grid, columns)), m_Runs(std::move(runs)),
       m_Summary(std::move(summary)), m_Clusters(grid.sizeDistribution ? std::move(clusters) : nullptr) {
-    std::string header = "set,replicate" + ParameterColumns();
-    for (const ResultColumn& column : m_Columns) header.append(",").append(column.name);
-    m_Runs(header + "\n");
-    header = "set" + ParameterColumns() + ",Xc";
+    m_Runs(RunsCsvHeader(m_Columns, grid.domains));
+    std::string header = "set" + ParameterColumns() + ",Xc";
     for (const SummarizedValue& value : m_Values) {
         if (!value.domain) header += SummaryColumns(value.name);
     }
@@ -207,8 +174,7 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
                     if (row.domains && (row.domains->spansX || row.domains->spansY)) spanning.Set(k);
                     for (std::size_t b = 0; b < bins; ++b) sizeCounts[k * bins + b] += row.domains->sizeBins[b];
                     runs.append(std::to_string(set)).append(",").append(std::to_string(row.replicate)).append(parameters);
-                    for (const ResultColumn& column : m_Columns) runs.append(",").append(column.format(row, points));
-                    runs.append("\n");
+                    runs.append(ColumnFields(m_Columns, m_Grid.domains, r, DomainsOf(row), points)).append("\n");
                     if (runs.size() > kFlushBytes) {
                         m_Runs(runs);
                         runs.clear();
@@ -247,7 +213,7 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
     std::string text;
     for (std::size_t k = 0; k < compositions; ++k) {
         CompositionSummary& c = summary.compositions[k];
-        text.append(lead).append(",").append(Meant(c.xc));
+        text.append(lead).append(",").append(FormatMeant(c.xc));
         for (std::size_t v = 0; v < valueCount; ++v) {
             SampleSummary value = values[k * valueCount + v].Result();
             if (m_Values[v].share && value.n > 0) {

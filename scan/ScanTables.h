@@ -1,15 +1,18 @@
 #pragma once
 
+#include "core/ResultColumns.h"
 #include "core/RunResult.h"
 #include "scan/RunsTable.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanStatistics.h"
 #include "scan/ScanUnits.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scan {
@@ -23,15 +26,9 @@ public:
     virtual void ForEachRow(std::int64_t unit, const std::function<void(const UnitRow&)>& row) const = 0;
 };
 
-// A result column of runs.csv, and a value summarized per set and composition in summary.csv.
-// With domains = true both have the domain columns after the others (the rows then hold their
-// domains), then the columns of percolation: spans_either and spans_both (a domain spans the
-// lattice along x or y, along both), clusters_per_site (domains per lattice point) and
-// mean_size_finite (DomainStats::MeanFiniteSize).
-struct ResultColumn {
-    std::string name;
-    std::function<std::string(const UnitRow&, double latticePoints)> format;
-};
+// A value summarized per set and composition in summary.csv: each summarized column of the
+// result table in its order, with largest_share (the largest domain's share of the lattice in %)
+// between the domain columns and those of percolation.
 struct SummarizedValue {
     std::string name;
     // NaN when the row cannot give it (mean_size without Lo points): left out of its statistics.
@@ -40,10 +37,17 @@ struct SummarizedValue {
     // A 0/1 value (spans_x, ...): its mean is the share of the replicates, its interval Wilson's.
     bool share = false;
 };
-std::vector<ResultColumn> ResultColumns(const ScanGrid& grid);
-std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid);
+std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid, ResultColumnTable columns = kResultColumns);
 // The place of a summarized value in SummarizedValues(grid).
 std::size_t SummarizedValueIndex(const ScanGrid& grid, const std::string& name);
+
+// The statistics summary.csv gives of each summarized value (and of Xc50), in its order:
+// "mXLo_n", "mXLo_mean", ...
+struct SummaryStatistic {
+    std::string_view name;
+    std::string (*format)(const SampleSummary& summary);
+};
+extern const std::array<SummaryStatistic, 6> kSummaryStatistics;
 
 struct CompositionSummary {
     double xc = 0.0;
@@ -68,28 +72,30 @@ inline constexpr double kHalfLoLevel = 50.0;
 inline constexpr double kHalfSpanningLevel = 0.5;
 
 // Writes the tables as they are read, one set at a time: runs.csv (set, replicate, the ten
-// parameters, the result columns; one row per set, replicate and composition) and summary.csv
-// (set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of each summarized
-// value, then the same for the 50 % composition of the set, Xc50_...; with domains, the same
-// for each domain column, largest_share (the largest domain's share of the lattice in %) and
-// the columns of percolation, then Xp50 and its interval, Xp50_ci95_low and Xp50_ci95_high).
-// With domains = "distribution" also clusters.csv: set, Xc, a bin of domain sizes from
-// size_at_least up to below size_below (powers of two, every bin up to the lattice's size) and
-// n_s, the domains of the bin per lattice point, averaged over the replicates. Sets with no
-// finished unit are left out. Memory grows with the compositions and replicates of a set (a bit
-// each, for the bootstrap), not with the scan.
+// parameters, the result columns of `columns`; one row per set, replicate and composition) and
+// summary.csv (set, the ten parameters, Xc, then n, mean, sd, se and the 95 % interval of each
+// summarized value, then the same for the 50 % composition of the set, Xc50_...; with domains,
+// the same for each summarized domain column, largest_share and the columns of percolation,
+// then Xp50 and its interval, Xp50_ci95_low and Xp50_ci95_high). A 0/1 column's mean is the
+// share of the replicates and its interval Wilson's (ColumnSummary::Share). With domains =
+// "distribution" also clusters.csv: set, Xc, a bin of domain sizes from size_at_least up to
+// below size_below (powers of two, every bin up to the lattice's size) and n_s, the domains of
+// the bin per lattice point, averaged over the replicates. Sets with no finished unit are left
+// out. Memory grows with the compositions and replicates of a set (a bit each, for the
+// bootstrap), not with the scan. `columns` must outlive the writer.
 class TableWriter {
 public:
     using Emit = std::function<void(const std::string& text)>;
     // `clusters` is only called with domains = "distribution".
-    TableWriter(const ScanGrid& grid, Emit runs, Emit summary, Emit clusters = nullptr);
+    TableWriter(const ScanGrid& grid, Emit runs, Emit summary, Emit clusters = nullptr,
+                ResultColumnTable columns = kResultColumns);
     // Reads every unit of `set` from `source` (twice: for the means, then the deviations), emits
     // its rows, and returns its summary; nothing when none of its units finished.
     std::optional<SetSummary> WriteSet(std::int64_t set, const UnitRowSource& source);
 
 private:
     const ScanGrid& m_Grid;
-    std::vector<ResultColumn> m_Columns;
+    ResultColumnTable m_Columns;
     std::vector<SummarizedValue> m_Values;
     Emit m_Runs;
     Emit m_Summary;

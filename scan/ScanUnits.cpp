@@ -114,4 +114,6 @@ bool UnitRowBuilder::Rebuild(std::int64_t row, const StoredRow& stored, UnitRow&
     return true;
 }
 
+std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
+
 }  // namespace scan

@@ -49,6 +49,9 @@ struct Shard {
     std::int64_t PlaceOf(std::int64_t unit) const { return unit / count; }
 };
 
+// "2/8"
+std::string ShardText(Shard shard);
+
 // What one composition of a unit leaves that its parameters do not already say: the core's two
 // counts, from which every other value of its RunResult follows exactly (CompleteResult), and
 // with domains = true its Lo domains (their Lo points are nLo), with domains = "distribution"

@@ -1,13 +1,7 @@
 #include "scan/UnitRunner.h"
 
-#include "core/CompositionPlacer.h"
-#include "core/CompositionSeries.h"
-#include "format/PrintfFormat.h"
-#include "core/SimulationError.h"
-#include "core/UniformPlacement.h"
+#include "core/ReplicateRuns.h"
 
-#include <memory>
-#include <new>
 #include <vector>
 
 namespace scan {
@@ -53,36 +47,25 @@ void RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace, 
     const ScanUnit what = UnitAt(grid, unit);
     const SimulationParameters p = grid.Set(what.set);
     RowChunks chunks(rows);
+    // Replicate r of the original generator is the r-th run after start: one generator from its
+    // first state, continued through the replicates.
+    RandomGenerator generator;
+    const ReplicatePlacement placement{grid.generator, grid.seed, static_cast<std::uint64_t>(what.set), &generator};
     try {
-        Lattice& lattice = workspace.lattice;
-        if (lattice.m_Nx != p.m_Nx || lattice.m_Ny != p.m_Ny || !lattice.IsBuilt()) RebuildLattice(lattice, p.m_Nx, p.m_Ny);
-        // Replicate r of the original generator is the r-th run after start: one generator
-        // from its first state, continued through the replicates.
-        RandomGenerator generator;
-        for (int r = what.firstReplicate; r < what.firstReplicate + what.replicateCount; ++r) {
-            std::unique_ptr<CompositionPlacer> placer;
-            if (grid.generator == PlacementGenerator::Pcg64) {
-                placer = std::make_unique<UniformPlacer>(grid.seed, static_cast<std::uint64_t>(what.set),
-                                                         static_cast<std::uint64_t>(r));
-            } else {
-                placer = std::make_unique<OriginalPlacer>(generator);
-            }
-            CompositionSeries series(p, grid.CompositionsOf(p), workspace.lattice, *placer, workspace.pool);
-            for (int k = 0; k < series.Count(); ++k) {
-                if (stop.load()) throw UnitCancelled();
-                if (grid.domains) {
-                    DomainStats domains;
-                    const RunResult result = series.Next(domains);
-                    chunks.Add(StoredRowOf(result, &domains));
-                } else {
-                    chunks.Add(StoredRowOf(series.Next(), nullptr));
-                }
-            }
-        }
+        RunReplicates(p, grid.CompositionsOf(p), workspace.lattice, workspace.pool, placement, what.firstReplicate,
+                      what.replicateCount, [&](int, CompositionSeries& series) {
+                          for (int k = 0; k < series.Count(); ++k) {
+                              if (stop.load()) throw UnitCancelled();
+                              if (grid.domains) {
+                                  DomainStats domains;
+                                  const RunResult result = series.Next(domains);
+                                  chunks.Add(StoredRowOf(result, &domains));
+                              } else {
+                                  chunks.Add(StoredRowOf(series.Next(), nullptr));
+                              }
+                          }
+                      });
         chunks.Flush();
-    } catch (const std::bad_alloc&) {
-        ReleaseLattice(workspace.lattice);
-        throw LatticeError(FormatPrintf("not enough memory for a lattice of %d x %d points.", p.m_Nx, p.m_Ny));
     } catch (const RowsFailed& failed) {
         std::rethrow_exception(failed.error);
     }

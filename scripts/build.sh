@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+# Lets ccache keep the files compiled with a precompiled header (cmake/QtWidgetsPrecompiledHeaders.cmake).
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 sanitize=${2:-}
 targets=("${@:3}")
 if [[ ! -f $dir/build.ninja ]]; then

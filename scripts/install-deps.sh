@@ -13,7 +13,7 @@ packages=(
   libtomlplusplus-dev libpcg-cpp-dev libboost-math-dev
   libopenmpi-dev openmpi-bin
   binutils-mingw-w64-x86-64 python3-pandas r-base-core libxml2-utils
-  libx11-dev ccache
+  libx11-dev ccache lld
   g++-mingw-w64-x86-64-posix wine64 wine
   pybind11-dev python3-dev python3-numpy python3-pytest
   python3-build python3-wheel python3-venv python3-pip

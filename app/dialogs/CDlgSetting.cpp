@@ -10,20 +10,10 @@
 namespace {
 
 int ControlOf(ParameterField field) {
-    switch (field) {
-        case ParameterField::Nx: return IDC_NX;
-        case ParameterField::Ny: return IDC_NY;
-        case ParameterField::Dx: return IDC_DX;
-        case ParameterField::Dy: return IDC_DY;
-        case ParameterField::Xchol: return IDC_XCHOL;
-        case ParameterField::Xcrit: return IDC_XCRIT;
-        case ParameterField::DisplayImage: return IDC_DISPLAY_IMAGE;
-        case ParameterField::VLdDPPC: return IDC_VLD_DPPC;
-        case ParameterField::VLoDPPC: return IDC_VLO_DPPC;
-        case ParameterField::VLdChol: return IDC_VLD_CHOL;
-        case ParameterField::VLoChol: return IDC_VLO_CHOL;
+    for (const SettingParameterControl& control : kSettingParameterControls) {
+        if (control.parameter == Parameter(field).name) return control.id;
     }
-    return IDC_NX;
+    return IDC_NX;  // every parameter has its control (SettingDialogTest checks)
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::string LabelValue(double value) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) return FormatPrintf("%.0f", value);
     std::string text = FormatPrintf("%.2f", value);
     if (std::stod(text) == value) return text;
-    return FormatPrintf("%.15g", value);
+    return FormatMeant(value);
 }
 
 std::vector<std::string> RunLabels(const std::vector<LabelledRun>& runs) {

@@ -121,6 +121,8 @@ void DesktopSweep(benchmark::State& state) {
 // Sees the X events of this client: notes when a message box's window is mapped, and with a
 // trace, when the view paints and the box shows, maps and paints, in ms from the key press.
 class BoxMapWatch : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
 public:
     explicit BoxMapWatch(QWidget* view, bool trace) : m_View(view), m_Trace(trace) {
         qApp->installNativeEventFilter(this);

@@ -8,7 +8,6 @@
 #include "platform/ResourceLookup.h"
 #include "platform/SettingsStore.h"
 #include "platform/StandardIds.h"
-#include "platform/WinAppEx.h"
 #include "platform/bars/DockablePane.h"
 #include "platform/bars/ToolBar.h"
 
@@ -29,11 +28,6 @@ namespace {
 void ShowPane(CDockablePane* pane, bool on) {
     pane->setVisible(on);
     if (on) pane->raise();
-}
-
-SettingsStore* Settings() {
-    CWinAppEx* app = CWinAppEx::Get();
-    return app ? app->GetSettingsStore() : nullptr;
 }
 
 Qt::ToolBarArea AreaOfStyle(unsigned style) {
@@ -101,23 +95,9 @@ void BarManager::DockPane(CMFCToolBar* bar) {
     m_Window.addToolBar(area, bar);
 }
 
-void BarManager::DockPane(CDockablePane* pane, Qt::DockWidgetArea area) {
-    for (CDockablePane* other : GetDockablePanes()) {
-        if (other != pane && m_Window.dockWidgetArea(other) == area) {
-            m_Window.tabifyDockWidget(other, pane);
-            return;
-        }
-    }
-    m_Window.addDockWidget(area, pane);
-}
+void BarManager::DockPane(CDockablePane* pane, Qt::DockWidgetArea area) { pane->DockIn(m_Window, area); }
 
-std::vector<CDockablePane*> BarManager::GetDockablePanes() const {
-    std::vector<CDockablePane*> panes;
-    for (CDockablePane* pane : m_Window.findChildren<CDockablePane*>(QString(), Qt::FindDirectChildrenOnly)) panes.push_back(pane);
-    std::sort(panes.begin(), panes.end(),
-              [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
-    return panes;
-}
+std::vector<CDockablePane*> BarManager::GetDockablePanes() const { return CDockablePane::PanesOf(m_Window); }
 
 CDockablePane* BarManager::FindDockablePane(int id) const {
     for (CDockablePane* pane : GetDockablePanes()) {
@@ -291,10 +271,9 @@ void BarManager::SaveState() {
     state.textLabels = m_bTextLabels;
     state.menuAnimations = m_bMenuAnimations;
     m_SaveStateTimer.stop();
-    SettingsStore* settings = Settings();
-    if (!settings || state == m_SavedState) return;
-    WriteWorkspace(*settings, state);
-    settings->sync();
+    if (!m_pSettings || state == m_SavedState) return;
+    WriteWorkspace(*m_pSettings, state);
+    m_pSettings->sync();
     m_SavedState = std::move(state);
 }
 
@@ -321,10 +300,9 @@ bool BarManager::LoadState() {
     // The keys before any stored change: what the accelerator table gave.
     for (QAction* action : m_Actions.Actions()) m_DefaultShortcuts.try_emplace(CommandRouter::CommandId(action), action->shortcuts());
 
-    const SettingsStore* settings = Settings();
-    if (!settings) return false;
+    if (!m_pSettings) return false;
     const std::optional<WorkspaceState> state = ReadWorkspace(
-        *settings, m_nFirstUserToolbarId, m_nLastUserToolbarId, [this](int id) { return IsKnownCommand(id); });
+        *m_pSettings, m_nFirstUserToolbarId, m_nLastUserToolbarId, [this](int id) { return IsKnownCommand(id); });
     if (!state) return false;
     m_SavedState = state;
 

@@ -20,6 +20,7 @@ class QEvent;
 class QMainWindow;
 class QMenu;
 class QObject;
+class SettingsStore;
 class ToolBarHost;
 
 // The bars of a main window: docking them, the list of bars, toolbars of the user's own, and
@@ -62,6 +63,8 @@ public:
     int GetUserToolbarLimit() const { return m_nLastUserToolbarId - m_nFirstUserToolbarId + 1; }
     bool DeleteToolBar(CMFCToolBar* bar);
 
+    // Where the workspace is kept; without a store nothing is read or written.
+    void SetSettingsStore(SettingsStore* settings) { m_pSettings = settings; }
     void SaveState();
     bool LoadState();
     // Saved this long after the last of a series of changes.
@@ -91,6 +94,7 @@ private:
     ToolBarHost& m_Host;
     CommandActions& m_Actions;
     const CommandRouter& m_Router;
+    SettingsStore* m_pSettings = nullptr;
 
     std::map<int, QList<QKeySequence>> m_DefaultShortcuts;
     unsigned m_dwDockingAlignment = 0;

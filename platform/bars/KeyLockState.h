@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/bars/LockKey.h"
+
 #include <functional>
 #include <optional>
-
-// The lock keys whose state the status bar shows.
-enum class LockKey { Caps, Num, Scroll };
 
 // Whether the key's lock is on. Empty when the platform cannot tell: the X11 display and
 // Windows report the keyboard's lock indicators; Wayland and the offscreen platform do not.

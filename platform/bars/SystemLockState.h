@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bars/KeyLockState.h"
+#include "platform/bars/LockKey.h"
 
 #include <optional>
 

@@ -1,6 +1,7 @@
 #include "platform/dialog/CDialogEx.h"
 
 #include "platform/dialog/DataExchange.h"
+#include "platform/dialog/DialogItems.h"
 #include "platform/dialog/DialogUnits.h"
 #include "platform/ResourceLookup.h"
 
@@ -69,7 +70,7 @@ QWidget* CreateControls(std::span<const DialogControlTemplate> controls, const D
         // dialog units would no longer fit their gaps.
         widget->setFont(window.font());
         widget->setGeometry(DialogUnitsToPixels(units, control.x, control.y, control.cx, control.cy));
-        if (control.id != -1) widget->setObjectName(QString::number(control.id));
+        if (control.id != -1) SetDialogItemId(*widget, control.id);
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             if (control.id == IDOK) QObject::connect(button, &QPushButton::clicked, &window, &QDialog::accept);
             if (control.id == IDCANCEL) QObject::connect(button, &QPushButton::clicked, &window, &QDialog::reject);
@@ -116,7 +117,7 @@ int CDialogEx::DoModal() {
 }
 
 bool CDialogEx::UpdateData(bool saveAndValidate) {
-    CDataExchange exchange(*this, saveAndValidate);
+    CDataExchange exchange(m_pWindow, saveAndValidate);
     try {
         DoDataExchange(&exchange);
     } catch (const DataExchangeFailure&) {
@@ -129,7 +130,7 @@ QDialog* CDialogEx::Window() const { return m_pWindow; }
 
 QWidget* CDialogEx::GetDlgItem(int id) const {
     if (m_pWindow == nullptr) return nullptr;
-    return m_pWindow->findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    return FindDialogItem(*m_pWindow, id);
 }
 
 void CDialogEx::OnOK() {

@@ -1,7 +1,7 @@
 #include "platform/dialog/DataExchange.h"
 
-#include "platform/dialog/CDialogEx.h"
 #include "platform/dialog/DataExchangeMessages.h"
+#include "platform/dialog/DialogItems.h"
 #include "platform/MessageBoxes.h"
 #include "format/PrintfFormat.h"
 #include "platform/dialog/ScanfNumbers.h"
@@ -24,11 +24,11 @@ std::string LeadingText(const QLineEdit& edit, int length) { return edit.text().
 
 }  // namespace
 
-CDataExchange::CDataExchange(CDialogEx& dialog, bool saveAndValidate)
-    : m_bSaveAndValidate(saveAndValidate), m_Dialog(dialog) {}
+CDataExchange::CDataExchange(QDialog* window, bool saveAndValidate)
+    : m_bSaveAndValidate(saveAndValidate), m_pWindow(window) {}
 
 QWidget* CDataExchange::PrepareCtrl(int id) {
-    QWidget* control = m_Dialog.GetDlgItem(id);
+    QWidget* control = m_pWindow != nullptr ? FindDialogItem(*m_pWindow, id) : nullptr;
     if (control == nullptr) throw std::logic_error("dialog has no control " + std::to_string(id));
     m_pLastControl = control;
     m_bEditLastControl = false;
@@ -43,9 +43,9 @@ QLineEdit* CDataExchange::PrepareEditCtrl(int id) {
 }
 
 void CDataExchange::Fail(const QString& message) {
-    ShowMessageBox(m_Dialog.Window(), message, QMessageBox::Warning);
+    ShowMessageBox(m_pWindow, message, QMessageBox::Warning);
     // The user goes on in the dialog, whatever window the system activates after the box.
-    m_Dialog.Window()->activateWindow();
+    m_pWindow->activateWindow();
     if (m_pLastControl != nullptr) {
         m_pLastControl->setFocus();
         if (m_bEditLastControl) static_cast<QLineEdit*>(m_pLastControl)->selectAll();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class CDialogEx;
+class QDialog;
 class QLineEdit;
 class QWidget;
 
@@ -13,7 +13,9 @@ class QWidget;
 // the focus back on the failing box with its whole text selected, and ends the pass.
 class CDataExchange {
 public:
-    CDataExchange(CDialogEx& dialog, bool saveAndValidate);
+    // The controls are those of the dialog's window (nullptr while the dialog is not open: every
+    // control is then unknown).
+    CDataExchange(QDialog* window, bool saveAndValidate);
 
     const bool m_bSaveAndValidate;
 
@@ -26,7 +28,7 @@ public:
     [[noreturn]] void Fail(const QString& message);
 
 private:
-    CDialogEx& m_Dialog;
+    QDialog* m_pWindow;
     QWidget* m_pLastControl = nullptr;
     bool m_bEditLastControl = false;
 };

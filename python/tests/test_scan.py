@@ -1,8 +1,10 @@
 """raftmere.scan and raftmere.read_scan: the tables of raftmere-sim scan."""
 
 import os
+import re
 import signal
 
+import numpy as np
 import pandas as pd
 import pytest
 
@@ -93,7 +95,45 @@ def test_bad_grids_raise_before_anything_runs(grid, error, message):
 def test_every_problem_of_a_grid_is_listed():
     with pytest.raises(ValueError) as refused:
         raftmere.scan({"dz": 1, "replicates": 0, "mode": "film"})
-    assert [line.count("grid:") for line in str(refused.value).splitlines()[1:]] == [1, 1, 1]
+    # Each named by its key (in the order of the keys' names, as the grid's text has them).
+    assert [line.split(":")[0] for line in str(refused.value).splitlines()[1:]] == ["  dz", "  mode", "  replicates"]
+
+
+def test_numpy_arrays_and_numbers_go_where_lists_and_numbers_do():
+    as_numpy = {"nx": np.int64(60), "ny": np.array(60), "dx": np.array([3, 5], dtype=np.int32),
+                "xcrit": {"from": np.float64(0.30), "to": np.float64(0.40), "step": np.float64(0.05)},
+                "replicates": np.uint8(3)}
+    expected = raftmere.scan(GRID)
+    tables = raftmere.scan(as_numpy)
+    pd.testing.assert_frame_equal(tables.runs, expected.runs, check_exact=True)
+    pd.testing.assert_frame_equal(tables.summary, expected.summary, check_exact=True)
+    with_domains = raftmere.scan({"nx": 30, "ny": 30, "dx": np.arange(3, 6, 2), "domains": np.True_})
+    assert "largest" in with_domains.runs.columns
+    assert list(with_domains.runs["dx"].unique()) == [3, 5]
+
+
+# A dict's problems named by key and place (from 0), whatever the text the dict was read from.
+PLACED_PROBLEMS = [
+    ({"dx": [3, "a", 7]}, ValueError, "dx[1]: dx (in the list) must be a whole number, not a text."),
+    ({"xcrit": np.array([0.3, np.inf])}, ValueError, "xcrit[1]: xcrit (in the list) must be a finite number, not inf."),
+    ({"dx": np.array([[3, 5], [7, 9]])}, ValueError, "dx[0]: dx (in the list) must be a whole number, not a list."),
+    ({"nx": 60, "xcrit": {"from": 0.3, "to": "x", "step": 0.1}}, ValueError, "xcrit.to: xcrit to must be a number"),
+    ({"xcrit": {"from": 0.3, "to": 0.4}}, ValueError, 'xcrit: the range of xcrit lacks "step"'),
+    ({"plot": {"columns": 9}}, ValueError, "plot.columns: [plot] columns must be a whole number from 1 to 4"),
+    ({"plot": {"legend": False}}, ValueError, 'plot.legend: unknown key "legend" in [plot]'),
+    ({"zip": [["nx", "ny"], "dx"]}, ValueError, "zip[1]: zip must list parameters' names"),
+    ({"generator": "pcg64"}, ValueError, 'grid: generator = "pcg64" needs a seed'),
+    ({"nx": [60, object()]}, TypeError, "the grid's nx[1] must be a number, a text, a list or a dict, not object"),
+    ({"plot": {"dpi": np.array([1j])}}, TypeError, "the grid's plot.dpi[0] must be a number, a text, a list or a dict"),
+]
+
+
+@pytest.mark.parametrize("grid, error, message", PLACED_PROBLEMS, ids=[str(case[0]) for case in PLACED_PROBLEMS])
+def test_a_dicts_problems_are_named_by_key_and_place(grid, error, message):
+    with pytest.raises(error) as refused:
+        raftmere.scan(grid)
+    assert message in str(refused.value)
+    assert not re.search(r"grid:\d+:\d+", str(refused.value)), "no line of a TOML text the caller never wrote"
 
 
 def test_files_that_cannot_be_read_raise_os_errors(tmp_path, sim):

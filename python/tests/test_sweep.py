@@ -38,16 +38,20 @@ def test_runs_continue_one_sequence_across_calls(sim, fresh_generator):
 GENERATORS = [
     (dict(), ""),
     (dict(generator="pcg64", seed=12345), 'generator = "pcg64"\nseed = 12345\n'),
+    (dict(generator="pcg64", seed=12345, domains=True), 'generator = "pcg64"\nseed = 12345\ndomains = true\n'),
 ]
 
 
-@pytest.mark.parametrize("arguments, grid", GENERATORS, ids=["original", "pcg64"])
+@pytest.mark.parametrize("arguments, grid", GENERATORS, ids=["original", "pcg64", "pcg64 with domains"])
 def test_replicates_are_exactly_those_of_a_scan(sim, fresh_generator, arguments, grid):
     frame = raftmere.sweep(SMALL, runs=3, **arguments)
     out = sim.scan("nx = 120\nny = 90\ndx = 4\ndy = 6\nxcrit = 0.3\nreplicates = 3\n" + grid)
     runs = read_table(out / "runs.csv")
-    assert list(frame.columns) == ["replicate"] + RESULT_COLUMNS
-    pd.testing.assert_frame_equal(frame, runs[["replicate"] + RESULT_COLUMNS], check_exact=True)
+    assert list(frame.columns[:len(RESULT_COLUMNS) + 1]) == ["replicate"] + RESULT_COLUMNS
+    # Every result column of runs.csv (those from Xc on), no more and no fewer.
+    results = list(runs.columns[runs.columns.get_loc("Xc"):])
+    assert list(frame.columns) == ["replicate"] + results
+    pd.testing.assert_frame_equal(frame, runs[["replicate"] + results], check_exact=True)
 
 
 def test_pcg64_runs_are_those_of_raftmere_sim_whatever_ran_before(sim):

@@ -2,6 +2,8 @@
 
 #include "platform/dialog/DialogTemplate.h"
 
+#include <string_view>
+
 // Dialog 310, "Setting": the eleven simulation parameters.
 
 constexpr int IDD_SETTING = 310;
@@ -17,6 +19,26 @@ constexpr int IDC_VLD_DPPC = 1007;
 constexpr int IDC_VLO_DPPC = 1008;
 constexpr int IDC_VLD_CHOL = 1009;
 constexpr int IDC_VLO_CHOL = 1010;
+
+// The control of each parameter, by the name the parameter table gives it: the dialog puts the
+// focus there when a run cannot use the parameter's value.
+struct SettingParameterControl {
+    std::string_view parameter;
+    int id;
+};
+inline constexpr SettingParameterControl kSettingParameterControls[] = {
+    {"Nx", IDC_NX},
+    {"Ny", IDC_NY},
+    {"Xchol", IDC_XCHOL},
+    {"Dx", IDC_DX},
+    {"Dy", IDC_DY},
+    {"DisplayImage", IDC_DISPLAY_IMAGE},
+    {"Xcrit", IDC_XCRIT},
+    {"VLdDPPC", IDC_VLD_DPPC},
+    {"VLoDPPC", IDC_VLO_DPPC},
+    {"VLdChol", IDC_VLD_CHOL},
+    {"VLoChol", IDC_VLO_CHOL},
+};
 
 namespace setting_dialog_template {
 

@@ -1,8 +1,12 @@
 #include "tests/cli/CliProcess.h"
 
+#include "core/ParameterTable.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -88,11 +92,45 @@ TEST(HelpTest, ExplainsEveryOptionAndRunsNothing) {
     const CliResult result = RunCli(dir.Path(), {"--nx", "5", "--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* part : {"--nx", "--ny", "--dx", "--dy", "--xchol", "--xcrit", "--picture", "--vld-dppc",
-                             "--vlo-dppc", "--vld-chol", "--vlo-chol", "--runs", "--output", "--png", "--domains", "--keep-runs",
-                             "Lattice Nx", "Domain Dx", "nm^3/molecule", "65539", "H+1", "Exit status"}) {
+    // Every parameter's option starts a line; a valued one's lines (up to the next option or
+    // section) show the record's default.
+    for (const ParameterDescriptor& parameter : ParameterTable()) {
+        const std::size_t start = result.out.find(std::string("\n  ").append(parameter.cliOption).append(" "));
+        ASSERT_NE(start, std::string::npos) << "help lacks \"" << parameter.cliOption << "\"";
+        if (parameter.kind == ParameterKind::Bool) continue;
+        const std::size_t end = std::min(result.out.find("\n  -", start + 1), result.out.find("\n\n", start + 1));
+        const std::string text = result.out.substr(start + 1, end - start - 1);
+        EXPECT_NE(text.find(std::string("(default ").append(FormatParameterValue(parameter.Default())).append(")")),
+                  std::string::npos)
+            << text;
+    }
+    for (const char* part : {"--runs", "--output", "--png", "--domains", "--keep-runs", "Lattice Nx", "Domain Dx",
+                             "nm^3/molecule", "65539", "H+1", "Exit status"}) {
         EXPECT_NE(result.out.find(part), std::string::npos) << "help lacks \"" << part << "\"";
     }
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+// The scan help names every key a grid may vary, in the table's order, the last varying fastest.
+TEST(HelpTest, ScanHelpNamesEveryGridKey) {
+    ScratchDirectory dir;
+    const CliResult result = RunCli(dir.Path(), {"scan", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    std::string paragraph = result.out.substr(result.out.find("Each of "));
+    paragraph = paragraph.substr(0, paragraph.find("Further keys:"));
+    std::replace(paragraph.begin(), paragraph.end(), '\n', ' ');
+    std::replace(paragraph.begin(), paragraph.end(), ',', ' ');
+    std::size_t previous = 0;
+    std::string_view last;
+    for (const ParameterDescriptor& parameter : ParameterTable()) {
+        if (parameter.gridKey.empty()) continue;
+        const std::size_t listed = paragraph.find(std::string(" ").append(parameter.gridKey).append(" "));
+        ASSERT_NE(listed, std::string::npos) << parameter.gridKey << " not in: " << paragraph;
+        EXPECT_GT(listed, previous) << parameter.gridKey << " out of order in: " << paragraph;
+        previous = listed;
+        last = parameter.gridKey;
+    }
+    EXPECT_NE(paragraph.find(std::string("(").append(last).append(" varies fastest)")), std::string::npos) << paragraph;
     EXPECT_TRUE(dir.Entries().empty());
 }
 

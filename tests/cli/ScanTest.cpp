@@ -406,6 +406,9 @@ TEST(ScanTest, RefusedGridsNameEveryProblemAndWriteNothing) {
         {"dx = [3, 5]\n[plot]\nfacet = \"xcrit\"\nsize = 3\n",
          {"grid.toml:3:9: [plot] facet = \"xcrit\": xcrit does not vary in this grid; choose one that varies: dx.",
           "grid.toml:4:1: unknown key \"size\" in [plot]"}},
+        {"dx = [3, 5]\n[plot]\ncolumns = 9\nheight_mm = 2000\n",
+         {"grid.toml:3:11: [plot] columns must be a whole number from 1 to 4 (each column at least 40 mm wide at width_mm = 180)",
+          "grid.toml:4:13: [plot] height_mm must be a number from 40 to 1000 millimetres, not the whole number 2000."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);
@@ -493,12 +496,12 @@ TEST(ScanTest, AFailedUnitIsNamedTheOthersAreKeptAndTheStatusSaysSo) {
     };
     const CliResult result = RunCli(dir.Path(), {"scan", "grid.toml", "--out", "out"}, StandardOutput::Captured, {}, limitMemory);
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("set 2 (nx = 60000): not enough memory for a lattice of 60000 x 30000"), std::string::npos)
+    EXPECT_NE(result.err.find("set 2 (nx = 60000): Not enough memory for a lattice of 60000 x 30000 points"), std::string::npos)
         << result.err;
     const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
     ASSERT_EQ(runs.size(), 1u + 51);
     EXPECT_EQ(runs[1].substr(0, 8), "1,1,100,");
-    EXPECT_NE(ReadFile(dir / "out/manifest.toml").find("set 2 (nx = 60000): not enough memory"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "out/manifest.toml").find("set 2 (nx = 60000): Not enough memory for a lattice"), std::string::npos);
 }
 
 TEST(ScanTest, ADirectoryHoldingAScanIsRefusedWithoutResume) {

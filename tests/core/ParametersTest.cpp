@@ -150,9 +150,14 @@ TEST(ParameterTableTest, EachEntryOwnsOneMember) {
         EXPECT_TRUE(fields.insert(parameter.field).second);
         EXPECT_TRUE(names.insert(parameter.name).second);
         EXPECT_TRUE(options.insert(parameter.cliOption).second);
+        // A grid sets the mode switch with its mode; every other parameter has a key of its own.
+        EXPECT_EQ(parameter.gridKey.empty(), parameter.kind == ParameterKind::Bool);
         if (!parameter.gridKey.empty()) {
             EXPECT_TRUE(keys.insert(parameter.gridKey).second);
         }
+        // The help shows a value after every option but a switch's.
+        EXPECT_EQ(parameter.helpValue.empty(), parameter.kind == ParameterKind::Bool);
+        EXPECT_FALSE(parameter.help.empty());
         EXPECT_EQ(&Parameter(parameter.field), &parameter);
         EXPECT_EQ(parameter.intMember == nullptr, parameter.kind == ParameterKind::Double);
         EXPECT_EQ(parameter.doubleMember == nullptr, parameter.kind != ParameterKind::Double);
@@ -169,8 +174,7 @@ TEST(ParameterTableTest, EachEntryOwnsOneMember) {
         }
         EXPECT_FALSE(FindValueProblem(parameter, parameter.Default()).has_value());
     }
-    EXPECT_EQ(fields.size(), 11u);
-    EXPECT_EQ(keys.size(), 10u);  // all but the mode switch, which a grid sets with its mode
+    EXPECT_EQ(fields.size(), ParameterTable().size());
     EXPECT_EQ(Parameter(ParameterField::Nx).Default(), 2000.0);
     EXPECT_EQ(Parameter(ParameterField::VLoChol).Default(), 0.66);
 }

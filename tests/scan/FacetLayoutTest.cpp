@@ -94,4 +94,42 @@ TEST(FacetLayoutTest, CoincidingCurvesAreDrawnOnceWithAllTheirLabels) {
     EXPECT_EQ(panel.key[0].label, "dx = 3; xcrit = 0.3 | dx = 5; xcrit = 0.35");
 }
 
+// Curves of a panel each inside the other's band at every x cannot be told apart: a group of
+// them all alike is named once with its panel; a chain (a like b, b like c, not a and c) pair by
+// pair. A curve outside at one x, or without a band, is not alike; an x where both lack a value
+// does not count.
+TEST(FacetLayoutTest, CurvesInsideEachOthersBandsAreNamedAsAlike) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Dimension> dimensions = {{"dx", {"3", "5"}}, {"xcrit", {"0.3", "0.35", "0.4"}}};
+    const auto curve = [&](std::size_t dx, std::size_t xcrit, std::vector<double> y, double half) {
+        Curve c{{dx, xcrit}, {0.0, 0.25, 0.5}, y, {}, {}};
+        for (double v : y) {
+            c.low.push_back(v - half);
+            c.high.push_back(v + half);
+        }
+        return c;
+    };
+    const std::vector<Curve> curves = {
+        curve(0, 0, {10, 20, 30}, 2), curve(0, 1, {11, 21, 31}, 2), curve(0, 2, {12.5, 22.5, 32.5}, 2),  // a chain
+        curve(1, 0, {10, 20, 30}, 2), curve(1, 1, {10.5, 20.5, 30.5}, 2), curve(1, 2, {11, 21, 31}, 2),   // all alike
+    };
+    const Faceting faceted = LayOutPanels(dimensions, curves, Encoding{{0}, 1, std::nullopt});
+    EXPECT_EQ(faceted.alike, (std::vector<QString>{"xcrit = 0.3 and xcrit = 0.35 (dx = 3)", "xcrit = 0.35 and xcrit = 0.4 (dx = 3)",
+                                                   "xcrit = 0.3, xcrit = 0.35 and xcrit = 0.4 (dx = 5)"}));
+
+    // One panel: labels of two parameters in parentheses, no panel named.
+    const std::vector<Curve> apart = {
+        curve(0, 0, {10, 20, 30}, 2),
+        curve(0, 1, {10, 20, 35}, 2),                          // outside at the last x
+        curve(0, 2, {10.5, 20.5, 30.5}, none),                 // no band
+        curve(1, 0, {10, none, 30}, 2), curve(1, 1, {10.5, none, 30.5}, 2),  // alike where they have values
+    };
+    const Faceting one = LayOutPanels(dimensions, apart, Encoding{});
+    EXPECT_EQ(one.alike, (std::vector<QString>{"(dx = 5; xcrit = 0.3) and (dx = 5; xcrit = 0.35)"}));
+
+    // Curves that coincide are drawn once, so they are not named as alike.
+    const Faceting same = LayOutPanels(dimensions, {curve(0, 0, {1, 2, 3}, 1), curve(0, 1, {1, 2, 3}, 1)}, Encoding{});
+    EXPECT_TRUE(same.alike.empty());
+}
+
 }  // namespace

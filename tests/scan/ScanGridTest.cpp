@@ -141,7 +141,16 @@ TEST(ScanGridTest, PlotTableProblemsAreListedWithWhatIsAllowed) {
         {"width_mm = \"wide\"\n", "[plot] width_mm must be a number from 40 to 1000 millimetres, not the text \"wide\"."},
         {"dpi = 72.5\n", "[plot] dpi must be a whole number from 50 to 1200 dots per inch, not the number 72.5."},
         {"dpi = 5000\n", "[plot] dpi must be a whole number from 50 to 1200"},
-        {"legend = false\n", "g.toml:5:1: unknown key \"legend\" in [plot]; [plot] knows facet, colour, line, width_mm and dpi."},
+        {"height_mm = 30\n", "[plot] height_mm must be a number from 40 to 1000 millimetres, not the whole number 30."},
+        {"height_mm = true\n", "g.toml:5:13: [plot] height_mm must be a number from 40 to 1000 millimetres, not true."},
+        {"columns = 0\n", "[plot] columns must be a whole number from 1 to 4 (each column at least 40 mm wide at width_mm = "
+                          "180), not the whole number 0."},
+        {"columns = 5\n", "[plot] columns must be a whole number from 1 to 4 (each column at least 40 mm wide at"},
+        {"columns = 2.5\n", "[plot] columns must be a whole number from 1 to 4"},
+        {"columns = 3\nwidth_mm = 100\n", "g.toml:5:11: [plot] columns must be a whole number from 1 to 2 (each column at "
+                                           "least 40 mm wide at width_mm = 100), not the whole number 3."},
+        {"legend = false\n", "g.toml:5:1: unknown key \"legend\" in [plot]; [plot] knows facet, colour, line, columns, "
+                             "width_mm, height_mm and dpi."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plot);
@@ -172,7 +181,13 @@ TEST(ScanGridTest, PlotTableProblemsAreListedWithWhatIsAllowed) {
     EXPECT_EQ(chosen.plot.line, std::nullopt);
     EXPECT_EQ(chosen.plot.widthMm, 88.5);
     EXPECT_EQ(chosen.plot.dpi, 150);
+    EXPECT_EQ(chosen.plot.columns, std::nullopt);
+    EXPECT_EQ(chosen.plot.heightMm, std::nullopt);
     EXPECT_EQ(chosen.SetCount(), 10) << "[plot] changes no set";
+    // The columns the width allows, given before or after it.
+    const ScanGrid sized = ParseScanGrid(grid + "[plot]\ncolumns = 5\nwidth_mm = 200\nheight_mm = 120.5\n", "g.toml");
+    EXPECT_EQ(sized.plot.columns, 5u);
+    EXPECT_EQ(sized.plot.heightMm, 120.5);
 }
 
 }  // namespace

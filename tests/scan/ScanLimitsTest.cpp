@@ -2,7 +2,7 @@
 // list of problems is cut to its first few and a count, and text from a grid reaches a terminal
 // as it is stored.
 #include "core/Utf8Path.h"
-#include "scan/ScanArguments.h"
+#include "scan/PrintableText.h"
 #include "scan/ScanGrid.h"
 #include "scan/ScanJournal.h"
 #include "tests/support/TestFiles.h"

@@ -155,4 +155,24 @@ TEST(ScanPlotsTest, CoincidingSetsAreNamedTogetherAndTheGridsChoiceIsFollowed) {
     EXPECT_EQ(ReadSvg(emptyDir / "mXLo.svg").widthMm, 88.0);
 }
 
+// The caption names the curves that lie inside each other's bands at every composition, and
+// only those: dx = 3 and 5 differ by less than their bands, dx = 7 lies far off.
+TEST(ScanPlotsTest, TheCaptionNamesCurvesThatCannotBeToldApart) {
+    Application();
+    const ScanGrid grid = ParseScanGrid("nx = 100\nny = 100\ndx = [3, 5, 7]\nreplicates = 3\n", "grid.toml");
+    std::vector<SetSummary> summaries = Summaries(grid);
+    summaries[1].compositions = summaries[0].compositions;
+    for (CompositionSummary& c : summaries[1].compositions) {
+        for (SampleSummary& s : c.values) s.mean += 1.0, s.ciLow += 1.0, s.ciHigh += 1.0;
+    }
+    ScratchDirectory dir;
+    WriteScanPlots(dir.Path(), grid, summaries);
+    const std::string svg = ReadFile(dir / "mXLo.svg");
+    EXPECT_NE(svg.find("Cannot be told apart, each inside the others' 95 % bands at every composition: dx = 3 and dx = 5.</desc>"),
+              std::string::npos) << svg.substr(0, 2000);
+    EXPECT_EQ(svg.find("dx = 7."), std::string::npos);
+    // The caption's text is drawn whole, wrapped.
+    EXPECT_NE(ReadSvg(dir / "mXLo.svg").Joined().find("told apart"), std::string::npos);
+}
+
 }  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Windows package as a user gets it: cpack's zip holds raftmere-sim.exe and the README, the
-# program needs no DLL beyond Windows' own, and the README's Windows examples run from the
-# unpacked folder under Wine.
+# The Windows package as a user gets it: cpack's zip holds raftmere-sim.exe, the README and the
+# manual (docs/) with every link between them whole, the program needs no DLL beyond Windows'
+# own, and the manual's Windows examples run from the unpacked folder under Wine.
 #
 # Usage: package_test.sh BUILD_DIR WINE_RUN WINE_PREFIX
 set -euo pipefail
+tree=$(realpath "$(dirname "$0")/../..")
 build=$(realpath "$1")
 wine_run=$2
 prefix=$3
@@ -20,10 +21,13 @@ mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "${zips[0]}")
 folder=$(basename "${zips[0]}" .zip)
 [[ $folder =~ ^raftmere-sim-[0-9.]+-windows-x64$ ]] || fail "unexpected package name: $folder"
-contents=$(cd "$work/unpacked" && find . -type f | sort | tr '\n' ' ')
-[[ $contents == "./$folder/README.md ./$folder/raftmere-sim.exe " ]] || fail "the zip holds: $contents"
+contents=$(cd "$work/unpacked/$folder" && find . -type f | sort | tr '\n' ' ')
+expected=$( (cd "$tree" && find ./README.md ./docs -type f; echo ./raftmere-sim.exe) | sort | tr '\n' ' ')
+[[ $contents == "$expected" ]] || fail "the zip holds: $contents; expected: $expected"
 program=$work/unpacked/$folder/raftmere-sim.exe
-readme=$work/unpacked/$folder/README.md
+manual=$work/unpacked/$folder/docs
+/usr/bin/python3 "$tree/tests/structure/doc_links.py" "$work/unpacked/$folder/README.md" "$manual"/*.md ||
+    fail "the zip's README or manual has links that lead nowhere"
 
 # Linked statically: only DLLs that every Windows has.
 while read -r dll; do
@@ -33,13 +37,12 @@ while read -r dll; do
     esac
 done < <(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
 
-# The README's Windows examples, and the scan grid of its scan section.
-mapfile -t examples < <(awk '/^## Windows/ {section = 1; next} /^## / {section = 0}
-                             section && /^```/ {block = !block; next}
-                             section && block && /^raftmere-sim.exe/ {sub(/ *#.*/, ""); print}' "$readme")
-((${#examples[@]} >= 4)) || fail "the README has no Windows examples (found ${#examples[@]})"
-awk '/^```toml/ {block = 1; next} block && /^```/ {exit} block' "$readme" >"$work/study.toml"
-[[ -s $work/study.toml ]] || fail "the README has no scan grid"
+# The Windows page's examples, and the first scan grid of the scans page.
+mapfile -t examples < <(awk '/^```/ {block = !block; next}
+                             block && /^raftmere-sim.exe/ {sub(/ *#.*/, ""); print}' "$manual/windows.md")
+((${#examples[@]} >= 4)) || fail "the Windows page has no examples (found ${#examples[@]})"
+awk '/^```toml/ {block = 1; next} block && /^```/ {exit} block' "$manual/scans.md" >"$work/study.toml"
+[[ -s $work/study.toml ]] || fail "the scans page has no scan grid"
 
 for example in "${examples[@]}"; do
     read -ra words <<<"$example"

@@ -10,6 +10,8 @@ class CFrameWndEx;
 // toolbars as new buttons; a button dropped here leaves its bar) and the chosen command's
 // description.
 class CommandsPage : public QWidget {
+    Q_OBJECT
+
 public:
     CommandsPage(CFrameWndEx* frame, const std::vector<CommandCategory>& categories);
 };

@@ -15,6 +15,8 @@ class QPushButton;
 // or reset to those of the accelerator table. The frame's actions hold the keys; the page
 // changes them through a ShortcutTable, so a key belongs to one command at a time.
 class KeyboardPage : public QWidget {
+    Q_OBJECT
+
 public:
     KeyboardPage(CFrameWndEx* frame, const std::vector<CommandCategory>& categories);
 

@@ -10,6 +10,8 @@ class QPushButton;
 // The Toolbars page of the customization dialog: shows or hides each bar (the menu bar always
 // shows), makes, renames and deletes user toolbars, and resets the others to their buttons.
 class ToolbarsPage : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ToolbarsPage(CFrameWndEx* frame);
 

@@ -5,6 +5,7 @@
 #include "platform/dialog/DataExchangeMessages.h"
 #include "platform/dialog/DialogUnits.h"
 #include "core/ParameterLimits.h"
+#include "core/ParameterTable.h"
 #include "res/dialogs/SettingDialogTemplate.h"
 #include "core/SimulationParameters.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -113,6 +115,7 @@ private slots:
     void windowFromTemplate();
     void controlGeometryInDialogUnits();
     void labelWordsClearOfTheBoxes();
+    void everyParameterHasItsControl();
     void valuesShownWhenOpened();
     void tabOrderFromOk();
     void refusedValues_data();
@@ -244,6 +247,37 @@ void SettingDialogTest::labelWordsClearOfTheBoxes() {
                     if (box->geometry().intersects(word)) faults << text.mid(start, end - start) + ": under a box";
                 }
                 start = end;
+            }
+        }
+        dialog->close();
+    });
+    open.dialog.DoModal();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Each parameter of the table names one control of the dialog (where a refusal puts the focus):
+// a check box for the switch, an edit box for the others.
+void SettingDialogTest::everyParameterHasItsControl() {
+    OpenDialog open;
+    QStringList faults;
+    OnNextModal([&](QWidget* dialog) {
+        QSet<int> ids;
+        for (const ParameterDescriptor& parameter : ParameterTable()) {
+            const QString name = QString::fromUtf8(parameter.name.data(), static_cast<qsizetype>(parameter.name.size()));
+            int id = 0;
+            for (const SettingParameterControl& control : kSettingParameterControls) {
+                if (control.parameter == parameter.name) id = control.id;
+            }
+            if (id == 0) {
+                faults << name + ": no control";
+                continue;
+            }
+            if (ids.contains(id)) faults << name + ": a control of another parameter";
+            ids.insert(id);
+            QWidget* control = dialog->findChild<QWidget*>(QString::number(id));
+            const bool isSwitch = parameter.kind == ParameterKind::Bool;
+            if (isSwitch ? qobject_cast<QCheckBox*>(control) == nullptr : qobject_cast<QLineEdit*>(control) == nullptr) {
+                faults << name + (isSwitch ? ": not a check box" : ": not an edit box");
             }
         }
         dialog->close();

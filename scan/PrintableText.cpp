@@ -1,4 +1,4 @@
-#include "scan/ScanArguments.h"
+#include "scan/PrintableText.h"
 
 #include <cstdio>
 
@@ -53,13 +53,5 @@ std::string Printable(const std::string& text) {
     }
     return shown;
 }
-
-void PrintScanError(const std::string& message) {
-    std::fprintf(stderr, "raftmere-sim: %s\n", Printable(message).c_str());
-}
-
-void PrintScanDetail(const std::string& detail) { std::fprintf(stderr, "  %s\n", Printable(detail).c_str()); }
-
-std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
 
 }  // namespace scan

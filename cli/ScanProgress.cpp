@@ -1,11 +1,11 @@
-#include "scan/ScanProgress.h"
+#include "cli/ScanProgress.h"
 
 #include "format/PrintfFormat.h"
 
 #include <cstdio>
 #include <string>
 
-namespace scan {
+namespace cli {
 
 namespace {
 
@@ -45,4 +45,4 @@ void ScanProgress::Finish() {
     m_Shown = false;
 }
 
-}  // namespace scan
+}  // namespace cli

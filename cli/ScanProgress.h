@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace scan {
+namespace cli {
 
 // Shows on standard error, rewritten in place, how many units are done of how many, the rate
 // and the time left; meant for a terminal only.
@@ -20,4 +20,4 @@ private:
     bool m_Shown = false;
 };
 
-}  // namespace scan
+}  // namespace cli

@@ -1,0 +1,4 @@
+#pragma once
+
+// The lock keys whose state the status bar shows.
+enum class LockKey { Caps, Num, Scroll };
