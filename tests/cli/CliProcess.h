@@ -40,9 +40,6 @@ CliResult RunProgram(const std::string& program, const std::filesystem::path& di
 // The same, with standard error on a pseudo-terminal, as in an interactive shell.
 CliResult RunCliWithTerminal(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
 
-// The comma-separated fields of a line of CSV without quotes.
-std::vector<std::string> CsvFields(const std::string& line);
-
 // The default data file name of the program.
 inline const std::string kDataFile = "Simulation Data.txt";
 

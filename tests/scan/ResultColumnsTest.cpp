@@ -65,16 +65,6 @@ private:
     bool m_Domains;
 };
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
-        fields.push_back(line.substr(start, comma - start));
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
 std::string Last(const std::vector<std::string>& fields, std::size_t fromEnd) { return fields[fields.size() - fromEnd]; }
 
 // Every writer takes its columns from the table it is given: a column added to a copy of the
@@ -90,7 +80,7 @@ TEST(ResultColumnsTest, EveryWriterAndThePlanTakeAColumnAddedToTheTable) {
         if (domains) set.domains = {{Domains(8)}};
         const std::vector<std::string> csv = SplitLines(FormatRunsCsv({{&set, SimulationParameters{}}}, domains, table));
         ASSERT_EQ(csv.size(), 2u);
-        const std::vector<std::string> header = Fields(csv[0]), row = Fields(csv[1]);
+        const std::vector<std::string> header = CsvFields(csv[0]), row = CsvFields(csv[1]);
         ASSERT_EQ(header.size(), row.size());
         EXPECT_EQ(Last(header, domains ? 2 : 1), "dummy_run");
         EXPECT_EQ(Last(row, domains ? 2 : 1), "42");
@@ -108,19 +98,19 @@ TEST(ResultColumnsTest, EveryWriterAndThePlanTakeAColumnAddedToTheTable) {
         ASSERT_TRUE(writer.WriteSet(1, OneReplicate(domains)).has_value());
         const std::vector<std::string> runLines = SplitLines(runs);
         ASSERT_EQ(runLines.size(), 1u + kSweepCompositionCount);
-        EXPECT_EQ(Fields(runLines[0]), header);
-        EXPECT_EQ(Last(Fields(runLines[3]), domains ? 2 : 1), "24");  // composition 2: nLo 12
+        EXPECT_EQ(CsvFields(runLines[0]), header);
+        EXPECT_EQ(Last(CsvFields(runLines[3]), domains ? 2 : 1), "24");  // composition 2: nLo 12
         if (domains) {
-            EXPECT_EQ(Last(Fields(runLines[3]), 1), "2.5");  // largest 5
+            EXPECT_EQ(Last(CsvFields(runLines[3]), 1), "2.5");  // largest 5
         }
         const std::vector<std::string> summaryLines = SplitLines(summary);
         ASSERT_EQ(summaryLines.size(), 1u + kSweepCompositionCount);
-        const std::vector<std::string> summaryHeader = Fields(summaryLines[0]);
+        const std::vector<std::string> summaryHeader = CsvFields(summaryLines[0]);
         const auto mean = std::find(summaryHeader.begin(), summaryHeader.end(), "dummy_run_mean");
         ASSERT_NE(mean, summaryHeader.end()) << summaryLines[0];
         // A value every run gives comes before Xc50, as mXLo and AveMolVol do.
         EXPECT_LT(mean, std::find(summaryHeader.begin(), summaryHeader.end(), "Xc50_n"));
-        EXPECT_EQ(Fields(summaryLines[3])[static_cast<std::size_t>(mean - summaryHeader.begin())], "24");
+        EXPECT_EQ(CsvFields(summaryLines[3])[static_cast<std::size_t>(mean - summaryHeader.begin())], "24");
         // Not summarized: no statistics.
         EXPECT_EQ(summaryLines[0].find("dummy_domain"), std::string::npos);
 

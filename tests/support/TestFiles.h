@@ -33,6 +33,8 @@ std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& contents);
 // Lines without their line feeds; a final line feed ends the last line.
 std::vector<std::string> SplitLines(const std::string& text);
+// The comma-separated fields of a line of CSV without quotes.
+std::vector<std::string> CsvFields(const std::string& line);
 
 #ifndef _WIN32
 // The id of a process that has ended and was reaped: no process has it now.
