@@ -27,7 +27,8 @@ Runs every parameter set of a grid with its replicates and writes into DIR:
                  the grid as read, a checksummed line per finished unit, and the units'
                  results, for --resume and merge.
 First the plan goes to standard error: sets, units, compositions, lattice points, and the
-time and disk the scan will take (estimated from the core's cost measured here); at the end
+time and disk the scan will take (the time from short runs of the grid's cheapest and costliest
+sets here, which take well under a second); at the end
 one line tells what was written where, with wall and processor time.
 
 )" + cli::GridParametersHelp() + R"(  dy = "dx"             a parameter given another's name takes its value in every set.

@@ -117,7 +117,7 @@ TEST(ResultColumnsTest, EveryWriterAndThePlanTakeAColumnAddedToTheTable) {
         // The plan counts its bytes in every row of runs.csv, and its six statistics in every row
         // of summary.csv.
         ScratchDirectory dir;
-        const CoreCost cost{1e-3, 1e-8};
+        const CostModel cost{1e-3, 1e-8, {}, 0.0};
         const ScanPlan plain = MakePlan(grid, Shard{}, 1, cost, dir.Path(), kResultColumns);
         const ScanPlan more = MakePlan(grid, Shard{}, 1, cost, dir.Path(), table);
         const double expected = kSweepCompositionCount * (7.0 + (domains ? 9 : 0) + 6 * 19.0);
