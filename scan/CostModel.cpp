@@ -96,12 +96,12 @@ public:
         return times;
     }
 
-    // The least of two runs, the first of which also finds the lattice's memory untouched (a
-    // scan reuses it from one composition to the next); of four when a run is too short to
-    // time alone.
+    // The least of three runs, the first of which also finds the lattice's memory untouched (a
+    // scan reuses it from one composition to the next), so that a busy moment of the machine
+    // does not count; of five when a run is too short to time alone.
     CompositionTimes Measure(const SimulationParameters& p, std::int64_t set, double x) {
         CompositionTimes least = Time(p, set, x);
-        const int runs = least.place + least.scan > 2e-3 ? 2 : 4;
+        const int runs = least.place + least.scan > 2e-3 ? 3 : 5;
         for (int run = 1; run < runs; ++run) {
             const CompositionTimes times = Time(p, set, x);
             least.place = std::min(least.place, times.place);
