@@ -80,6 +80,7 @@ std::string Remarks(const std::string& err) {
     for (const std::string& line : SplitLines(err)) {
         const bool plan = line.rfind("raftmere-sim: plan: ", 0) == 0 || line.rfind("  time: ", 0) == 0 ||
                           line.rfind("  disk: ", 0) == 0 || line.rfind("  plots: ", 0) == 0 ||
+                          line.rfind("  generator: ", 0) == 0 ||
                           line.rfind("raftmere-sim: done: ", 0) == 0;
         if (!plan) rest += line + "\n";
     }
