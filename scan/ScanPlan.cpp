@@ -201,16 +201,20 @@ std::vector<std::string> DescribePlan(const ScanPlan& plan, const ScanGrid& grid
                     " (" + (pcg ? "a set's replicate each" : "a set with its replicates each") + "), " +
                     Count(static_cast<double>(plan.compositions)) + " compositions, " +
                     FormatPrintf("%.3g", plan.latticePoints) + " lattice points in all");
-    std::string calibrated;
-    for (const std::int64_t set : plan.calibratedSets) calibrated += (calibrated.empty() ? "" : " and ") + std::to_string(set);
-    const std::string perPoint = plan.slowestPerPoint > plan.fastestPerPoint * 1.05
-                                     ? FormatPrintf("%.2g to %.2g", plan.fastestPerPoint * 1e9, plan.slowestPerPoint * 1e9)
-                                     : FormatPrintf("%.2g", plan.slowestPerPoint * 1e9);
-    lines.push_back("time: about " + DurationText(plan.seconds) + " with " + std::to_string(plan.parallel) +
-                    " unit" + (plan.parallel == 1 ? "" : "s") + " at once (" +
+    std::string measured = "no set could be measured here";
+    if (!plan.calibratedSets.empty()) {
+        std::string sets;
+        for (const std::int64_t set : plan.calibratedSets) sets += (sets.empty() ? "" : " and ") + std::to_string(set);
+        const std::string perPoint = plan.slowestPerPoint > plan.fastestPerPoint * 1.05
+                                         ? FormatPrintf("%.2g to %.2g", plan.fastestPerPoint * 1e9, plan.slowestPerPoint * 1e9)
+                                         : FormatPrintf("%.2g", plan.slowestPerPoint * 1e9);
+        measured = "measured here in " + FormatPrintf("%.0f ms", plan.calibrationSeconds * 1e3) + " on set" +
+                   (plan.calibratedSets.size() == 1 ? " " : "s ") + sets + ": " + perPoint + " ns a lattice point";
+    }
+    lines.push_back("time: about " + DurationText(plan.seconds) + " with " + std::to_string(plan.parallel) + " unit" +
+                    (plan.parallel == 1 ? "" : "s") + " at once (" +
                     (plan.finishSeconds >= 0.05 ? DurationText(plan.finishSeconds) + " of it tables and plots; " : "") +
-                    "measured here in " + FormatPrintf("%.0f ms", plan.calibrationSeconds * 1e3) + " on set" +
-                    (plan.calibratedSets.size() == 1 ? " " : "s ") + calibrated + ": " + perPoint + " ns a lattice point)");
+                    measured + ")");
     if (grid.domains && !pcg) {
         lines.push_back("generator: the original one leaves the last row and column of the lattice with about 1/16 of "
                         "the cholesterol, which lowers spanning; give generator = \"pcg64\" (with a seed) for "
