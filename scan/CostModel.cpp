@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace scan {
@@ -23,16 +24,17 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 double Points(const SimulationParameters& p) { return static_cast<double>(p.m_Nx) * static_cast<double>(p.m_Ny); }
 
-// The sets of fewest and of most lattice points: the first of the fewest and the last of the
-// most, so that a grid whose sets all have as many gives its first and last set.
+// The sets of fewest and of most lattice points (of those looked at): the first of the fewest and
+// the last of the most, so that a grid whose sets all have as many gives its first and last set.
 std::vector<std::int64_t> CornerSets(const ScanGrid& grid) {
+    const std::size_t nx = ParameterIndex(ParameterField::Nx), ny = ParameterIndex(ParameterField::Ny);
     std::int64_t cheapest = 1, costliest = 1;
-    double fewest = Points(grid.Set(1)), most = fewest;
-    for (std::int64_t set = 2; set <= grid.SetCount(); ++set) {
-        const double points = Points(grid.Set(set));
+    double fewest = std::numeric_limits<double>::infinity(), most = 0;
+    ForSetsLookedAt(grid, [&](std::int64_t set) {
+        const double points = grid.ValueOf(set, nx) * grid.ValueOf(set, ny);
         if (points < fewest) fewest = points, cheapest = set;
         if (points >= most) most = points, costliest = set;
-    }
+    });
     if (cheapest == costliest) return {cheapest};
     return {cheapest, costliest};
 }

@@ -48,6 +48,18 @@ struct CostModel {
 // Placement attempts per lattice point for composition x on n points (mChol of CholesterolCount).
 double PlacementAttemptsPerPoint(std::int32_t n, double x);
 
+// The sets a plan looks at one by one: every set of a grid of up to kLookedAtSets, evenly spaced
+// ones of a larger grid, the first and the last always among them; `each` gets every one.
+inline constexpr std::int64_t kLookedAtSets = 100'000;
+template <typename Each>
+void ForSetsLookedAt(const ScanGrid& grid, Each each) {
+    const std::int64_t sets = grid.SetCount();
+    const std::int64_t stride = sets <= kLookedAtSets ? 1 : (sets - 1) / (kLookedAtSets - 1);
+    std::int64_t set = 1;
+    for (; set < sets; set += stride) each(set);
+    each(sets);
+}
+
 // The lattice on which a corner is measured has at most this many points: a set's own when it
 // is smaller, the same shape shrunk otherwise.
 inline constexpr double kCalibrationPoints = 1 << 20;

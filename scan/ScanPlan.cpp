@@ -22,18 +22,21 @@ namespace scan {
 namespace {
 
 // The units' cost when `parallel` of them run at once, each taken by the first worker free in
-// the order of the queue; beyond kScheduledUnits units, their total shared evenly (but never
-// less than the costliest unit).
-constexpr std::int64_t kScheduledUnits = 1'000'000;
+// the order of the queue; beyond kScheduledUnits units, the total of the sets looked at, scaled
+// to the units, shared evenly (but never less than the costliest unit).
+constexpr std::int64_t kScheduledUnits = 100'000;
 
 double UnitsSeconds(const ScanGrid& grid, Shard shard, int parallel, const CostModel& cost) {
     // A replicate's cost depends on the set only through its lattice, and in picture mode its xchol.
-    std::map<std::tuple<std::int32_t, std::int32_t, double>, double> replicateSeconds;
+    const std::size_t nx = ParameterIndex(ParameterField::Nx), ny = ParameterIndex(ParameterField::Ny);
+    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
+    std::map<std::tuple<double, double, double>, double> replicateSeconds;
     const auto replicateCost = [&](std::int64_t set) {
-        const SimulationParameters p = grid.Set(set);
-        const auto key = std::make_tuple(p.m_Nx, p.m_Ny, grid.PictureMode() ? p.m_Xchol : 0.0);
+        const auto key = std::make_tuple(grid.ValueOf(set, nx), grid.ValueOf(set, ny),
+                                         grid.PictureMode() ? grid.ValueOf(set, xchol) : 0.0);
         const auto known = replicateSeconds.find(key);
         if (known != replicateSeconds.end()) return known->second;
+        const SimulationParameters p = grid.Set(set);
         double seconds = 0;
         for (const double x : grid.CompositionsOf(p)) seconds += cost.CompositionSeconds(p, x);
         return replicateSeconds[key] = seconds;
@@ -41,14 +44,15 @@ double UnitsSeconds(const ScanGrid& grid, Shard shard, int parallel, const CostM
     const std::int64_t units = UnitCount(grid);
     const std::int64_t held = shard.UnitsOf(units);
     if (held > kScheduledUnits) {
-        // Every set, weighed by the share of its units this shard holds.
-        double total = 0, costliest = 0;
-        for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
+        double total = 0, costliest = 0, looked = 0;
+        ForSetsLookedAt(grid, [&](std::int64_t set) {
             const double replicate = replicateCost(set);
-            total += replicate * grid.replicates;
+            total += replicate;
+            looked += 1;
             costliest = std::max(costliest, replicate * UnitAt(grid, 0).replicateCount);
-        }
-        return std::max(total * static_cast<double>(held) / static_cast<double>(units) / parallel, costliest);
+        });
+        const double all = total / looked * static_cast<double>(grid.SetCount()) * grid.replicates;
+        return std::max(all * static_cast<double>(held) / static_cast<double>(units) / parallel, costliest);
     }
     std::priority_queue<double, std::vector<double>, std::greater<>> free;
     for (int worker = 0; worker < parallel; ++worker) free.push(0.0);

@@ -105,6 +105,29 @@ TEST(CostModelTest, CalibrationRunsTheGridsCheapestAndCostliestSetsAtItsOwnCompo
     EXPECT_GT(CalibrateCostModel(ParseScanGrid("nx = 100\nny = 100\nxc = [0.5, 0.9]\n", "grid")).secondsPerAttempt, 0.0);
 }
 
+TEST(CostModelTest, APlanLooksAtEverySetOfASmallGridAndAtEvenlySpacedOnesOfALargeOne) {
+    const struct {
+        const char* grid;
+        std::int64_t looked;
+    } cases[] = {
+        {"nx = 20\nny = 20\n", 1},
+        {"nx = 20\nny = 20\nxcrit = { from = 0.0, to = 0.99, step = 0.01 }\n", 100},
+        {"nx = 20\nny = 20\nxcrit = { from = 0.0, to = 0.99999, step = 0.00001 }\ndx = [1, 2]\n", kLookedAtSets},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const ScanGrid grid = ParseScanGrid(c.grid, "grid");
+        std::vector<std::int64_t> sets;
+        ForSetsLookedAt(grid, [&](std::int64_t set) { sets.push_back(set); });
+        ASSERT_FALSE(sets.empty());
+        EXPECT_EQ(sets.front(), 1);
+        EXPECT_EQ(sets.back(), grid.SetCount());
+        EXPECT_TRUE(std::is_sorted(sets.begin(), sets.end()) &&
+                    std::adjacent_find(sets.begin(), sets.end()) == sets.end());
+        EXPECT_NEAR(static_cast<double>(sets.size()), static_cast<double>(c.looked), 2.0);
+    }
+}
+
 // A model in which every composition costs one second, whatever its set.
 CostModel OneSecondAComposition() {
     CostModel model;
