@@ -26,7 +26,7 @@ constexpr const char* kGridRefused = "the grid is refused, nothing was run:";
 // when the scan ends here (a dry run, a refused plan), nothing when it goes on.
 std::optional<int> PlanScan(const ScanOptions& options, const scan::ScanGrid& grid, const scan::MpiSession& session) {
     const int parallel = session.Distributed() ? session.Size() : options.threads;
-    const scan::ScanPlan plan = scan::MakePlan(grid, options.shard, parallel, scan::MeasureCoreCost(), options.out);
+    const scan::ScanPlan plan = scan::MakePlan(grid, options.shard, parallel, scan::CalibrateCostModel(grid), options.out);
     const std::vector<std::string> lines = scan::DescribePlan(plan, grid, options.shard, options.out);
     PrintScanError(lines.front());
     for (std::size_t i = 1; i < lines.size(); ++i) PrintScanDetail(lines[i]);

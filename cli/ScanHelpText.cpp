@@ -15,7 +15,8 @@ Runs every parameter set of a grid with its replicates and writes into DIR:
                  parameters, Xc and the nine result columns of the data file.
   summary.csv    one row per set and composition: n, mean, sd, se and the 95 % confidence
                  interval (Student t) of mXLo and AveMolVol, and per set the composition
-                 where mXLo first reaches 50 % (Xc50_..., over the replicates that reach it).
+                 where mXLo first reaches 50 % (Xc50_..., over the replicates that reach it;
+                 its interval by bootstrap over the replicates).
                  A value that cannot be computed is NaN.
   plots/         mXLo.svg/.png and AveMolVol.svg/.png: one curve per set with its 95 % band
                  (picture mode: points with error bars); more than 6 sets in panels (none
@@ -26,23 +27,30 @@ Runs every parameter set of a grid with its replicates and writes into DIR:
                  the grid as read, a checksummed line per finished unit, and the units'
                  results, for --resume and merge.
 First the plan goes to standard error: sets, units, compositions, lattice points, and the
-time and disk the scan will take (estimated from the core's cost measured here); at the end
+time and disk the scan will take (the time from short runs of the grid's cheapest and costliest
+sets here, which take well under a second); at the end
 one line tells what was written where, with wall and processor time.
 
 )" + cli::GridParametersHelp() + R"(  dy = "dx"             a parameter given another's name takes its value in every set.
   zip = ["dx", "dy"]    lists of equal length that advance together (several groups:
                         zip = [["nx", "ny"], ["dx", "dy"]]).
-  mode = "sweep"        51 compositions 0.00 to 0.50 (default), or "picture": one at xchol.
+  mode = "sweep"        the compositions of xc (default), or "picture": one at xchol.
+  xc = [0.72, 0.74]     a sweep's compositions: a number, list or range, increasing, from 0
+                        to below 2 (default: the 51 of the data file, 0.00 to 0.50).
   replicates = N        runs per set (default 1).
   generator = "original"  the desktop program's generator (default): replicate r is the r-th
                         run after start, as "raftmere-sim --runs r" writes last.
   generator = "pcg64"   uniform positions over the whole lattice; needs seed = S. Each set and
                         replicate has a stream of its own.
   domains = true        also count the Lo domains of every composition: runs.csv gets
-                        lo_points, domains, largest, mean_size, spans_x and spans_y; summary.csv
-                        their statistics, largest_share (% of the lattice in the largest
-                        domain) and Xp50, the composition where a domain spanning the lattice
-                        first appears in half of the replicates; plots/ largest_share.
+                        lo_points, domains, largest, mean_size, spans_x, spans_y, spans_either,
+                        spans_both, clusters_per_site and mean_size_finite; summary.csv their
+                        statistics (the 0/1 spans_ with Wilson intervals), largest_share (% of
+                        the lattice in the largest domain) and Xp50, the composition where a
+                        domain spanning the lattice first appears in half of the replicates,
+                        with a bootstrap interval; plots/ largest_share and spanning.
+  domains = "distribution"  the same, and clusters.csv: domains per lattice point by size,
+                        in bins of powers of two.
   [plot]                how the plots show the sets (the rest by the rule in the README):
     facet = "dx"          a panel per value of this parameter,
     colour = "xcrit"      a colour per value of this one,

@@ -2,9 +2,20 @@
 
 #include <utility>
 
+std::vector<double> CompositionsOfRun(const SimulationParameters& p) {
+    std::vector<double> compositions;
+    for (int k = 0; k < CompositionCount(p); ++k) compositions.push_back(CompositionOfStep(p, k));
+    return compositions;
+}
+
 CompositionSeries::CompositionSeries(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
                                      WorkerPool& pool)
-    : m_Parameters(p), m_Lattice(lattice), m_Placer(placer), m_Pool(pool), m_Count(CompositionCount(p)) {
+    : CompositionSeries(p, CompositionsOfRun(p), lattice, placer, pool) {}
+
+CompositionSeries::CompositionSeries(const SimulationParameters& p, std::vector<double> compositions, Lattice& lattice,
+                                     CompositionPlacer& placer, WorkerPool& pool)
+    : m_Parameters(p), m_Lattice(lattice), m_Placer(placer), m_Pool(pool), m_Compositions(std::move(compositions)),
+      m_Count(static_cast<int>(m_Compositions.size())) {
     // Everything the placements need, now, so that a lack of memory shows before the run starts.
     for (int k = 0; k < m_Count && k < 2; ++k) SlotOf(k).placed.bits.Reset(p.m_Nx, p.m_Ny);
     m_Batch.Reserve(m_Slots[0].placed.bits.WordCount(), m_Pool.ThreadCount());
@@ -92,7 +103,7 @@ void CompositionSeries::Fail(int k, std::exception_ptr error) {
 void CompositionSeries::BeginPlacement(int k) {
     Slot& slot = SlotOf(k);
     try {
-        slot.rounds = m_Placer.Begin(m_Parameters, CompositionOfStep(m_Parameters, k), slot.placed, m_Batch,
+        slot.rounds = m_Placer.Begin(m_Parameters, m_Compositions[static_cast<std::size_t>(k)], slot.placed, m_Batch,
                                      m_Pool.ThreadCount());
     } catch (...) {
         Fail(k, std::current_exception());

@@ -15,6 +15,10 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+// The compositions a run of p places, in order (CompositionOfStep).
+std::vector<double> CompositionsOfRun(const SimulationParameters& p);
 
 // The compositions of a run, in order, on one lattice, as jobs of the pool: the pieces of each
 // placement's rounds and the slices of each composition's scan (its grids, Lo marks and counts).
@@ -34,6 +38,11 @@ public:
     // Allocates the placements' bits and buckets; throws std::bad_alloc when they do not fit.
     CompositionSeries(const SimulationParameters& p, Lattice& lattice, CompositionPlacer& placer,
                       WorkerPool& pool = SharedWorkerPool());
+    // The same over the given compositions instead of the run's own (CompositionOfStep): each
+    // is placed after the one before it, from where that left the placer's generator, as the
+    // steps of a sweep are.
+    CompositionSeries(const SimulationParameters& p, std::vector<double> compositions, Lattice& lattice,
+                      CompositionPlacer& placer, WorkerPool& pool = SharedWorkerPool());
     // Waits for the jobs under way, and lets the placement of the composition after the last
     // one asked for finish, so that the generator is left where it would be after it.
     ~CompositionSeries();
@@ -75,6 +84,7 @@ private:
     Lattice& m_Lattice;
     CompositionPlacer& m_Placer;
     WorkerPool& m_Pool;
+    std::vector<double> m_Compositions;
     int m_Count;
     int m_Next = 0;
     std::array<Slot, 2> m_Slots;

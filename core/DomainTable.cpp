@@ -22,7 +22,8 @@ void DomainTable::Add(double xc, const DomainStats& domains) {
     const RunResult result{.Xc = xc};
     for (const ResultColumn& column : m_Columns) {
         if (column.group == ColumnGroup::Domains) {
-            m_Text.append(",").append(FormatColumnValue(column, column.value(result, domains)));
+            // The labelling's own columns only: none needs the lattice's size.
+            m_Text.append(",").append(FormatColumnValue(column, column.value(result, domains, 0.0)));
         }
     }
     m_Text.append("\n");

@@ -65,6 +65,7 @@ void AddDomain(DomainStats& stats, std::int32_t size, std::uint32_t edges) {
     stats.loPoints += size;
     stats.largest = std::max(stats.largest, size);
     stats.sizeSquares += static_cast<std::int64_t>(size) * size;
+    ++stats.sizeBins[static_cast<std::size_t>(std::bit_width(static_cast<std::uint32_t>(size))) - 1];
     stats.spansX = stats.spansX || ((edges & kFirstX) && (edges & kLastX));
     stats.spansY = stats.spansY || ((edges & kFirstY) && (edges & kLastY));
 }
@@ -74,6 +75,7 @@ void AddStats(DomainStats& total, const DomainStats& part) {
     total.loPoints += part.loPoints;
     total.largest = std::max(total.largest, part.largest);
     total.sizeSquares += part.sizeSquares;
+    for (std::size_t k = 0; k < DomainStats::kSizeBins; ++k) total.sizeBins[k] += part.sizeBins[k];
     total.spansX = total.spansX || part.spansX;
     total.spansY = total.spansY || part.spansY;
 }
@@ -83,6 +85,12 @@ void AddStats(DomainStats& total, const DomainStats& part) {
 double DomainStats::MeanSize() const {
     if (loPoints == 0) return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(sizeSquares) / static_cast<double>(loPoints);
+}
+
+double DomainStats::MeanFiniteSize() const {
+    if (domains < 2) return std::numeric_limits<double>::quiet_NaN();
+    const std::int64_t rest = static_cast<std::int64_t>(loPoints) - largest;
+    return static_cast<double>(sizeSquares - static_cast<std::int64_t>(largest) * largest) / static_cast<double>(rest);
 }
 
 void DomainSlice::Start(std::int32_t nx, std::int32_t ny, std::int32_t rowLength) {

@@ -2,6 +2,7 @@
 
 #include "core/Lattice.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,10 +16,16 @@ struct DomainStats {
     std::int64_t sizeSquares = 0;   // the sum of the squares of the domain sizes
     bool spansX = false;            // one domain touches both x = 0 and x = Nx - 1
     bool spansY = false;            // one domain touches both y = 0 and y = Ny - 1
+    // Domains by size in powers of two: sizeBins[k] counts those of 2^k to 2^(k+1) - 1 points.
+    static constexpr std::size_t kSizeBins = 31;
+    std::array<std::int32_t, kSizeBins> sizeBins{};
 
     // The size of the domain that a random Lo point belongs to: sizeSquares / loPoints; NaN
     // when there are no Lo points.
     double MeanSize() const;
+    // The same leaving out the largest domain (the one that spans, above the threshold):
+    // (sizeSquares - largest^2) / (loPoints - largest); NaN when there is no other domain.
+    double MeanFiniteSize() const;
 
     bool operator==(const DomainStats&) const = default;
 };

@@ -34,7 +34,8 @@ std::int64_t PlaceablePointCount(std::int32_t nx, std::int32_t ny) {
     return std::min<std::int64_t>(nx, kRandomValues) * std::min<std::int64_t>(ny, kRandomValues);
 }
 
-// The problem, if any, of running composition x on the lattice of p (whose size is valid).
+}  // namespace
+
 std::optional<std::string> FindCompositionProblem(const SimulationParameters& p, double x) {
     const std::string shown = FormatParameterValue(x);
     if (!(x < 2.0) || std::isinf(x)) {  // NaN fails the comparison
@@ -61,8 +62,6 @@ std::optional<std::string> FindCompositionProblem(const SimulationParameters& p,
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p) {
     for (const ParameterField side : {ParameterField::Nx, ParameterField::Ny}) {

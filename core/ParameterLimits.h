@@ -27,5 +27,10 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
 // nothing.
 std::optional<ParameterProblem> FindGivenParameterProblem(const SimulationParameters& p);
 
+// The problem, if any, of running composition x on the lattice of p (whose size is valid): x
+// must be finite and below 2, and its cholesterol must find room on the points the placement
+// can reach.
+std::optional<std::string> FindCompositionProblem(const SimulationParameters& p, double x);
+
 // Throws ParameterError with the message of the first problem.
 void CheckParameters(const SimulationParameters& p);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Where the replicates of a set take their placements from: with pcg64 replicate r the stream
 // of (seed, set, r); with the original generator `original`, continued from one replicate to
@@ -27,4 +28,8 @@ struct ReplicatePlacement {
 // series or `each` throws passes through. Scans and the Python module run their replicates so.
 void RunReplicates(const SimulationParameters& p, Lattice& lattice, WorkerPool& pool,
                    const ReplicatePlacement& placement, int first, int count,
+                   const std::function<void(int replicate, CompositionSeries& series)>& each);
+// The same over the given compositions instead of the run's own (a scan's xc).
+void RunReplicates(const SimulationParameters& p, const std::vector<double>& compositions, Lattice& lattice,
+                   WorkerPool& pool, const ReplicatePlacement& placement, int first, int count,
                    const std::function<void(int replicate, CompositionSeries& series)>& each);

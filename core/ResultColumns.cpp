@@ -14,8 +14,9 @@ std::string FormatColumnValue(const ResultColumn& column, double value) {
     return FormatShortest(value);
 }
 
-double ColumnValueAsMeant(const ResultColumn& column, const RunResult& result, const DomainStats& domains) {
-    const double value = column.value(result, domains);
+double ColumnValueAsMeant(const ResultColumn& column, const RunResult& result, const DomainStats& domains,
+                          double latticePoints) {
+    const double value = column.value(result, domains, latticePoints);
     if (column.format != ColumnFormat::Meant) return value;
     const std::string text = FormatMeant(value);
     double meant = value;
@@ -32,10 +33,12 @@ std::string ColumnNames(ResultColumnTable table, bool withDomains) {
 }
 
 std::string ColumnFields(ResultColumnTable table, bool withDomains, const RunResult& result,
-                         const DomainStats& domains) {
+                         const DomainStats& domains, double latticePoints) {
     std::string text;
     for (const ResultColumn& column : table) {
-        if (Shows(column, withDomains)) text.append(",").append(FormatColumnValue(column, column.value(result, domains)));
+        if (Shows(column, withDomains)) {
+            text.append(",").append(FormatColumnValue(column, column.value(result, domains, latticePoints)));
+        }
     }
     return text;
 }

@@ -10,8 +10,8 @@ namespace fuzz {
 
 namespace {
 
-// Costs of the core fixed here: measuring them runs compositions.
-constexpr scan::CoreCost kCost{2e-6, 1e-9};
+// A cost model fixed here: calibrating one runs compositions.
+const scan::CostModel kCost{2e-6, 1e-9, {scan::CostCorner{1, 1e6, {{0.0, 1e-9}, {0.5, 2e-9}}}}, 0.1};
 constexpr std::int64_t kMostSetsListed = 300;
 
 void UseUnit(const scan::ScanGrid& grid, std::int64_t unit) {

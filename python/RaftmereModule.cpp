@@ -40,10 +40,12 @@ progress, and stop on Ctrl-C with KeyboardInterrupt.)";
     python::RegisterErrorTranslation();
     AddResultType(module, "Picture", py::make_tuple("result", "line", "cholesterol", "lo"),
                   "Picture(result, line, cholesterol, lo): what picture() returns.");
-    AddResultType(module, "ScanTables", py::make_tuple("runs", "summary"),
-                  "ScanTables(runs, summary): the tables of a scan as DataFrames, what scan() returns.");
-    AddResultType(module, "ScanDirectory", py::make_tuple("runs", "summary", "manifest"),
-                  "ScanDirectory(runs, summary, manifest): a scan's directory, what read_scan() returns.");
+    AddResultType(module, "ScanTables", py::make_tuple("runs", "summary", "clusters"),
+                  "ScanTables(runs, summary, clusters): the tables of a scan as DataFrames, what scan() returns; "
+                  "clusters is None unless the grid has domains = \"distribution\".");
+    AddResultType(module, "ScanDirectory", py::make_tuple("runs", "summary", "manifest", "clusters"),
+                  "ScanDirectory(runs, summary, manifest, clusters): a scan's directory, what read_scan() returns; "
+                  "clusters is None unless the grid has domains = \"distribution\".");
     python::BindParameters(module);
     python::BindRuns(module);
     python::BindScans(module);

@@ -22,7 +22,7 @@ py::object ResultFrame(const std::vector<ResultRow>& rows, bool withReplicate, b
     for (const ResultColumn& column : columns) {
         if (!Shows(column, withDomains)) continue;
         const auto valueOf = [&column](const ResultRow& row) {
-            return ColumnValueAsMeant(column, row.result, row.domains);
+            return ColumnValueAsMeant(column, row.result, row.domains, row.latticePoints);
         };
         if (column.format == ColumnFormat::Count) {
             fill(py::array_t<std::int64_t>(n), std::string(column.name), valueOf);
@@ -37,7 +37,7 @@ py::dict ResultDict(const ResultRow& row, bool withDomains, ResultColumnTable co
     py::dict values;
     for (const ResultColumn& column : columns) {
         if (!Shows(column, withDomains)) continue;
-        const double value = ColumnValueAsMeant(column, row.result, row.domains);
+        const double value = ColumnValueAsMeant(column, row.result, row.domains, row.latticePoints);
         values[py::str(std::string(column.name))] = column.format == ColumnFormat::Count
                                                         ? py::object(py::int_(static_cast<std::int64_t>(value)))
                                                         : py::object(py::float_(value));

@@ -15,10 +15,12 @@ struct ResultRow {
     int replicate = 1;
     RunResult result;
     DomainStats domains;  // labelled only when the call asked for domains
+    double latticePoints = 0;  // Nx * Ny
 };
 
 // The results as a pandas DataFrame with the columns of `columns` (the domain columns when
-// asked), in their order: the data file's, then those of raftmere-sim --domains; the run's
+// asked), in their order: the data file's, then those of raftmere-sim --domains and those of
+// percolation; the run's
 // replicate first when asked. Counts are int64, the rest float64, every value exact, except
 // that Xc is the composition as meant (0.07, as runs.csv of a scan has it) rather than the
 // 0.07000000000000001 of 7 * 0.01 the core computes with.

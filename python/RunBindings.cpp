@@ -46,7 +46,7 @@ std::vector<ResultRow> RunOneAfterAnother(const SimulationParameters& p, const G
                   [&](int run, CompositionSeries& series) {
                       for (int k = 0; k < series.Count(); ++k) {
                           call.ThrowIfStopped();
-                          ResultRow row{run, {}, {}};
+                          ResultRow row{run, {}, {}, static_cast<double>(LatticePointCount(p))};
                           row.result = withDomains ? series.Next(row.domains) : series.Next();
                           rows.push_back(row);
                           call.Report(static_cast<std::int64_t>(rows.size()));
@@ -141,7 +141,9 @@ threads    threads that share each composition (default: one per core); results 
 progress   called as progress(done, total) with compositions done, on the calling thread.
 domains    True adds the Lo domains of each composition, the columns of raftmere-sim
            --domains: lo_points, domains, largest, mean_size (NaN without Lo points),
-           spans_x and spans_y (1 when one domain touches both edges across, or down).
+           spans_x and spans_y (1 when one domain touches both edges across, or down), then
+           those of percolation a scan's runs.csv has: spans_either, spans_both,
+           clusters_per_site and mean_size_finite.
 
 The simulation runs without the GIL. Ctrl-C stops it between two compositions and raises
 KeyboardInterrupt (the original generator is then left where the stopped run got to).

@@ -79,11 +79,16 @@ private:
     std::int64_t m_FinishedCount = 0;
 };
 
-// runs.csv and summary.csv of the finished units, as the scan command writes them.
-std::pair<std::string, std::string> TableTexts(const scan::ScanGrid& grid, const scan::UnitRowSource& source) {
-    std::pair<std::string, std::string> texts;
-    scan::TableWriter writer(grid, [&](const std::string& text) { texts.first += text; },
-                             [&](const std::string& text) { texts.second += text; });
+// runs.csv, summary.csv and clusters.csv (empty without domains = "distribution") of the
+// finished units, as the scan command writes them.
+struct TableTexts {
+    std::string runs, summary, clusters;
+};
+TableTexts TablesOf(const scan::ScanGrid& grid, const scan::UnitRowSource& source) {
+    TableTexts texts;
+    scan::TableWriter writer(grid, [&](const std::string& text) { texts.runs += text; },
+                             [&](const std::string& text) { texts.summary += text; },
+                             [&](const std::string& text) { texts.clusters += text; });
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) writer.WriteSet(set, source);
     return texts;
 }
@@ -100,9 +105,11 @@ scan::ScanGrid GridOf(const py::object& grid) {
     return scan::ParseScanGrid(GridFileText(PathFromUtf8(name), name), name);
 }
 
-py::object Tables(const std::string& runsCsv, const std::string& summaryCsv) {
+py::object Tables(const TableTexts& texts) {
     const py::object StringIO = py::module_::import("io").attr("StringIO");
-    return py::module_::import("raftmere").attr("ScanTables")(ReadTable(StringIO(runsCsv)), ReadTable(StringIO(summaryCsv)));
+    const py::object clusters = texts.clusters.empty() ? py::none() : ReadTable(StringIO(texts.clusters));
+    return py::module_::import("raftmere").attr("ScanTables")(ReadTable(StringIO(texts.runs)),
+                                                              ReadTable(StringIO(texts.summary)), clusters);
 }
 
 py::object Scan(const py::object& gridArgument, const py::object& threads, const py::object& progress) {
@@ -116,11 +123,11 @@ py::object Scan(const py::object& gridArgument, const py::object& threads, const
     scan::UnitQueue queue(whole, scan::UnitCount(grid), none);
     LongCall call(progress, scan::UnitCount(grid));
     CollectingSink sink(grid, call);
-    std::pair<std::string, std::string> tables;
+    TableTexts tables;
     call.Run([&] {
         scan::RunUnitsLocally(grid, queue, threadCount, sink, call.StopFlag());
         call.ThrowIfStopped();
-        if (sink.failures.empty()) tables = TableTexts(grid, sink);
+        if (sink.failures.empty()) tables = TablesOf(grid, sink);
     });
     if (!sink.failures.empty()) {
         std::string message = std::to_string(sink.failures.size()) + " of " + std::to_string(scan::UnitCount(grid)) +
@@ -128,7 +135,7 @@ py::object Scan(const py::object& gridArgument, const py::object& threads, const
         for (const std::string& failure : sink.failures) message += "\n  " + failure;
         throw std::runtime_error(message);
     }
-    return Tables(tables.first, tables.second);
+    return Tables(tables);
 }
 
 [[noreturn]] void RaiseFileNotFound(const std::string& reason, const std::string& name) {
@@ -174,14 +181,17 @@ py::object ReadScan(const py::object& directory) {
     const py::object StringIO = py::module_::import("io").attr("StringIO");
     const py::object runs = ReadTable(StringIO(ScanFileText(folder / "runs.csv", limit, "runs.csv")));
     const py::object summary = ReadTable(StringIO(ScanFileText(folder / "summary.csv", limit, "summary.csv")));
-    return py::module_::import("raftmere").attr("ScanDirectory")(runs, summary, manifest);
+    const py::object clusters = grid.sizeDistribution
+                                    ? ReadTable(StringIO(ScanFileText(folder / "clusters.csv", limit, "clusters.csv")))
+                                    : py::none();
+    return py::module_::import("raftmere").attr("ScanDirectory")(runs, summary, manifest, clusters);
 }
 
 }  // namespace
 
 void BindScans(py::module_& module) {
     module.def("scan", &Scan, py::arg("grid"), py::arg("threads") = py::none(), py::arg("progress") = py::none(),
-               R"(Runs every parameter set of a grid, as "raftmere-sim scan" does; returns ScanTables(runs, summary).
+               R"(Runs every parameter set of a grid, as "raftmere-sim scan" does; returns ScanTables(runs, summary, clusters).
 
 grid      a dict with a grid file's keys, such as
               {"nx": 200, "ny": 200, "dx": [3, 5, 7],
@@ -202,7 +212,7 @@ that cannot be read OSError. Units that fail (a lattice that does not fit in mem
 RuntimeError naming them, once the others have ended. The simulation runs without the GIL;
 Ctrl-C gives up the units under way and raises KeyboardInterrupt.)");
     module.def("read_scan", &ReadScan, py::arg("directory"),
-               R"(Loads the directory a "raftmere-sim scan" wrote; returns ScanDirectory(runs, summary, manifest).
+               R"(Loads the directory a "raftmere-sim scan" wrote; returns ScanDirectory(runs, summary, manifest, clusters).
 
 runs and summary are pandas DataFrames of runs.csv and summary.csv (numbers read back
 exactly); manifest is manifest.toml as a dict. A directory without results (a scan that was

@@ -92,10 +92,12 @@ class Picture(NamedTuple):
     lo: npt.NDArray[np.uint8]
 
 class ScanTables(NamedTuple):
-    """What scan() returns: runs.csv and summary.csv as DataFrames."""
+    """What scan() returns: runs.csv, summary.csv and clusters.csv as DataFrames (clusters
+    None unless the grid has domains = "distribution")."""
 
     runs: pd.DataFrame
     summary: pd.DataFrame
+    clusters: Optional[pd.DataFrame]
 
 class ScanDirectory(NamedTuple):
     """What read_scan() returns."""
@@ -103,6 +105,7 @@ class ScanDirectory(NamedTuple):
     runs: pd.DataFrame
     summary: pd.DataFrame
     manifest: dict[str, Any]
+    clusters: Optional[pd.DataFrame]
 
 def sweep(
     params: Parameters,
@@ -114,7 +117,7 @@ def sweep(
     domains: bool = False,
 ) -> pd.DataFrame:
     """The 51 compositions 0.00 to 0.50 as raftmere-sim runs them: the data file's columns
-    (and with domains=True those of raftmere-sim --domains)."""
+    (and with domains=True those of raftmere-sim --domains and of percolation)."""
 
 def picture(
     params: Parameters,

@@ -16,6 +16,10 @@ std::int64_t ScanGrid::SetCount() const {
 
 bool ScanGrid::PictureMode() const { return values[ParameterIndex(ParameterField::DisplayImage)].front() != 0.0; }
 
+std::vector<double> ScanGrid::CompositionsOf(const SimulationParameters& p) const {
+    return p.m_bDisplayImage ? std::vector<double>{p.m_Xchol} : compositions;
+}
+
 std::size_t ScanGrid::ValueIndexOf(std::int64_t set, std::size_t index) const {
     const std::size_t source = follows[index];
     const std::size_t loop = axis[source];

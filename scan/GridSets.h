@@ -22,6 +22,12 @@ struct ScanGrid {
     PlacementGenerator generator = PlacementGenerator::Original;
     std::uint64_t seed = 0;
     bool domains = false;  // count the Lo domains of every composition
+    // domains = "distribution": and keep how many domains of each size (in powers of two) there
+    // are, for clusters.csv.
+    bool sizeDistribution = false;
+    // The compositions every set of a sweep runs, increasing (the xc key); in picture mode each
+    // set runs its xchol alone.
+    std::vector<double> compositions;
     PlotSettings plot;     // the [plot] table
     // The values of each parameter of the table (kParameters), in its order: those with a grid
     // key (the ten the grid may vary) and the mode switch, set by the grid's mode. One value, the
@@ -44,6 +50,10 @@ struct ScanGrid {
     bool IsAxis(std::size_t i) const { return follows[i] == i && axis[i] == i; }
 
     bool PictureMode() const;
+    // The compositions a set with parameters p runs, in order.
+    std::vector<double> CompositionsOf(const SimulationParameters& p) const;
+    // How many that is, the same for every set.
+    std::size_t CompositionsPerSet() const { return PictureMode() ? 1 : compositions.size(); }
 
     std::int64_t SetCount() const;
     // Set 1 to SetCount(): the record of that combination of values.

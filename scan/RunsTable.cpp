@@ -31,13 +31,15 @@ std::string FormatRunsCsv(const std::vector<SetRows>& sets, bool domains, Result
     for (const SetRows& rows : sets) {
         const SetResults& set = *rows.results;
         const std::string parameters = ParameterFields(rows.parameters);
+        const double points = static_cast<double>(LatticePointCount(rows.parameters));
         for (std::size_t r = 0; r < set.replicates.size(); ++r) {
             std::string lead = std::to_string(set.set);
             lead.append(",").append(std::to_string(set.replicateNumbers[r])).append(parameters);
             const bool counted = domains && r < set.domains.size();
             for (std::size_t k = 0; k < set.replicates[r].size(); ++k) {
                 text.append(lead)
-                    .append(ColumnFields(columns, counted, set.replicates[r][k], counted ? set.domains[r][k] : none))
+                    .append(ColumnFields(columns, counted, set.replicates[r][k], counted ? set.domains[r][k] : none,
+                                         points))
                     .append("\n");
             }
         }

@@ -4,6 +4,7 @@
 #include "format/PrintfFormat.h"
 #include "core/SeedRule.h"
 #include "core/Utf8Path.h"
+#include "scan/GridCompositions.h"
 #include "scan/GridPlotTable.h"
 #include "scan/ProblemList.h"
 #include "scan/RegularFileText.h"
@@ -100,8 +101,11 @@ public:
     }
 
     std::vector<double> Values(const ParameterDescriptor& parameter, const toml::node& node) {
-        const std::string key(parameter.gridKey);
-        const bool integer = parameter.kind != ParameterKind::Double;
+        return Values(parameter.gridKey, parameter.kind != ParameterKind::Double, node);
+    }
+    // The values of a key: a number, a list of them or a range; empty after a problem.
+    std::vector<double> Values(std::string_view name, bool integer, const toml::node& node) {
+        const std::string key(name);
         if (const toml::array* list = node.as_array()) {
             if (list->empty()) {
                 Problem(node.source(), key + " is an empty list: give at least one value.");
@@ -113,7 +117,7 @@ public:
             }
             return values.size() == list->size() ? values : std::vector<double>{};
         }
-        if (const toml::table* range = node.as_table()) return Range(parameter, *range, node.source());
+        if (const toml::table* range = node.as_table()) return Range(key, integer, *range, node.source());
         if (node.is_integer() || node.is_floating_point()) {
             if (auto v = Number(key, integer, node, "")) return {*v};
             return {};
@@ -125,9 +129,8 @@ public:
     }
 
 private:
-    std::vector<double> Range(const ParameterDescriptor& parameter, const toml::table& range,
+    std::vector<double> Range(const std::string& key, bool integer, const toml::table& range,
                               const toml::source_region& where) {
-        const std::string key(parameter.gridKey);
         for (auto&& [name, node] : range) {
             if (name != "from" && name != "to" && name != "step") {
                 Problem(name.source(), "unknown key \"" + std::string(name.str()) + "\" in the range of " + key +
@@ -142,7 +145,7 @@ private:
                 Problem(where, "the range of " + key + " lacks \"" + names[i] + "\": a range has from, to and step.");
                 continue;
             }
-            bounds[i] = Number(key, parameter.kind != ParameterKind::Double, *node, (std::string(" ") + names[i]).c_str());
+            bounds[i] = Number(key, integer, *node, (std::string(" ") + names[i]).c_str());
         }
         if (!bounds[0] || !bounds[1] || !bounds[2]) return {};
         const double from = *bounds[0], to = *bounds[1], step = *bounds[2];
@@ -209,6 +212,7 @@ std::vector<std::string> RefusedSets(const ScanGrid& grid) {
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
         const SimulationParameters p = grid.Set(set);
         std::optional<ParameterProblem> problem = FindGivenParameterProblem(p);
+        if (!problem && !grid.PictureMode()) problem = FindCompositionListProblem(p, grid.compositions);
         if (!problem) continue;
         if (++refused <= static_cast<std::int64_t>(kRefusedSetsListed)) {
             problems.push_back(grid.DescribeSet(set) + ": " + problem->message);
@@ -430,6 +434,7 @@ struct ReadKeys {
     const toml::node* seedNode = nullptr;
     const toml::node* xcholNode = nullptr;
     const toml::node* plotNode = nullptr;
+    const toml::node* xcNode = nullptr;  // the compositions of a sweep
     std::vector<Tie> ties;
     std::vector<Zip> zips;
 };
@@ -453,8 +458,8 @@ bool ReadRunKey(GridReader& reader, std::string_view key, const toml::node& node
         if (text == "sweep" || text == "picture") {
             grid.values[ParameterIndex(ParameterField::DisplayImage)] = {*text == "picture" ? 1.0 : 0.0};
         } else {
-            reader.Problem(node.source(), "mode must be \"sweep\" (51 compositions) or \"picture\" (one "
-                                          "composition at xchol).");
+            reader.Problem(node.source(), "mode must be \"sweep\" (the compositions of xc, by default the 51 "
+                                          "of the data file) or \"picture\" (one composition at xchol).");
         }
     } else if (key == "replicates") {
         const auto n = node.value<std::int64_t>();
@@ -472,8 +477,11 @@ bool ReadRunKey(GridReader& reader, std::string_view key, const toml::node& node
                                           "or \"pcg64\" (uniform positions, needs seed).");
         }
     } else if (key == "domains") {
-        if (!node.is_boolean()) {
-            reader.Problem(node.source(), "domains must be true (count the Lo domains of every composition) or false.");
+        if (node.value<std::string>() == "distribution") {
+            grid.domains = grid.sizeDistribution = true;
+        } else if (!node.is_boolean()) {
+            reader.Problem(node.source(), "domains must be true (count the Lo domains of every composition), "
+                                          "\"distribution\" (and their sizes, for clusters.csv) or false.");
         } else {
             grid.domains = node.as_boolean()->get();
         }
@@ -493,6 +501,7 @@ bool ReadRunKey(GridReader& reader, std::string_view key, const toml::node& node
 // Every key of the table in its order, each problem noted where it is.
 ReadKeys ReadGridKeys(GridReader& reader, const toml::table& table) {
     ReadKeys keys;
+    keys.grid.compositions = DataFileCompositions();
     for (std::size_t i = 0; i < kParameters.size(); ++i) keys.grid.values[i] = {kParameters[i].Default()};
     for (auto&& [key, node] : table) {
         const std::string_view k = key.str();
@@ -500,18 +509,23 @@ ReadKeys ReadGridKeys(GridReader& reader, const toml::table& table) {
             ReadParameterKey(reader, *parameter, node, keys);
         } else if (k == "zip") {
             ReadZip(reader, node, keys.zips);
+        } else if (k == "xc") {
+            keys.xcNode = &node;
+            std::vector<double> xc = reader.Values("xc", false, node);
+            for (const std::string& problem : CompositionListProblems(xc)) reader.Problem(node.source(), problem);
+            if (!xc.empty()) keys.grid.compositions = std::move(xc);
         } else if (k == "plot") {
             keys.plotNode = &node;  // read once the ties are known
         } else if (!ReadRunKey(reader, k, node, keys)) {
             reader.Problem(key.source(), "unknown key \"" + std::string(k) + "\"; a grid knows mode, replicates, "
-                                         "generator, seed, domains, zip, [plot], " + GridKeys() + ".");
+                                         "generator, seed, domains, xc, zip, [plot], " + GridKeys() + ".");
         }
     }
     return keys;
 }
 
 // What holds between the keys: the seed goes with pcg64, ties and zips, one xchol in a sweep,
-// and the [plot] table of the grid as tied.
+// no xc in a picture, and the [plot] table of the grid as tied.
 void ApplyKeysTogether(GridReader& reader, const toml::table& table, ReadKeys& keys) {
     ScanGrid& grid = keys.grid;
     if (const auto problem = FindSeedProblem(grid.generator, keys.seedNode != nullptr)) {
@@ -527,6 +541,10 @@ void ApplyKeysTogether(GridReader& reader, const toml::table& table, ReadKeys& k
     if (!grid.PictureMode() && keys.xcholNode && grid.values[xchol].size() > 1) {
         reader.Problem(keys.xcholNode->source(), "xchol has several values, but a sweep does not use it: give mode = "
                                                  "\"picture\" or one value.");
+    }
+    if (grid.PictureMode() && keys.xcNode) {
+        reader.Problem(keys.xcNode->source(), "xc gives the compositions of a sweep, but a picture runs one "
+                                              "composition, xchol: leave xc out, or give mode = \"sweep\".");
     }
     if (keys.plotNode) {
         grid.plot = ReadPlotTable(*keys.plotNode, grid, [&](const toml::source_region& where, const std::string& message) {

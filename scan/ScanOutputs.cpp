@@ -57,15 +57,25 @@ int CountOrUnknown(const toml::node_view<const toml::node>& node, std::int64_t m
 void WriteScanResults(const fs::path& directory, const ScanGrid& grid, const UnitRowSource& source, ScanReport& report) {
     ReplacingFile runs(Utf8FromPath(directory / "runs.csv"), "scan result", ReplacingFile::Target::RegularOnly);
     ReplacingFile summary(Utf8FromPath(directory / "summary.csv"), "scan result", ReplacingFile::Target::RegularOnly);
+    // clusters.csv only with domains = "distribution"; the three are put in place together.
+    std::optional<ReplacingFile> clusters;
+    if (grid.sizeDistribution) {
+        clusters.emplace(Utf8FromPath(directory / "clusters.csv"), "scan result", ReplacingFile::Target::RegularOnly);
+    }
     TableWriter writer(grid, [&](const std::string& text) { runs.Write(text); },
-                       [&](const std::string& text) { summary.Write(text); });
+                       [&](const std::string& text) { summary.Write(text); },
+                       [&](const std::string& text) { clusters->Write(text); });
     const bool plotted = grid.SetCount() <= kMostPlottedSets;
     std::vector<SetSummary> summaries;
     for (std::int64_t set = 1; set <= grid.SetCount(); ++set) {
         std::optional<SetSummary> written = writer.WriteSet(set, source);
         if (written && plotted) summaries.push_back(std::move(*written));
     }
-    ReplacingFile::CommitTogether({&runs, &summary});
+    if (clusters) {
+        ReplacingFile::CommitTogether({&runs, &summary, &*clusters});
+    } else {
+        ReplacingFile::CommitTogether({&runs, &summary});
+    }
     if (!plotted) return;
     if (!CanDrawScanPlots()) {
         report.Message(kPlotsNotMade);

@@ -5,11 +5,15 @@
 #include "scan/ScanOutputs.h"
 #include "scan/ScanPlots.h"
 #include "scan/ScanTables.h"
-#include "scan/UnitRunner.h"
+#include "scan/ThresholdBootstrap.h"
 #include "scan/UnitStore.h"
 
 #include <algorithm>
-#include <chrono>
+#include <functional>
+#include <limits>
+#include <map>
+#include <queue>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -17,26 +21,73 @@ namespace scan {
 
 namespace {
 
-// The fastest of three runs of one unit of `text`'s grid, in seconds.
-double TimeOneUnit(const std::string& text) {
-    const ScanGrid grid = ParseScanGrid(text, "calibration");
-    UnitWorkspace workspace;
-    const std::atomic<bool> never = false;
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        RunUnit(grid, 0, workspace, never, [](std::int64_t, std::span<const StoredRow>) {});
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+// The units' cost when `parallel` of them run at once, each taken by the first worker free in
+// the order of the queue; beyond kScheduledUnits units, the total of the sets looked at, scaled
+// to the units, shared evenly (but never less than the costliest unit).
+constexpr std::int64_t kScheduledUnits = 100'000;
+
+double UnitsSeconds(const ScanGrid& grid, Shard shard, int parallel, const CostModel& cost) {
+    // A replicate's cost depends on the set only through its lattice, and in picture mode its xchol.
+    const std::size_t nx = ParameterIndex(ParameterField::Nx), ny = ParameterIndex(ParameterField::Ny);
+    const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
+    std::map<std::tuple<double, double, double>, double> replicateSeconds;
+    const auto replicateCost = [&](std::int64_t set) {
+        const auto key = std::make_tuple(grid.ValueOf(set, nx), grid.ValueOf(set, ny),
+                                         grid.PictureMode() ? grid.ValueOf(set, xchol) : 0.0);
+        const auto known = replicateSeconds.find(key);
+        if (known != replicateSeconds.end()) return known->second;
+        const SimulationParameters p = grid.Set(set);
+        double seconds = 0;
+        for (const double x : grid.CompositionsOf(p)) seconds += cost.CompositionSeconds(p, x);
+        return replicateSeconds[key] = seconds;
+    };
+    const std::int64_t units = UnitCount(grid);
+    const std::int64_t held = shard.UnitsOf(units);
+    if (held > kScheduledUnits) {
+        double total = 0, costliest = 0, looked = 0;
+        ForSetsLookedAt(grid, [&](std::int64_t set) {
+            const double replicate = replicateCost(set);
+            total += replicate;
+            looked += 1;
+            costliest = std::max(costliest, replicate * UnitAt(grid, 0).replicateCount);
+        });
+        const double all = total / looked * static_cast<double>(grid.SetCount()) * grid.replicates;
+        return std::max(all * static_cast<double>(held) / static_cast<double>(units) / parallel, costliest);
     }
-    return best;
+    std::priority_queue<double, std::vector<double>, std::greater<>> free;
+    for (int worker = 0; worker < parallel; ++worker) free.push(0.0);
+    double end = 0;
+    for (std::int64_t unit = shard.index - 1; unit < units; unit += shard.count) {
+        const ScanUnit what = UnitAt(grid, unit);
+        const double finished = free.top() + replicateCost(what.set) * what.replicateCount;
+        free.pop();
+        free.push(finished);
+        end = std::max(end, finished);
+    }
+    return end;
+}
+
+// What the tables, their statistics and the plots take once the units are done.
+double FinishSeconds(const ScanGrid& grid, std::int64_t compositions) {
+    const auto sets = static_cast<double>(grid.SetCount());
+    const auto perSet = static_cast<double>(grid.CompositionsPerSet());
+    double seconds = (static_cast<double>(compositions) + sets * perSet) * kSecondsPerTableRow;
+    if (grid.replicates > 1) {
+        seconds += sets * kBootstrapResamples * perSet * grid.replicates * kSecondsPerResampledValue;
+    }
+    if (grid.SetCount() <= kMostPlottedSets && CanDrawScanPlots()) {
+        const int plots = grid.domains ? 4 : 2;
+        seconds += plots * (kSecondsPerPlot + sets * perSet * kSecondsPerPlottedPoint);
+    }
+    return seconds;
 }
 
 // Bytes of a row of runs.csv and of summary.csv, on average over the sets: the parameters'
 // values as written, set and replicate (set and Xc in the summary), the typical bytes of each
 // result column in runs.csv, and in the summary each statistic of each summarized value (and of
-// Xc50) in its shortest exact form, and with domains Xp50.
+// Xc50) in its shortest exact form, and with domains Xp50 and its interval.
 double RowBytes(const ScanGrid& grid, ResultColumnTable columns, bool summary) {
-    constexpr double kSetAndReplicate = 10, kSetAndXc = 20, kStatistic = 19, kXp50 = 20;
+    constexpr double kSetAndReplicate = 10, kSetAndXc = 20, kStatistic = 19, kXp50 = 60;
     double parameters = 0;
     for (std::size_t i = 0; i < kParameters.size(); ++i) {
         if (kParameters[i].gridKey.empty()) continue;
@@ -95,34 +146,37 @@ std::string BytesText(double bytes) {
     return unit == 0 ? FormatPrintf("%.0f bytes", bytes) : FormatPrintf(bytes < 10 ? "%.1f %s" : "%.0f %s", bytes, units[unit]);
 }
 
-CoreCost MeasureCoreCost() {
-    const double small = TimeOneUnit("nx = 20\nny = 20\n");
-    const double large = TimeOneUnit("nx = 300\nny = 300\n");
-    CoreCost cost;
-    const double compositions = kSweepCompositionCount;
-    cost.perPoint = std::max(0.0, (large - small) / compositions / (300.0 * 300 - 20 * 20));
-    cost.perComposition = std::max(0.0, small / compositions - cost.perPoint * 400);
-    return cost;
-}
-
-ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CoreCost& cost, const fs::path& out,
+ScanPlan MakePlan(const ScanGrid& grid, Shard shard, int parallel, const CostModel& cost, const fs::path& out,
                   ResultColumnTable columns) {
     ScanPlan plan;
     plan.sets = grid.SetCount();
     const std::int64_t units = UnitCount(grid);
     plan.units = shard.UnitsOf(units);
-    plan.secondsPerComposition = cost.perComposition;
-    plan.secondsPerPoint = cost.perPoint;
     plan.parallel = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(parallel, plan.units)));
     // Every unit has as many compositions.
     plan.compositions = plan.units * RowsPerUnit(grid);
     plan.latticePoints = static_cast<double>(plan.compositions) * MeanPoints(grid);
-    plan.seconds = (static_cast<double>(plan.compositions) * cost.perComposition + plan.latticePoints * cost.perPoint) /
-                   plan.parallel;
+    plan.unitSeconds = UnitsSeconds(grid, shard, plan.parallel, cost);
+    if (shard.count == 1) plan.finishSeconds = FinishSeconds(grid, plan.compositions);
+    plan.seconds = plan.unitSeconds + plan.finishSeconds;
+    plan.calibrationSeconds = cost.calibrationSeconds;
+    plan.fastestPerPoint = std::numeric_limits<double>::infinity();
+    for (const CostCorner& corner : cost.corners) {
+        plan.calibratedSets.push_back(corner.set);
+        const SimulationParameters p = grid.Set(corner.set);
+        for (const ScanCostSample& sample : corner.scan) {
+            const double perPoint = cost.SecondsPerPoint(p, sample.x);
+            plan.fastestPerPoint = std::min(plan.fastestPerPoint, perPoint);
+            plan.slowestPerPoint = std::max(plan.slowestPerPoint, perPoint);
+        }
+    }
+    if (plan.calibratedSets.empty()) plan.fastestPerPoint = 0;
     if (shard.count == 1) {
-        const double compositionsPerSet = grid.PictureMode() ? 1 : kSweepCompositionCount;
+        const auto compositionsPerSet = static_cast<double>(grid.CompositionsPerSet());
         double tableBytes = static_cast<double>(plan.compositions) * RowBytes(grid, columns, false) +
                             static_cast<double>(plan.sets) * compositionsPerSet * RowBytes(grid, columns, true);
+        // clusters.csv: a row of some 40 bytes per bin, up to 31 bins.
+        if (grid.sizeDistribution) tableBytes += static_cast<double>(plan.sets) * compositionsPerSet * 31 * 40;
         if (plan.sets <= kMostPlottedSets && CanDrawScanPlots()) tableBytes += 2'000'000;
         plan.tableBytes = static_cast<std::uint64_t>(tableBytes);
     }
@@ -151,10 +205,25 @@ std::vector<std::string> DescribePlan(const ScanPlan& plan, const ScanGrid& grid
                     " (" + (pcg ? "a set's replicate each" : "a set with its replicates each") + "), " +
                     Count(static_cast<double>(plan.compositions)) + " compositions, " +
                     FormatPrintf("%.3g", plan.latticePoints) + " lattice points in all");
-    lines.push_back("time: about " + DurationText(plan.seconds) + " with " + std::to_string(plan.parallel) +
-                    " unit" + (plan.parallel == 1 ? "" : "s") + " at once (measured here: " +
-                    FormatPrintf("%.2g", plan.secondsPerComposition * 1e6) + " us a composition and " +
-                    FormatPrintf("%.2g", plan.secondsPerPoint * 1e9) + " ns a lattice point)");
+    std::string measured = "no set could be measured here";
+    if (!plan.calibratedSets.empty()) {
+        std::string sets;
+        for (const std::int64_t set : plan.calibratedSets) sets += (sets.empty() ? "" : " and ") + std::to_string(set);
+        const std::string perPoint = plan.slowestPerPoint > plan.fastestPerPoint * 1.05
+                                         ? FormatPrintf("%.2g to %.2g", plan.fastestPerPoint * 1e9, plan.slowestPerPoint * 1e9)
+                                         : FormatPrintf("%.2g", plan.slowestPerPoint * 1e9);
+        measured = "measured here in " + FormatPrintf("%.0f ms", plan.calibrationSeconds * 1e3) + " on set" +
+                   (plan.calibratedSets.size() == 1 ? " " : "s ") + sets + ": " + perPoint + " ns a lattice point";
+    }
+    lines.push_back("time: about " + DurationText(plan.seconds) + " with " + std::to_string(plan.parallel) + " unit" +
+                    (plan.parallel == 1 ? "" : "s") + " at once (" +
+                    (plan.finishSeconds >= 0.05 ? DurationText(plan.finishSeconds) + " of it tables and plots; " : "") +
+                    measured + ")");
+    if (grid.domains && !pcg) {
+        lines.push_back("generator: the original one leaves the last row and column of the lattice with about 1/16 of "
+                        "the cholesterol, which lowers spanning; give generator = \"pcg64\" (with a seed) for "
+                        "percolation statistics");
+    }
     std::string disk = "disk: about " + BytesText(static_cast<double>(plan.DiskBytes())) + " in \"" + Utf8FromPath(out) + "\" (";
     if (plan.tableBytes > 0) disk += (CanDrawScanPlots() ? "tables and plots " : "tables ") + BytesText(static_cast<double>(plan.tableBytes)) + ", ";
     disk += "unit results " + BytesText(static_cast<double>(plan.storeBytes)) + ", journal " +

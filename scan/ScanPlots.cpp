@@ -21,14 +21,19 @@ namespace {
 
 // One summarized value against Xc.
 struct PlottedQuantity {
-    const char* name;  // of the files, and of the value (SummarizedValues)
+    const char* name;  // of the value (SummarizedValues)
+    const char* file;  // of the files
     const char* what;  // the title's start
     const char* yLabel;
+    const char* interval;  // how its 95 % interval is found
 };
-constexpr PlottedQuantity kLoShare{"mXLo", "Molecules in Lo", "mXLo (% of molecules in Lo)"};
-constexpr PlottedQuantity kVolume{"AveMolVol", "Average molecular volume", "AveMolVol (nm^3/molecule)"};
-constexpr PlottedQuantity kLargestShare{"largest_share", "Largest Lo domain's share of the lattice",
-                                        "largest_share (% of lattice points)"};
+constexpr const char* kStudent = "Student t";
+constexpr PlottedQuantity kLoShare{"mXLo", "mXLo", "Molecules in Lo", "mXLo (% of molecules in Lo)", kStudent};
+constexpr PlottedQuantity kVolume{"AveMolVol", "AveMolVol", "Average molecular volume", "AveMolVol (nm^3/molecule)", kStudent};
+constexpr PlottedQuantity kLargestShare{"largest_share", "largest_share", "Largest Lo domain's share of the lattice",
+                                        "largest_share (% of lattice points)", kStudent};
+constexpr PlottedQuantity kSpanning{"spans_either", "spanning", "Share of replicates with a domain spanning the lattice",
+                                    "spans_either (share spanning along x or y)", "Wilson score"};
 
 QString Shown(double value) { return QString::fromStdString(FormatParameterValue(value)); }
 
@@ -75,7 +80,7 @@ constexpr std::size_t kAlikeNamed = 12;
 
 // "Fixed: nx = 200, ...; generator original; n = 5 replicates per set; ...", and which curves
 // cannot be told apart.
-QString Caption(const ScanGrid& grid, bool merged, const std::vector<QString>& alike) {
+QString Caption(const ScanGrid& grid, bool merged, const char* interval, const std::vector<QString>& alike) {
     QStringList fixed;
     const std::vector<std::size_t> varying = grid.VaryingParameters();
     const std::size_t xchol = ParameterIndex(ParameterField::Xchol);
@@ -87,9 +92,10 @@ QString Caption(const ScanGrid& grid, bool merged, const std::vector<QString>& a
     QString caption = fixed.isEmpty() ? QString() : "Fixed: " + fixed.join(", ") + ". ";
     caption += grid.generator == PlacementGenerator::Pcg64 ? QString("Generator pcg64, seed %1. ").arg(grid.seed)
                                                            : QString("Generator original. ");
-    caption += QString("n = %1 replicate%2 per set; mean and 95 % confidence interval (Student t).")
+    caption += QString("n = %1 replicate%2 per set; mean and 95 % confidence interval (%3).")
                    .arg(grid.replicates)
-                   .arg(grid.replicates == 1 ? "" : "s");
+                   .arg(grid.replicates == 1 ? "" : "s")
+                   .arg(interval);
     if (merged) caption += " Curves that coincide exactly are drawn once, labelled with all their sets.";
     if (!alike.empty()) {
         QStringList named;
@@ -146,14 +152,14 @@ plot::Figure FigureOf(const ScanGrid& grid, const std::vector<SetSummary>& summa
     figure.key = std::move(faceting.key);
     std::size_t series = 0;
     for (const plot::FigurePanel& panel : figure.panels) series += panel.series.size();
-    figure.caption = Caption(grid, series < curves.size(), faceting.alike);
+    figure.caption = Caption(grid, series < curves.size(), quantity.interval, faceting.alike);
     return figure;
 }
 
 void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries,
                const PlottedQuantity& quantity) {
     const plot::Figure figure = FigureOf(grid, summaries, quantity);
-    const std::string name = quantity.name;
+    const std::string name = quantity.file;
     const plot::FigureSize size{grid.plot.widthMm, grid.plot.heightMm, grid.plot.columns};
     const QByteArray svg = plot::RenderFigureSvg(figure, size);
     WriteOutputFile(directory / (name + ".svg"), std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())));
@@ -174,7 +180,10 @@ void WriteScanPlots(const fs::path& directory, const ScanGrid& grid, const std::
     }
     WritePlot(directory, grid, summaries, kLoShare);
     WritePlot(directory, grid, summaries, kVolume);
-    if (grid.domains) WritePlot(directory, grid, summaries, kLargestShare);
+    if (grid.domains) {
+        WritePlot(directory, grid, summaries, kLargestShare);
+        WritePlot(directory, grid, summaries, kSpanning);
+    }
 }
 
 }  // namespace scan

@@ -54,10 +54,11 @@ JournalState ResumedState(const ScanRequest& request, const ScanGrid& grid, cons
 std::string ClosingLine(const ScanRequest& request, const ScanGrid& grid, const ScanRunInfo& info) {
     const double processor = ProcessorSeconds();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - request.started).count();
+    const std::string tables = grid.sizeDistribution ? "runs.csv, summary.csv, clusters.csv" : "runs.csv, summary.csv";
     const std::string written = request.shard.count == 1
                                     ? CanDrawScanPlots() && grid.SetCount() <= kMostPlottedSets
-                                          ? "runs.csv, summary.csv, plots/ and manifest.toml"
-                                          : "runs.csv, summary.csv and manifest.toml"
+                                          ? tables + ", plots/ and manifest.toml"
+                                          : tables + " and manifest.toml"
                                     : "shard " + ShardText(request.shard) + " (merge the shards for the tables)";
     return "done: " + written + " in \"" + Utf8FromPath(request.out) + "\"; " + std::to_string(info.unitsFinished) +
            " of " + std::to_string(info.unitsTotal) + " units, " + DurationText(wall) + " wall, " +

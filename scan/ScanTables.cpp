@@ -1,6 +1,7 @@
 #include "scan/ScanTables.h"
 
 #include "format/PrintfFormat.h"
+#include "scan/ThresholdBootstrap.h"
 
 #include <cmath>
 #include <limits>
@@ -40,6 +41,29 @@ const DomainStats& DomainsOf(const UnitRow& row) {
 
 constexpr std::size_t kFlushBytes = 1 << 20;
 
+// The rows of clusters.csv of a set: per composition and bin the domains counted over its
+// replicates, per replicate and lattice point.
+std::string ClusterRows(std::int64_t set, const SetSummary& summary, const std::vector<std::int64_t>& counts,
+                        std::size_t bins, std::size_t replicates, double latticePoints) {
+    std::string text;
+    for (std::size_t k = 0; k < summary.compositions.size(); ++k) {
+        const std::string lead = std::to_string(set) + "," + FormatMeant(summary.compositions[k].xc) + ",";
+        for (std::size_t b = 0; b < bins; ++b) {
+            const double perSite = static_cast<double>(counts[k * bins + b]) / static_cast<double>(replicates) / latticePoints;
+            text.append(lead).append(std::to_string(std::int64_t{1} << b)).append(",");
+            text.append(std::to_string(std::int64_t{2} << b)).append(",").append(FormatShortest(perSite)).append("\n");
+        }
+    }
+    return text;
+}
+
+// The bins of clusters.csv: every power of two up to the lattice's points.
+std::size_t SizeBinsOf(double latticePoints) {
+    std::size_t bins = 1;
+    while (bins < DomainStats::kSizeBins && std::ldexp(1.0, static_cast<int>(bins)) <= latticePoints) ++bins;
+    return bins;
+}
+
 }  // namespace
 
 const std::array<SummaryStatistic, 6> kSummaryStatistics{{
@@ -53,16 +77,25 @@ const std::array<SummaryStatistic, 6> kSummaryStatistics{{
 
 std::vector<SummarizedValue> SummarizedValues(const ScanGrid& grid, ResultColumnTable columns) {
     std::vector<SummarizedValue> values;
-    for (const ResultColumn& column : columns) {
-        if (!column.summarized || !Shows(column, grid.domains)) continue;
-        values.push_back({std::string(column.name),
-                          [&column](const UnitRow& row, double) { return column.value(row.result, DomainsOf(row)); },
-                          column.group == ColumnGroup::Domains});
-    }
-    if (grid.domains) {
+    const auto addLargestShare = [&] {
         values.push_back({"largest_share",
                           [](const UnitRow& row, double points) { return 100.0 * row.domains->largest / points; }, true});
+    };
+    bool largestShareAdded = !grid.domains;
+    for (const ResultColumn& column : columns) {
+        if (column.summary == ColumnSummary::None || !Shows(column, grid.domains)) continue;
+        if (column.group == ColumnGroup::Percolation && !largestShareAdded) {
+            addLargestShare();
+            largestShareAdded = true;
+        }
+        values.push_back({std::string(column.name),
+                          [&column](const UnitRow& row, double points) {
+                              return column.value(row.result, DomainsOf(row), points);
+                          },
+                          column.group == ColumnGroup::Domains || column.group == ColumnGroup::Percolation,
+                          column.summary == ColumnSummary::Share});
     }
+    if (!largestShareAdded) addLargestShare();
     return values;
 }
 
@@ -82,9 +115,9 @@ std::pair<std::int64_t, std::int64_t> UnitsOfSet(const ScanGrid& grid, std::int6
     return {set - 1, set - 1};
 }
 
-TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary, ResultColumnTable columns)
+TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary, Emit clusters, ResultColumnTable columns)
     : m_Grid(grid), m_Columns(columns), m_Values(SummarizedValues(grid, columns)), m_Runs(std::move(runs)),
-      m_Summary(std::move(summary)) {
+      m_Summary(std::move(summary)), m_Clusters(grid.sizeDistribution ? std::move(clusters) : nullptr) {
     m_Runs(RunsCsvHeader(m_Columns, grid.domains));
     std::string header = "set" + ParameterColumns() + ",Xc";
     for (const SummarizedValue& value : m_Values) {
@@ -94,7 +127,8 @@ TableWriter::TableWriter(const ScanGrid& grid, Emit runs, Emit summary, ResultCo
     for (const SummarizedValue& value : m_Values) {
         if (value.domain) header += SummaryColumns(value.name);
     }
-    m_Summary(header + (grid.domains ? ",Xp50\n" : "\n"));
+    m_Summary(header + (grid.domains ? ",Xp50,Xp50_ci95_low,Xp50_ci95_high\n" : "\n"));
+    if (m_Clusters) m_Clusters("set,Xc,size_at_least,size_below,n_s\n");
 }
 
 std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowSource& source) {
@@ -105,13 +139,15 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
 
     const SimulationParameters p = m_Grid.Set(set);
     const double points = static_cast<double>(LatticePointCount(p));
-    const auto compositions = static_cast<std::size_t>(CompositionCount(p));
+    const std::size_t compositions = m_Grid.CompositionsPerSet();
     const std::size_t valueCount = m_Values.size();
     std::vector<TwoPassSummary> values(compositions * valueCount);
     TwoPassSummary halfLo;
+    std::vector<double> crossings;  // each replicate's 50 % composition, NaN where it has none
     std::vector<double> xc(compositions), lo(compositions);
-    std::vector<std::int64_t> spanning(compositions);  // replicates with a domain spanning the lattice
-    std::int64_t replicates = 0;
+    ReplicateFlags spanning(compositions);  // a domain spans the lattice along x or y
+    const std::size_t bins = m_Clusters ? SizeBinsOf(points) : 0;
+    std::vector<std::int64_t> sizeCounts(compositions * bins);
     SetSummary summary;
     summary.set = set;
     summary.compositions.resize(compositions);
@@ -134,9 +170,11 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
                 lo[k] = r.mXLo;
                 if (first) {
                     summary.compositions[k].xc = r.Xc;
-                    if (row.domains && (row.domains->spansX || row.domains->spansY)) ++spanning[k];
+                    if (k == 0) spanning.AddReplicate();
+                    if (row.domains && (row.domains->spansX || row.domains->spansY)) spanning.Set(k);
+                    for (std::size_t b = 0; b < bins; ++b) sizeCounts[k * bins + b] += row.domains->sizeBins[b];
                     runs.append(std::to_string(set)).append(",").append(std::to_string(row.replicate)).append(parameters);
-                    runs.append(ColumnFields(m_Columns, m_Grid.domains, r, DomainsOf(row))).append("\n");
+                    runs.append(ColumnFields(m_Columns, m_Grid.domains, r, DomainsOf(row), points)).append("\n");
                     if (runs.size() > kFlushBytes) {
                         m_Runs(runs);
                         runs.clear();
@@ -144,10 +182,11 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
                 }
                 if (++k < compositions) return;
                 k = 0;
-                if (first) ++replicates;
                 // A picture gives one composition: no curve, so nothing to cross.
                 if (compositions < 2) return;
-                if (auto crossing = FirstCrossing(xc, lo, kHalfLoLevel)) first ? halfLo.First(*crossing) : halfLo.Second(*crossing);
+                const auto crossing = FirstCrossing(xc, lo, kHalfLoLevel);
+                if (crossing) first ? halfLo.First(*crossing) : halfLo.Second(*crossing);
+                if (first) crossings.push_back(crossing ? *crossing : std::numeric_limits<double>::quiet_NaN());
             });
         }
         if (first) {
@@ -157,14 +196,17 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
     }
     m_Runs(runs);
 
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     summary.halfLo = halfLo.Result();
-    summary.spanningHalf = std::numeric_limits<double>::quiet_NaN();
+    const BootstrapInterval halfLoInterval = BootstrapMean(crossings, set);
+    summary.halfLo.ciLow = halfLoInterval.low;
+    summary.halfLo.ciHigh = halfLoInterval.high;
+    summary.spanningHalf = summary.spanningHalfLow = summary.spanningHalfHigh = kNone;
     if (m_Grid.domains && compositions > 1) {
-        std::vector<double> share(compositions);
-        for (std::size_t k = 0; k < compositions; ++k) {
-            share[k] = static_cast<double>(spanning[k]) / static_cast<double>(replicates);
-        }
-        if (auto crossing = FirstCrossing(xc, share, kHalfSpanningLevel)) summary.spanningHalf = *crossing;
+        if (auto crossing = FirstCrossing(xc, spanning.Shares(), kHalfSpanningLevel)) summary.spanningHalf = *crossing;
+        const BootstrapInterval interval = BootstrapShareCrossing(spanning, xc, kHalfSpanningLevel, set);
+        summary.spanningHalfLow = interval.low;
+        summary.spanningHalfHigh = interval.high;
     }
     const std::string lead = std::to_string(set) + parameters;
     const std::string halfLoFields = SummaryFields(summary.halfLo);
@@ -172,7 +214,15 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
     for (std::size_t k = 0; k < compositions; ++k) {
         CompositionSummary& c = summary.compositions[k];
         text.append(lead).append(",").append(FormatMeant(c.xc));
-        for (std::size_t v = 0; v < valueCount; ++v) c.values.push_back(values[k * valueCount + v].Result());
+        for (std::size_t v = 0; v < valueCount; ++v) {
+            SampleSummary value = values[k * valueCount + v].Result();
+            if (m_Values[v].share && value.n > 0) {
+                const ShareInterval interval = WilsonInterval(std::llround(value.mean * value.n), value.n);
+                value.ciLow = interval.low;
+                value.ciHigh = interval.high;
+            }
+            c.values.push_back(value);
+        }
         for (std::size_t v = 0; v < valueCount; ++v) {
             if (!m_Values[v].domain) text.append(SummaryFields(c.values[v]));
         }
@@ -180,10 +230,15 @@ std::optional<SetSummary> TableWriter::WriteSet(std::int64_t set, const UnitRowS
         for (std::size_t v = 0; v < valueCount; ++v) {
             if (m_Values[v].domain) text.append(SummaryFields(c.values[v]));
         }
-        if (m_Grid.domains) text.append(",").append(FormatShortest(summary.spanningHalf));
+        if (m_Grid.domains) {
+            for (double value : {summary.spanningHalf, summary.spanningHalfLow, summary.spanningHalfHigh}) {
+                text.append(",").append(FormatShortest(value));
+            }
+        }
         text.append("\n");
     }
     m_Summary(text);
+    if (m_Clusters) m_Clusters(ClusterRows(set, summary, sizeCounts, bins, spanning.Replicates(), points));
     return summary;
 }
 

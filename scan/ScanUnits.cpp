@@ -2,6 +2,7 @@
 
 #include "core/RunComposition.h"
 
+#include <bit>
 #include <cstring>
 
 namespace scan {
@@ -18,7 +19,7 @@ ScanUnit UnitAt(const ScanGrid& grid, std::int64_t unit) {
 }
 
 std::int64_t RowsPerUnit(const ScanGrid& grid) {
-    const std::int64_t compositions = grid.PictureMode() ? 1 : kSweepCompositionCount;
+    const auto compositions = static_cast<std::int64_t>(grid.CompositionsPerSet());
     return compositions * (grid.generator == PlacementGenerator::Pcg64 ? 1 : grid.replicates);
 }
 
@@ -30,6 +31,7 @@ std::string DescribeUnit(const ScanGrid& grid, std::int64_t unit) {
 }
 
 std::size_t StoredRowBytes(const ScanGrid& grid) {
+    if (grid.sizeDistribution) return offsetof(StoredRow, sizeBins) + sizeof(StoredRow::sizeBins);
     return grid.domains ? offsetof(StoredRow, spans) + sizeof(StoredRow::spans) : offsetof(StoredRow, domains);
 }
 
@@ -42,25 +44,41 @@ StoredRow StoredRowOf(const RunResult& result, const DomainStats* domains) {
         row.largest = domains->largest;
         row.sizeSquares = domains->sizeSquares;
         row.spans = (domains->spansX ? StoredRow::kSpansX : 0) | (domains->spansY ? StoredRow::kSpansY : 0);
+        row.sizeBins = domains->sizeBins;
     }
     return row;
 }
 
 UnitRowBuilder::UnitRowBuilder(const ScanGrid& grid, std::int64_t unit)
     : m_Parameters(grid.Set(UnitAt(grid, unit).set)), m_Unit(UnitAt(grid, unit)), m_Domains(grid.domains),
-      m_Points(LatticePointCount(m_Parameters)) {
-    for (int k = 0; k < CompositionCount(m_Parameters); ++k) {
+      m_Sizes(grid.sizeDistribution), m_Points(LatticePointCount(m_Parameters)) {
+    for (double x : grid.CompositionsOf(m_Parameters)) {
         RunResult placed;
-        placed.Xc = CompositionOfStep(m_Parameters, k);
+        placed.Xc = x;
         placed.mChol = CholesterolCount(m_Points, placed.Xc);
         placed.mDPPC = (m_Points - placed.mChol) / 2;
         m_Placed.push_back(placed);
     }
 }
 
+bool UnitRowBuilder::SizesPossible(const StoredRow& stored) const {
+    // Every domain in one bin, none above the largest's, which holds one at least.
+    if (stored.largest < 0) return false;
+    std::int64_t counted = 0;
+    for (std::size_t k = 0; k < stored.sizeBins.size(); ++k) {
+        const std::int32_t n = stored.sizeBins[k];
+        const bool aboveLargest = stored.largest < (std::int64_t{1} << k);
+        if (n < 0 || (aboveLargest && n != 0)) return false;
+        counted += n;
+    }
+    return counted == stored.domains &&
+           (stored.largest == 0 || stored.sizeBins[static_cast<std::size_t>(std::bit_width(static_cast<std::uint32_t>(stored.largest))) - 1] > 0);
+}
+
 bool UnitRowBuilder::DomainsPossible(const StoredRow& stored) const {
     const std::int64_t lo = stored.nLo, domains = stored.domains, largest = stored.largest;
     if ((stored.spans & ~(StoredRow::kSpansX | StoredRow::kSpansY)) != 0) return false;
+    if (m_Sizes && !SizesPossible(stored)) return false;
     if (lo == 0) return domains == 0 && largest == 0 && stored.sizeSquares == 0 && stored.spans == 0;
     // Every domain has a point at least and none more than the largest; a domain that spans
     // the lattice has a point in each of its rows (or columns).
@@ -91,6 +109,7 @@ bool UnitRowBuilder::Rebuild(std::int64_t row, const StoredRow& stored, UnitRow&
         d.sizeSquares = stored.sizeSquares;
         d.spansX = (stored.spans & StoredRow::kSpansX) != 0;
         d.spansY = (stored.spans & StoredRow::kSpansY) != 0;
+        if (m_Sizes) d.sizeBins = stored.sizeBins;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/RunResult.h"
 #include "scan/ScanGrid.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -53,8 +54,10 @@ std::string ShardText(Shard shard);
 
 // What one composition of a unit leaves that its parameters do not already say: the core's two
 // counts, from which every other value of its RunResult follows exactly (CompleteResult), and
-// with domains = true its Lo domains (their Lo points are nLo). Stored as its first
-// StoredRowBytes(grid) bytes: the domains only when the grid counts them.
+// with domains = true its Lo domains (their Lo points are nLo), with domains = "distribution"
+// their sizes too. Stored as its first StoredRowBytes(grid) bytes: the domains only when the grid
+// counts them, the sizes only when it keeps them, so that the rows of grids without them are
+// what they have always been.
 struct StoredRow {
     std::int32_t nLo = 0;
     std::int32_t mLoChol = 0;
@@ -62,6 +65,7 @@ struct StoredRow {
     std::int32_t largest = 0;
     std::int64_t sizeSquares = 0;
     std::uint32_t spans = 0;  // kSpansX | kSpansY
+    std::array<std::int32_t, DomainStats::kSizeBins> sizeBins{};  // DomainStats::sizeBins
     static constexpr std::uint32_t kSpansX = 1, kSpansY = 2;
 };
 std::size_t StoredRowBytes(const ScanGrid& grid);
@@ -87,10 +91,12 @@ public:
 
 private:
     bool DomainsPossible(const StoredRow& stored) const;
+    bool SizesPossible(const StoredRow& stored) const;
 
     SimulationParameters m_Parameters;
     ScanUnit m_Unit;
     bool m_Domains = false;
+    bool m_Sizes = false;
     std::int32_t m_Points = 0;
     std::vector<RunResult> m_Placed;  // per composition: Xc, mChol and mDPPC
 };

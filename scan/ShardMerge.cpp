@@ -188,7 +188,7 @@ void CheckMergeOut(const fs::path& out, const std::string& gridText) {
                     fs::exists(out / "manifest.toml");
     } catch (const std::runtime_error&) {
     }
-    const std::vector<std::string> ours = {"grid.toml", "manifest.toml", "plots", "runs.csv", "summary.csv"};
+    const std::vector<std::string> ours = {"clusters.csv", "grid.toml", "manifest.toml", "plots", "runs.csv", "summary.csv"};
     for (const std::string& entry : found.entries) {
         if (!sameMerge || std::find(ours.begin(), ours.end(), entry) == ours.end()) {
             throw Refusal("--out " + QuotedPath(out) + " holds files that are not of a merge of these shards (" +

@@ -52,8 +52,8 @@ void RunUnit(const ScanGrid& grid, std::int64_t unit, UnitWorkspace& workspace, 
     RandomGenerator generator;
     const ReplicatePlacement placement{grid.generator, grid.seed, static_cast<std::uint64_t>(what.set), &generator};
     try {
-        RunReplicates(p, workspace.lattice, workspace.pool, placement, what.firstReplicate, what.replicateCount,
-                      [&](int, CompositionSeries& series) {
+        RunReplicates(p, grid.CompositionsOf(p), workspace.lattice, workspace.pool, placement, what.firstReplicate,
+                      what.replicateCount, [&](int, CompositionSeries& series) {
                           for (int k = 0; k < series.Count(); ++k) {
                               if (stop.load()) throw UnitCancelled();
                               if (grid.domains) {

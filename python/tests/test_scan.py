@@ -27,19 +27,37 @@ GRIDS = [
      'nx = [40, 70]\ngenerator = "pcg64"\nseed = 5\nreplicates = 2\nmode = "picture"\nxchol = [0.1, 0.2]\n'),
     ({"nx": 50, "ny": "nx", "dx": [3, 5], "dy": "dx", "replicates": 2, "domains": True},
      'nx = 50\nny = "nx"\ndx = [3, 5]\ndy = "dx"\nreplicates = 2\ndomains = true\n'),
+    ({"nx": 40, "dx": 1, "dy": 1, "xcrit": 0.5, "xc": {"from": 0.7, "to": 0.8, "step": 0.025}, "generator": "pcg64",
+      "seed": 3, "replicates": 4, "domains": "distribution"},
+     'nx = 40\ndx = 1\ndy = 1\nxcrit = 0.5\nxc = { from = 0.7, to = 0.8, step = 0.025 }\ngenerator = "pcg64"\n'
+     'seed = 3\nreplicates = 4\ndomains = "distribution"\n'),
 ]
 
 
-@pytest.mark.parametrize("grid, text", GRIDS, ids=["original", "pcg64-pictures", "tied-with-domains"])
+@pytest.mark.parametrize("grid, text", GRIDS, ids=["original", "pcg64-pictures", "tied-with-domains", "xc-distribution"])
 def test_scan_gives_the_tables_of_raftmere_sim(sim, grid, text):
     out = sim.scan(text)
     expected_runs, expected_summary = read_table(out / "runs.csv"), read_table(out / "summary.csv")
+    distribution = (out / "clusters.csv").exists()
+    assert distribution == ("distribution" in text)
+    expected_clusters = read_table(out / "clusters.csv") if distribution else None
     for tables in (raftmere.scan(grid), raftmere.scan(out / "grid.toml", threads=1)):
         pd.testing.assert_frame_equal(tables.runs, expected_runs, check_exact=True)
         pd.testing.assert_frame_equal(tables.summary, expected_summary, check_exact=True)
+        if distribution:
+            pd.testing.assert_frame_equal(tables.clusters, expected_clusters, check_exact=True)
+        else:
+            assert tables.clusters is None
     loaded = raftmere.read_scan(out)
     pd.testing.assert_frame_equal(loaded.runs, expected_runs, check_exact=True)
     pd.testing.assert_frame_equal(loaded.summary, expected_summary, check_exact=True)
+    if distribution:
+        pd.testing.assert_frame_equal(loaded.clusters, expected_clusters, check_exact=True)
+        assert {"spans_either", "spans_both", "clusters_per_site", "mean_size_finite"} <= set(loaded.runs.columns)
+        assert {"Xp50", "Xp50_ci95_low", "Xp50_ci95_high"} <= set(loaded.summary.columns)
+        assert list(loaded.clusters.columns) == ["set", "Xc", "size_at_least", "size_below", "n_s"]
+    else:
+        assert loaded.clusters is None
     assert loaded.manifest["grid"] == text
     assert loaded.manifest["units_finished"] == loaded.manifest["units"]
 

@@ -22,14 +22,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Four sets of three replicates on small lattices: quick, yet several units per process; with
-// their Lo domains, so that those too come out the same however the scan runs.
+// their Lo domains and the distribution of their sizes, so that those too come out the same
+// however the scan runs.
 const std::string kGrid = R"(# small test grid
 nx = 60
 ny = 40
 dx = [3, 5]
 xcrit = [0.3, 0.4]
 replicates = 3
-domains = true
+domains = "distribution"
 
 [plot]
 facet = "dx"
@@ -37,9 +38,10 @@ width_mm = 120
 dpi = 100
 )";
 
-const std::vector<std::string> kResultFiles = {"runs.csv",           "summary.csv",         "plots/mXLo.svg",
+const std::vector<std::string> kResultFiles = {"runs.csv", "summary.csv", "clusters.csv", "plots/mXLo.svg",
                                                "plots/mXLo.png",     "plots/AveMolVol.svg", "plots/AveMolVol.png",
-                                               "plots/largest_share.svg", "plots/largest_share.png"};
+                                               "plots/largest_share.svg", "plots/largest_share.png",
+                                               "plots/spanning.svg", "plots/spanning.png"};
 
 CliResult Scan(const ScratchDirectory& dir, const std::vector<std::string>& extra) {
     std::vector<std::string> arguments = {"scan", "grid.toml"};
@@ -78,6 +80,7 @@ std::string Remarks(const std::string& err) {
     for (const std::string& line : SplitLines(err)) {
         const bool plan = line.rfind("raftmere-sim: plan: ", 0) == 0 || line.rfind("  time: ", 0) == 0 ||
                           line.rfind("  disk: ", 0) == 0 || line.rfind("  plots: ", 0) == 0 ||
+                          line.rfind("  generator: ", 0) == 0 ||
                           line.rfind("raftmere-sim: done: ", 0) == 0;
         if (!plan) rest += line + "\n";
     }
@@ -192,7 +195,8 @@ TEST_F(SameScanTest, ResultsChangedOnDiskAreRunAgain) {
     for (const char* file : {"runs.csv", "summary.csv", "manifest.toml"}) fs::remove(dir / "out" / file);
     fs::remove_all(dir / "out/plots");
     std::string store = ReadFile(dir / "out/unit-results.bin");
-    store[128 + 24 + 28 * 30 + 4] ^= 1;  // unit 0, row 31 (of 28 bytes, with domains): one cholesterol more or less in Lo
+    // Unit 0, row 31 (of 152 bytes, with domains and their sizes): one cholesterol more or less in Lo.
+    store[128 + 24 + 152 * 30 + 4] ^= 1;
     WriteFile(dir / "out/unit-results.bin", store);
     const CliResult resumed = Scan(dir, {"--out", "out", "--resume"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
@@ -256,6 +260,28 @@ TEST(ScanTest, ReplicateRIsTheDataThatRunsRWritesLast) {
     }
 }
 
+// The compositions of xc are placed one after the other as a sweep's steps are: with the
+// original generator the first four of the data file's, given as xc, are the first four lines
+// of a plain run; in another list a composition gets a lattice of its own.
+TEST(ScanTest, CompositionsOfXcFollowTheSweepsSeedRule) {
+    ScratchDirectory dir;
+    const CliResult plain = RunCli(dir.Path(), {"--nx", "60", "--ny", "40"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const std::vector<std::string> data = SplitLines(ReadFile(dir / kDataFile));
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxc = [0, 0.01, 0.02, 0.03]\n");
+    ASSERT_EQ(Scan(dir, {"--out", "first"}).exitCode, 0);
+    const std::vector<std::string> first = DataLinesOfReplicate(ReadFile(dir / "first/runs.csv"), 1);
+    ASSERT_EQ(first.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(first[k], data[3 + k] + "\n") << "composition " << k;
+
+    WriteFile(dir / "grid.toml", "nx = 60\nny = 40\nxc = 0.2\n");
+    ASSERT_EQ(Scan(dir, {"--out", "other"}).exitCode, 0);
+    const std::vector<std::string> other = DataLinesOfReplicate(ReadFile(dir / "other/runs.csv"), 1);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(CsvFields(SplitLines(ReadFile(dir / "other/runs.csv"))[1])[12], "0.2");
+    EXPECT_NE(other[0], data[3 + 20]) << "0.2 placed first is not the sweep's 0.2, placed twenty-first";
+}
+
 // The domain columns of replicate r are the table that "raftmere-sim --runs r --domains" writes last.
 TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
     ScratchDirectory dir;
@@ -263,7 +289,8 @@ TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
     ASSERT_EQ(Scan(dir, {"--out", "out"}).exitCode, 0);
     const std::vector<std::string> runs = SplitLines(ReadFile(dir / "out/runs.csv"));
     ASSERT_EQ(runs.size(), 1u + 2 * 51);
-    EXPECT_TRUE(runs[0].ends_with(",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y")) << runs[0];
+    EXPECT_TRUE(runs[0].ends_with(",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y,spans_either,spans_both,"
+                                  "clusters_per_site,mean_size_finite")) << runs[0];
     const CliResult plain = RunCli(dir.Path(), {"--nx", "60", "--ny", "40", "--runs", "2", "--domains", "d.csv"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     const std::vector<std::string> table = SplitLines(ReadFile(dir / "d.csv"));
@@ -271,15 +298,16 @@ TEST(ScanTest, DomainsOfReplicateRAreTheTableThatRunsRWritesLast) {
     for (std::size_t k = 0; k < 51; ++k) {
         const std::vector<std::string> scanned = CsvFields(runs[52 + k]);
         const std::vector<std::string> written = CsvFields(table[1 + k]);
-        ASSERT_EQ(scanned.size(), 28u);
+        ASSERT_EQ(scanned.size(), 32u);
         EXPECT_EQ(scanned[1], "2");
-        EXPECT_EQ(std::vector<std::string>(scanned.begin() + 22, scanned.end()),
+        EXPECT_EQ(std::vector<std::string>(scanned.begin() + 22, scanned.begin() + 28),
                   std::vector<std::string>(written.begin() + 1, written.end()))
             << "composition " << k;
     }
     const std::vector<std::string> summary = SplitLines(ReadFile(dir / "out/summary.csv"));
-    EXPECT_TRUE(summary[0].ends_with(",largest_share_ci95_high,Xp50")) << summary[0];
+    EXPECT_TRUE(summary[0].ends_with(",mean_size_finite_ci95_high,Xp50,Xp50_ci95_low,Xp50_ci95_high")) << summary[0];
     EXPECT_TRUE(fs::exists(dir / "out/plots/largest_share.png"));
+    EXPECT_TRUE(fs::exists(dir / "out/plots/spanning.png"));
 }
 
 TEST(ScanTest, PictureModeRunsOneCompositionAtXcholPerReplicate) {
@@ -366,7 +394,10 @@ TEST(ScanTest, RefusedGridsNameEveryProblemAndWriteNothing) {
         {"replicates = 0\n", {"replicates must be a whole number from 1"}},
         {"generator = \"pcg64\"\n", {"needs a seed"}},
         {"seed = 3\n", {"seed needs generator = \"pcg64\""}},
-        {"domains = \"yes\"\n", {"grid.toml:1:11: domains must be true"}},
+        {"domains = \"yes\"\n", {"grid.toml:1:11: domains must be true", "\"distribution\""}},
+        {"xc = [0.3, 0.2, 0.2]\n", {"grid.toml:1:6: xc[1] = 0.2 comes down from 0.3", "xc[2] = 0.2 repeats 0.2"}},
+        {"xc = [-0.1, 2.5]\n", {"xc[0] = -0.1 is not a composition", "xc[1] = 2.5 is not", "at least 0 and below 2"}},
+        {"nx = [100, 40000]\nny = 10\nxc = 0.95\n", {"set 2 (nx = 40000): xc: Cholesterol mole fraction = 0.95 is not allowed"}},
         {"xchol = [0.1, 0.2]\n", {"a sweep does not use it"}},
         {"nx = [10, 12, 200]\ndx = [3, 7, 8]\n",
          {"set 2 (nx = 10, dx = 7): Domain size Dx = 7", "set 3 (nx = 10, dx = 8)", "set 6 (nx = 12, dx = 8)",

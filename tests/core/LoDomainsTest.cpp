@@ -67,6 +67,9 @@ DomainStats FloodFill(const std::vector<std::uint8_t>& points, int nx, int ny) {
             stats.loPoints += static_cast<std::int32_t>(size);
             stats.largest = std::max(stats.largest, static_cast<std::int32_t>(size));
             stats.sizeSquares += size * size;
+            std::size_t bin = 0;
+            while ((std::int64_t{2} << bin) <= size) ++bin;
+            ++stats.sizeBins[bin];
             stats.spansX = stats.spansX || (firstX && lastX);
             stats.spansY = stats.spansY || (firstY && lastY);
         }
@@ -81,6 +84,7 @@ void ExpectSameDomains(const DomainStats& actual, const DomainStats& expected, c
     EXPECT_EQ(actual.sizeSquares, expected.sizeSquares) << path;
     EXPECT_EQ(actual.spansX, expected.spansX) << path;
     EXPECT_EQ(actual.spansY, expected.spansY) << path;
+    EXPECT_EQ(actual.sizeBins, expected.sizeBins) << path;
 }
 
 // Plain: the finished grid, its halo full of Lo marks that must not count.
@@ -195,6 +199,15 @@ TEST(LoDomainsTest, MeanSizeIsTheDomainOfARandomLoPoint) {
     stats.loPoints = 4;
     stats.sizeSquares = 1 + 9;
     EXPECT_DOUBLE_EQ(stats.MeanSize(), (1.0 * 1 + 3.0 * 3) / 4);
+    // Without the largest, only the domain of 1 is left; with that alone, nothing is.
+    stats.domains = 2;
+    stats.largest = 3;
+    EXPECT_EQ(stats.MeanFiniteSize(), 1.0);
+    // Domains of 2, 2, 5 and 1: the largest left out, a point lies in one of 2 four times in 5.
+    stats = DomainStats{10, 4, 5, 4 + 4 + 25 + 1, false, false};
+    EXPECT_DOUBLE_EQ(stats.MeanFiniteSize(), (2.0 * 2 + 2.0 * 2 + 1.0) / 5);
+    stats = DomainStats{7, 1, 7, 49, true, false};
+    EXPECT_TRUE(std::isnan(stats.MeanFiniteSize())) << "no domain but the largest";
 }
 
 // Real compositions: the domains the sweep labels while it scans are those of its Lo grids,

@@ -23,9 +23,11 @@ using namespace scan;
 std::vector<ResultColumn> TableWithDummies() {
     std::vector<ResultColumn> table(kResultColumns.begin(), kResultColumns.end());
     table.push_back({"dummy_run", ColumnGroup::Run, ColumnFormat::Count,
-                     [](const RunResult& r, const DomainStats&) { return 2.0 * r.nLo; }, true, 7});
+                     [](const RunResult& r, const DomainStats&, double) { return 2.0 * r.nLo; },
+                     ColumnSummary::Statistics, 7});
     table.push_back({"dummy_domain", ColumnGroup::Domains, ColumnFormat::Exact,
-                     [](const RunResult&, const DomainStats& d) { return d.largest / 2.0; }, false, 9});
+                     [](const RunResult&, const DomainStats& d, double) { return d.largest / 2.0; },
+                     ColumnSummary::None, 9});
     return table;
 }
 
@@ -91,7 +93,8 @@ TEST(ResultColumnsTest, EveryWriterAndThePlanTakeAColumnAddedToTheTable) {
         // A scan's runs.csv and summary.csv.
         const ScanGrid grid = ParseScanGrid(domains ? "nx = 100\nny = 100\ndomains = true\n" : "nx = 100\nny = 100\n", "grid.toml");
         std::string runs, summary;
-        TableWriter writer(grid, [&](const std::string& t) { runs += t; }, [&](const std::string& t) { summary += t; }, table);
+        TableWriter writer(grid, [&](const std::string& t) { runs += t; }, [&](const std::string& t) { summary += t; }, nullptr,
+                           table);
         ASSERT_TRUE(writer.WriteSet(1, OneReplicate(domains)).has_value());
         const std::vector<std::string> runLines = SplitLines(runs);
         ASSERT_EQ(runLines.size(), 1u + kSweepCompositionCount);
@@ -114,7 +117,7 @@ TEST(ResultColumnsTest, EveryWriterAndThePlanTakeAColumnAddedToTheTable) {
         // The plan counts its bytes in every row of runs.csv, and its six statistics in every row
         // of summary.csv.
         ScratchDirectory dir;
-        const CoreCost cost{1e-3, 1e-8};
+        const CostModel cost{1e-3, 1e-8, {}, 0.0};
         const ScanPlan plain = MakePlan(grid, Shard{}, 1, cost, dir.Path(), kResultColumns);
         const ScanPlan more = MakePlan(grid, Shard{}, 1, cost, dir.Path(), table);
         const double expected = kSweepCompositionCount * (7.0 + (domains ? 9 : 0) + 6 * 19.0);
@@ -162,8 +165,8 @@ TEST(ResultColumnsTest, EachFormatWritesItsValuesAsMeant) {
     };
     for (const auto& c : cases) EXPECT_EQ(FormatColumnValue(c.column, c.value), c.text) << c.column.name;
     // Python's frames hold Xc as the composition its text means, the others exactly.
-    EXPECT_EQ(ColumnValueAsMeant(xc, Result(0.1 + 0.2, 0), DomainStats{}), 0.3);
-    EXPECT_EQ(ColumnValueAsMeant(mXLo, Result(0, 0), DomainStats{}), 12.5);
+    EXPECT_EQ(ColumnValueAsMeant(xc, Result(0.1 + 0.2, 0), DomainStats{}, 100), 0.3);
+    EXPECT_EQ(ColumnValueAsMeant(mXLo, Result(0, 0), DomainStats{}, 100), 12.5);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "format/PrintfFormat.h"
 #include "scan/ScanStatistics.h"
 #include "scan/ScanTables.h"
 #include "tests/support/TestFiles.h"
@@ -169,17 +170,26 @@ TEST(ScanStatisticsTest, DomainColumnsAndTheCompositionWhereHalfTheReplicatesSpa
 
     const std::vector<std::string> runLines = SplitLines(runs);
     ASSERT_EQ(runLines.size(), 1u + 4 * 51);
-    EXPECT_TRUE(runLines[0].ends_with(",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y")) << runLines[0];
+    EXPECT_TRUE(runLines[0].ends_with(",AveMolVol,lo_points,domains,largest,mean_size,spans_x,spans_y,spans_either,"
+                                      "spans_both,clusters_per_site,mean_size_finite")) << runLines[0];
     // No Lo points: no mean size, written as NaN so that the column stays numeric.
-    EXPECT_TRUE(runLines[1].ends_with(",0,0,0,NaN,0,0")) << runLines[1];
-    EXPECT_TRUE(runLines[3].ends_with(",200,1,100,50,0,1")) << runLines[3];
+    EXPECT_TRUE(runLines[1].ends_with(",0,0,0,NaN,0,0,0,0,0,NaN")) << runLines[1];
+    // One domain spanning along y on 100 x 50: 1 / 5000 domains per point, none finite.
+    EXPECT_TRUE(runLines[3].ends_with(",200,1,100,50,0,1,1,0,2e-04,NaN")) << runLines[3];
 
     const std::vector<std::string> lines = SplitLines(summaryCsv);
     ASSERT_EQ(lines.size(), 1u + 51);
     EXPECT_NE(lines[0].find(",Xc50_ci95_high,lo_points_n,"), std::string::npos) << lines[0];
-    EXPECT_TRUE(lines[0].ends_with(",largest_share_ci95_high,Xp50")) << lines[0];
+    EXPECT_NE(lines[0].find(",largest_share_ci95_high,spans_either_n,"), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(",mean_size_finite_ci95_high,Xp50,Xp50_ci95_low,Xp50_ci95_high")) << lines[0];
+    // A resample of the four replicates that draws the fourth, which never spans, three times or
+    // four (5 % of them) stays below one half: the upper bound is not reached.
+    const std::string xp50 = "," + FormatShortest(summary->spanningHalf) + "," +
+                             FormatShortest(summary->spanningHalfLow) + ",NaN";
+    EXPECT_LT(summary->spanningHalfLow, summary->spanningHalf);
+    EXPECT_GE(summary->spanningHalfLow, 0.0);
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        EXPECT_TRUE(lines[k].ends_with(",0.015")) << lines[k];
+        EXPECT_TRUE(lines[k].ends_with(xp50)) << lines[k];
         EXPECT_EQ(std::count(lines[k].begin(), lines[k].end(), ','), std::count(lines[0].begin(), lines[0].end(), ','));
     }
 
@@ -187,7 +197,30 @@ TEST(ScanStatisticsTest, DomainColumnsAndTheCompositionWhereHalfTheReplicatesSpa
     std::string none;
     TableWriter unspanned(grid, [](const std::string&) {}, [&](const std::string& t) { none += t; });
     EXPECT_TRUE(std::isnan(unspanned.WriteSet(1, FourReplicatesWithDomains(false))->spanningHalf));
-    EXPECT_TRUE(SplitLines(none)[1].ends_with(",NaN")) << SplitLines(none)[1];
+    EXPECT_TRUE(SplitLines(none)[1].ends_with(",NaN,NaN,NaN")) << SplitLines(none)[1];
+}
+
+TEST(ScanStatisticsTest, SpanningColumnsAreSharesWithWilsonIntervals) {
+    const ScanGrid grid =
+        ParseScanGrid("nx = 100\nny = 50\ndomains = true\nreplicates = 4\ngenerator = \"pcg64\"\nseed = 1\n", "grid.toml");
+    TableWriter writer(grid, [](const std::string&) {}, [](const std::string&) {});
+    const std::optional<SetSummary> summary = writer.WriteSet(1, FourReplicatesWithDomains(true));
+    ASSERT_TRUE(summary.has_value());
+    struct Case {
+        const char* column;
+        std::size_t composition;
+        int spanning;  // of the 4 replicates
+    };
+    for (const Case& c : {Case{"spans_x", 2, 0}, Case{"spans_y", 1, 1}, Case{"spans_y", 2, 3}, Case{"spans_either", 0, 0},
+                          Case{"spans_either", 2, 3}, Case{"spans_both", 2, 0}}) {
+        SCOPED_TRACE(std::string(c.column) + " at " + std::to_string(c.composition));
+        const SampleSummary& s = summary->compositions[c.composition].values[SummarizedValueIndex(grid, c.column)];
+        const ShareInterval wilson = WilsonInterval(c.spanning, 4);
+        EXPECT_EQ(s.mean, c.spanning / 4.0);
+        EXPECT_EQ(s.ciLow, wilson.low);
+        EXPECT_EQ(s.ciHigh, wilson.high);
+        EXPECT_LT(s.ciLow, s.ciHigh) << "never collapsed to a point";
+    }
 }
 
 }  // namespace
