@@ -15,7 +15,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kGridRefused = "the shards' grid is refused:";
+constexpr const char* kShardGridRefused = "the shards' grid is refused:";
 
 }  // namespace
 
@@ -31,13 +31,13 @@ int RunMergeCommand(const std::vector<std::string>& arguments) {
         merge = std::make_unique<scan::ShardMerge>(options.directories, options.out);
     } catch (const std::exception& error) {
         // Nothing is written until every shard is read: one that cannot be read is refused too.
-        return ReportScanFailure(error, kGridRefused, kExitBadUsage);
+        return ReportScanFailure(error, kShardGridRefused, kExitBadUsage);
     }
     try {
         ScanMessages messages(/*showProgress=*/false);  // a merge runs no units
         merge->Write(scan::CommandLineText("merge", arguments), started, messages);
     } catch (const std::exception& error) {
-        return ReportScanFailure(error, kGridRefused);
+        return ReportScanFailure(error, kShardGridRefused);
     }
     return kExitDone;
 }

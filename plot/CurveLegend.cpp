@@ -14,8 +14,6 @@ constexpr double kSampleLength = 22.0;
 constexpr double kSampleGap = 6.0;
 constexpr double kEntryGap = 10.0;  // between columns
 
-double LineHeight(const PlotStyle& style) { return style.fontPixelSize + 5.0; }
-
 // The label broken into lines no wider than `width`: at spaces, and inside a word only where
 // the word alone is wider.
 QStringList Wrap(const QString& label, double width, const QFontMetricsF& metrics) {

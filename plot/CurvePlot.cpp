@@ -30,8 +30,6 @@ QColor ColourOf(const PlotStyle& style, const PlotCurve& curve, std::size_t posi
 constexpr double kTitleGap = 6.0;
 constexpr double kTickGap = 8.0;
 
-double LineHeight(const PlotStyle& style) { return style.fontPixelSize + 5.0; }
-
 double WidestYTick(double low, double high, const PlotStyle& style) {
     const QFontMetricsF metrics(PlotFont(style));
     const double step = TickStep(low, high);

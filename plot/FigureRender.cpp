@@ -31,7 +31,7 @@ constexpr double kGap = 24;
 constexpr double kMinColumnMm = 85;  // the usual columns of panels are at least this wide
 constexpr double kLineWidth = 4;
 constexpr double kSampleWidth = 70;  // a legend entry's line or marker
-constexpr double kSampleGap = 12;    // between it and the entry's text
+constexpr double kSampleTextGap = 12;  // between it and the entry's text
 constexpr double kDodge = 7;         // between the points of neighbouring series at one x
 
 QFont FontOf(int size, bool bold = false) {
@@ -76,12 +76,12 @@ double LegendHeight(const FigurePanel& panel, double width, double gap) {
     double height = 0;
     for (const FigureSeries& series : panel.series) {
         if (series.label.isEmpty()) continue;
-        height += std::max<double>(kTextSize * 1.2, TextHeight(FontOf(kTextSize), width - kSampleWidth - kSampleGap, series.label)) + gap;
+        height += std::max<double>(kTextSize * 1.2, TextHeight(FontOf(kTextSize), width - kSampleWidth - kSampleTextGap, series.label)) + gap;
     }
     return height;
 }
 
-double KeyTextWidth(const FigureLayout& layout) { return layout.keyColumn - kSampleWidth - kSampleGap - 2 * kGap; }
+double KeyTextWidth(const FigureLayout& layout) { return layout.keyColumn - kSampleWidth - kSampleTextGap - 2 * kGap; }
 
 // The widest of the ticks' texts of a range and step.
 double WidestTick(const AxisRange& range, double step) {
@@ -123,7 +123,7 @@ double LayOutKey(const Figure& figure, FigureLayout& layout, double top) {
     const QFontMetricsF metrics(FontOf(kTextSize));
     double widest = 0;
     for (const FigureSeries& entry : figure.key) widest = std::max(widest, metrics.horizontalAdvance(entry.label));
-    layout.keyColumn = std::min(inner, kSampleWidth + kSampleGap + widest + 2 * kGap);
+    layout.keyColumn = std::min(inner, kSampleWidth + kSampleTextGap + widest + 2 * kGap);
     const std::size_t columns = std::clamp<std::size_t>(static_cast<std::size_t>(inner / layout.keyColumn), 1, figure.key.size());
     layout.keyRows = (figure.key.size() + columns - 1) / columns;
     for (const FigureSeries& entry : figure.key) {
@@ -372,7 +372,7 @@ void PaintAxes(QPainter& painter, const FigureLayout& layout, const QRectF& fram
 double PaintEntry(QPainter& painter, const FigureSeries& s, QPointF at, double textWidth, bool points) {
     const QFont font = FontOf(kTextSize);
     painter.setFont(font);
-    const QRectF text(at.x() + kSampleWidth + kSampleGap, at.y(), textWidth, 1e6);
+    const QRectF text(at.x() + kSampleWidth + kSampleTextGap, at.y(), textWidth, 1e6);
     const double middle = at.y() + kTextSize * 0.6;
     if (points) {
         const QPointF centre(at.x() + kSampleWidth / 2, middle);
@@ -391,7 +391,7 @@ void PaintLegend(QPainter& painter, const FigureLayout& layout, const FigurePane
     double y = area.top();
     for (const FigureSeries& s : panel.series) {
         if (s.label.isEmpty()) continue;
-        y += PaintEntry(painter, s, QPointF(area.left(), y), area.width() - kSampleWidth - kSampleGap, points) + layout.legendEntryGap;
+        y += PaintEntry(painter, s, QPointF(area.left(), y), area.width() - kSampleWidth - kSampleTextGap, points) + layout.legendEntryGap;
     }
 }
 

@@ -38,5 +38,7 @@ QColor CurveColour(const PlotStyle& style, std::size_t index);
 QPen CurvePen(const QColor& colour, double weight);
 // The font plots write their text in.
 QFont PlotFont(const PlotStyle& style);
+// The height of a line of the plot's text, with the room between lines.
+inline double LineHeight(const PlotStyle& style) { return style.fontPixelSize + 5.0; }
 
 }  // namespace plot

@@ -9,7 +9,7 @@ namespace scan {
 namespace {
 
 // Rows handed on this many at a time.
-constexpr std::size_t kChunkRows = 4096;
+constexpr std::size_t kRowsPerHandOn = 4096;
 
 // An exception thrown by the receiver of the rows, kept apart from the unit's own failures.
 struct RowsFailed {
@@ -18,10 +18,10 @@ struct RowsFailed {
 
 class RowChunks {
 public:
-    explicit RowChunks(const UnitRowsFn& rows) : m_Rows(rows) { m_Chunk.reserve(kChunkRows); }
+    explicit RowChunks(const UnitRowsFn& rows) : m_Rows(rows) { m_Chunk.reserve(kRowsPerHandOn); }
     void Add(const StoredRow& row) {
         m_Chunk.push_back(row);
-        if (m_Chunk.size() == kChunkRows) Flush();
+        if (m_Chunk.size() == kRowsPerHandOn) Flush();
     }
     void Flush() {
         if (m_Chunk.empty()) return;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kEarlierData = "Lattice  10 x 10   Domain  5 x 5   Xcrit= 0.35\nan earlier run's data\n";
+const std::string kEarlierSweepData = "Lattice  10 x 10   Domain  5 x 5   Xcrit= 0.35\nan earlier run's data\n";
 
 struct BadUsageCase {
     const char* name;
@@ -26,7 +26,7 @@ class BadUsageTest : public testing::TestWithParam<BadUsageCase> {};
 TEST_P(BadUsageTest, RefusedBeforeAnythingIsWritten) {
     const BadUsageCase& c = GetParam();
     ScratchDirectory dir;
-    WriteFile(dir / kDataFile, kEarlierData);
+    WriteFile(dir / kDataFile, kEarlierSweepData);
     const CliResult result = RunCli(dir.Path(), c.arguments);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
@@ -34,7 +34,7 @@ TEST_P(BadUsageTest, RefusedBeforeAnythingIsWritten) {
         EXPECT_NE(result.err.find(part), std::string::npos) << "missing \"" << part << "\" in: " << result.err;
     }
     EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadFile(dir / kDataFile), kEarlierData);
+    EXPECT_EQ(ReadFile(dir / kDataFile), kEarlierSweepData);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Simulation Data.txt"});
 }
 

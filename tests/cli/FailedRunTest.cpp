@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kEarlierData = "an earlier run's data\n";
+const std::string kEarlierRunData = "an earlier run's data\n";
 
 // Holds a file open with an exclusive lock, as another run of the program would.
 class HeldFile {
@@ -42,7 +42,7 @@ class FailedFileTest : public testing::TestWithParam<FailedFileCase> {};
 TEST_P(FailedFileTest, ReportsThePathAndReasonAndSavesNothing) {
     const FailedFileCase& c = GetParam();
     ScratchDirectory dir;
-    WriteFile(dir / kDataFile, kEarlierData);
+    WriteFile(dir / kDataFile, kEarlierRunData);
     std::optional<HeldFile> held;
     if (c.holdDataFile) held.emplace(dir / kDataFile);
     std::vector<std::string> arguments{"--nx", "10", "--ny", "10"};
@@ -54,7 +54,7 @@ TEST_P(FailedFileTest, ReportsThePathAndReasonAndSavesNothing) {
         EXPECT_NE(result.err.find(part), std::string::npos) << "missing \"" << part << "\" in: " << result.err;
     }
     EXPECT_EQ(result.out.find("Data was saved"), std::string::npos) << result.out;
-    EXPECT_EQ(ReadFile(dir / kDataFile), kEarlierData);
+    EXPECT_EQ(ReadFile(dir / kDataFile), kEarlierRunData);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Simulation Data.txt"});
 }
 

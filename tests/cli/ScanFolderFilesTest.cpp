@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Four units of 40 x 40: quick.
-const std::string kGrid = "nx = 40\nny = 40\nxcrit = [0.3, 0.4]\nreplicates = 2\n";
+const std::string kFolderGrid = "nx = 40\nny = 40\nxcrit = [0.3, 0.4]\nreplicates = 2\n";
 
 // Longer than any refusal takes: a run still going then is waiting for ever.
 constexpr std::chrono::seconds kPatience{20};
@@ -139,7 +139,7 @@ protected:
         s_Dir = new ScratchDirectory;
         const fs::path models = *s_Dir / "models";
         fs::create_directory(models);
-        WriteFile(models / "grid.toml", kGrid);
+        WriteFile(models / "grid.toml", kFolderGrid);
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"scan", "grid.toml", "--out", "scan"},
               std::vector<std::string>{"scan", "grid.toml", "--shard", "1/2", "--out", "s1"},

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kGrid = "nx = 60\nny = 40\nxcrit = [0.3, 0.35, 0.4]\n";
+const std::string kLimitsGrid = "nx = 60\nny = 40\nxcrit = [0.3, 0.35, 0.4]\n";
 
 // A journal header line as one who edits the file writes it: with its checksum made right.
 std::string ForgedHeader(const std::string& fingerprint, const std::string& shard) {
@@ -37,7 +37,7 @@ struct ListCase {
 
 // A finished shard of the small grid in `out`.
 void ScanShard(const ScratchDirectory& dir, const std::string& shard, const std::string& out) {
-    WriteFile(dir / "grid.toml", kGrid);
+    WriteFile(dir / "grid.toml", kLimitsGrid);
     const CliResult result = RunCli(dir.Path(), {"scan", "grid.toml", "--shard", shard, "--out", out});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 }

@@ -1,5 +1,5 @@
 #include "plot/CurvePlot.h"
-#include "plot/OffscreenApplication.h"
+#include "tests/scan/PlotTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,6 @@
 namespace {
 
 using namespace plot;
-
-void Application() { static const OffscreenApplication application("scan_tests"); }
 
 CurvePlot TwoCurves() {
     const double none = std::numeric_limits<double>::quiet_NaN();
@@ -23,7 +21,7 @@ CurvePlot TwoCurves() {
 }
 
 TEST(CurvePlotTest, SvgHoldsTheLabelsAndTheImageShowsCurvesAndBands) {
-    Application();
+    StartPlotApplication();
     const QSize size(1100, 650);
     const QByteArray svg = RenderStackedPlotsSvg({TwoCurves()}, size, PlotStyle{}, "Lo");
     EXPECT_TRUE(svg.startsWith("<?xml"));

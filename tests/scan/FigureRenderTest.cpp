@@ -1,5 +1,5 @@
 #include "plot/FigureRender.h"
-#include "plot/OffscreenApplication.h"
+#include "tests/scan/PlotTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 namespace {
 
 using namespace plot;
-
-void Application() { static const OffscreenApplication application("scan_tests"); }
 
 // A figure as a scan draws one: `count` panels of three keyed curves with bands over 51
 // compositions, a title, axis labels, a key and a caption of three lines.
@@ -46,29 +44,29 @@ Figure Panels(std::size_t count) {
     return figure;
 }
 
-struct SvgText {
+struct FigureSvgText {
     double x, y, size;
     std::string text;
 };
 
 // What the tests read of a figure's SVG: its declared size and its texts.
-struct Svg {
+struct FigureSvg {
     double widthMm = 0, heightMm = 0, widthUnits = 0, heightUnits = 0;
-    std::vector<SvgText> texts;
+    std::vector<FigureSvgText> texts;
     double PointsPerUnit() const { return widthMm / widthUnits / 25.4 * 72.0; }
     // The places of the panels' titles: as many x as columns, y as rows.
     std::pair<std::size_t, std::size_t> ColumnsAndRows() const {
         std::set<double> xs, ys;
-        for (const SvgText& t : texts) {
+        for (const FigureSvgText& t : texts) {
             if (t.text.rfind("dx = ", 0) == 0) xs.insert(t.x), ys.insert(t.y);
         }
         return {xs.size(), ys.size()};
     }
 };
 
-Svg Read(const QByteArray& bytes) {
+FigureSvg Read(const QByteArray& bytes) {
     const std::string svg = bytes.toStdString();
-    Svg read;
+    FigureSvg read;
     std::smatch m;
     if (std::regex_search(svg, m, std::regex(R"re(<svg width="([0-9.]+)mm" height="([0-9.]+)mm"\s*viewBox="0 0 ([0-9.]+) ([0-9.]+)")re"))) {
         read.widthMm = std::stod(m[1]);
@@ -87,7 +85,7 @@ Svg Read(const QByteArray& bytes) {
 // each, text at least 7 pt, every line of text above the figure's bottom; more panels go to more columns
 // rather than down the page. Figures of more than 12 may be taller, never smaller in text.
 TEST(FigureRenderTest, UpToTwelvePanelsFitAPageWithReadableText) {
-    Application();
+    StartPlotApplication();
     struct Case {
         std::size_t panels;
         std::size_t columns;
@@ -98,7 +96,7 @@ TEST(FigureRenderTest, UpToTwelvePanelsFitAPageWithReadableText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.panels) + " panels");
         const Figure figure = Panels(c.panels);
-        const Svg svg = Read(RenderFigureSvg(figure, FigureSize{}));
+        const FigureSvg svg = Read(RenderFigureSvg(figure, FigureSize{}));
         EXPECT_EQ(svg.widthMm, 180.0);
         if (c.panels <= 12) {
             EXPECT_LE(svg.heightMm, 240.0);
@@ -106,7 +104,7 @@ TEST(FigureRenderTest, UpToTwelvePanelsFitAPageWithReadableText) {
         EXPECT_EQ(svg.heightMm, FigureHeightMm(figure, FigureSize{}));
         EXPECT_EQ(svg.ColumnsAndRows(), std::make_pair(c.columns, c.rows));
         ASSERT_GT(svg.texts.size(), 10u);
-        for (const SvgText& t : svg.texts) {
+        for (const FigureSvgText& t : svg.texts) {
             EXPECT_GE(t.size * svg.PointsPerUnit(), kSmallestFigureTextPt) << t.text;
             EXPECT_LE(t.y, svg.heightUnits) << t.text;
         }
@@ -116,7 +114,7 @@ TEST(FigureRenderTest, UpToTwelvePanelsFitAPageWithReadableText) {
 // Asked columns and heights are kept: a height exactly (the frames fill it), unless the panels
 // cannot fit it at their flattest; columns are at most one per panel.
 TEST(FigureRenderTest, AskedColumnsAndHeightAreKept) {
-    Application();
+    StartPlotApplication();
     struct Case {
         const char* what;
         std::size_t panels;
@@ -137,7 +135,7 @@ TEST(FigureRenderTest, AskedColumnsAndHeightAreKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Svg svg = Read(RenderFigureSvg(Panels(c.panels), c.size));
+        const FigureSvg svg = Read(RenderFigureSvg(Panels(c.panels), c.size));
         EXPECT_EQ(svg.widthMm, c.size.widthMm);
         EXPECT_EQ(svg.ColumnsAndRows(), std::make_pair(c.columns, c.rows));
         if (std::isnan(c.heightMm)) {
@@ -145,7 +143,7 @@ TEST(FigureRenderTest, AskedColumnsAndHeightAreKept) {
         } else {
             EXPECT_EQ(svg.heightMm, c.heightMm);
         }
-        for (const SvgText& t : svg.texts) EXPECT_GE(t.size * svg.PointsPerUnit(), kSmallestFigureTextPt) << t.text;
+        for (const FigureSvgText& t : svg.texts) EXPECT_GE(t.size * svg.PointsPerUnit(), kSmallestFigureTextPt) << t.text;
     }
     // Nine panels cannot stand in 50 mm: the figure is as high as they need at their flattest.
     const double needed = FigureHeightMm(Panels(9), {180, 50.0, std::nullopt});

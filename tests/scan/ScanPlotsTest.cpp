@@ -1,5 +1,5 @@
-#include "plot/OffscreenApplication.h"
 #include "scan/ScanPlots.h"
+#include "tests/scan/PlotTestApplication.h"
 #include "tests/support/TestFiles.h"
 
 #include <QImage>
@@ -13,8 +13,6 @@
 namespace {
 
 using namespace scan;
-
-void Application() { static const plot::OffscreenApplication application("scan_tests"); }
 
 // Summaries of every set of a grid: 51 compositions, a curve of its own for each set.
 std::vector<SetSummary> Summaries(const ScanGrid& grid) {
@@ -77,7 +75,7 @@ Svg ReadSvg(const std::filesystem::path& path) {
 // 48 sets over three parameters: a panel for each of dx (4), vld_dppc (4) by colour, xcrit (3)
 // by line; every set named once, no legend cut, no text under 7 pt at the declared size.
 TEST(ScanPlotsTest, FortyEightSetsInPanelsEachNamedWithReadableText) {
-    Application();
+    StartPlotApplication();
     const ScanGrid grid = ParseScanGrid("nx = 100\nny = 100\ndx = [3, 5, 7, 9]\nxcrit = [0.30, 0.35, 0.40]\n"
                                         "vld_dppc = [1.1, 1.2, 1.3, 1.4]\nreplicates = 3\n", "grid.toml");
     ASSERT_EQ(grid.SetCount(), 48);
@@ -118,7 +116,7 @@ TEST(ScanPlotsTest, FortyEightSetsInPanelsEachNamedWithReadableText) {
 // Sets whose curves coincide exactly are drawn once and named together; the grid's choice of
 // panels and size is followed; picture mode draws error bars and says so.
 TEST(ScanPlotsTest, CoincidingSetsAreNamedTogetherAndTheGridsChoiceIsFollowed) {
-    Application();
+    StartPlotApplication();
     const ScanGrid grid = ParseScanGrid("nx = 100\nny = 100\ndx = [3, 5]\nxcrit = [0.30, 0.35, 0.40, 0.45]\n"
                                         "[plot]\nfacet = \"dx\"\nwidth_mm = 88\ndpi = 100\n", "grid.toml");
     std::vector<SetSummary> summaries = Summaries(grid);
@@ -158,7 +156,7 @@ TEST(ScanPlotsTest, CoincidingSetsAreNamedTogetherAndTheGridsChoiceIsFollowed) {
 // The caption names the curves that lie inside each other's bands at every composition, and
 // only those: dx = 3 and 5 differ by less than their bands, dx = 7 lies far off.
 TEST(ScanPlotsTest, TheCaptionNamesCurvesThatCannotBeToldApart) {
-    Application();
+    StartPlotApplication();
     const ScanGrid grid = ParseScanGrid("nx = 100\nny = 100\ndx = [3, 5, 7]\nreplicates = 3\n", "grid.toml");
     std::vector<SetSummary> summaries = Summaries(grid);
     summaries[1].compositions = summaries[0].compositions;
