@@ -13,7 +13,7 @@ namespace {
 
 using namespace scan;
 
-SimulationParameters Lattice(std::int32_t nx, std::int32_t ny) {
+SimulationParameters LatticeOf(std::int32_t nx, std::int32_t ny) {
     SimulationParameters p;
     p.m_Nx = nx;
     p.m_Ny = ny;
@@ -55,13 +55,13 @@ TEST(CostModelTest, SetsBetweenTheCornersAreWeighedByTheLogarithmOfTheirPoints) 
     } cases[] = {{100, 100, 1e-9}, {1000, 1000, 3e-9}, {1000, 100, 2e-9}, {10, 10, 1e-9}, {4000, 4000, 3e-9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
-        EXPECT_NEAR(model.SecondsPerPoint(Lattice(c.nx, c.ny), 0.0), c.perPoint, 1e-15);
-        EXPECT_NEAR(model.CompositionSeconds(Lattice(c.nx, c.ny), 0.0), 1e-4 + c.perPoint * c.nx * c.ny, 1e-12);
+        EXPECT_NEAR(model.SecondsPerPoint(LatticeOf(c.nx, c.ny), 0.0), c.perPoint, 1e-15);
+        EXPECT_NEAR(model.CompositionSeconds(LatticeOf(c.nx, c.ny), 0.0), 1e-4 + c.perPoint * c.nx * c.ny, 1e-12);
     }
     // Corners of as many points: half and half. The placement adds its attempts.
     model.corners[1].points = 1e4;
     model.secondsPerAttempt = 5e-9;
-    const SimulationParameters p = Lattice(100, 100);
+    const SimulationParameters p = LatticeOf(100, 100);
     EXPECT_NEAR(model.SecondsPerPoint(p, 0.0), 2e-9, 1e-15);
     EXPECT_NEAR(model.SecondsPerPoint(p, 0.4), 2e-9 + 5e-9 * PlacementAttemptsPerPoint(10'000, 0.4), 1e-15);
 }
