@@ -767,7 +767,9 @@ TEST(ScanPlanTest, AScanAboveTheLimitsIsRefusedWithItsPlanAndTheOverride) {
     const Case cases[] = {
         {"nx = { from = 10, to = 2000, step = 1 }\nny = { from = 10, to = 2000, step = 1 }\n",
          "plan: 3964081 sets x 1 replicate = 3964081 units"},
-        {"replicates = 1000000\n", "plan: 1 set x 1000000 replicates = 1 unit"},
+        // Some 120 hours, far enough above the 24 hours of the limit that a fast machine still
+        // sees it (a default-size lattice's million sweeps come near it).
+        {"nx = 4000\nny = 4000\nreplicates = 1000000\n", "plan: 1 set x 1000000 replicates = 1 unit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);
