@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,8 +17,17 @@ CurvePlot TwoCurves() {
     plot.title = "Lo";
     plot.xLabel = "Xc";
     plot.yLabel = "mXLo";
-    plot.curves.push_back({"dx = 3", {0.0, 0.1, 0.2}, {0, 40, 90}, {0, 30, 80}, {0, 50, 100}});
-    plot.curves.push_back({"dx = 5", {0.0, 0.1, 0.2}, {0, 20, 70}, {none, none, none}, {none, none, none}});
+    const auto curve = [](const char* label, std::vector<double> y, std::vector<double> low, std::vector<double> high) {
+        PlotCurve c;
+        c.label = label;
+        c.x = {0.0, 0.1, 0.2};
+        c.y = std::move(y);
+        c.low = std::move(low);
+        c.high = std::move(high);
+        return c;
+    };
+    plot.curves.push_back(curve("dx = 3", {0, 40, 90}, {0, 30, 80}, {0, 50, 100}));
+    plot.curves.push_back(curve("dx = 5", {0, 20, 70}, {none, none, none}, {none, none, none}));
     return plot;
 }
 
