@@ -44,12 +44,13 @@ double UnitsSeconds(const ScanGrid& grid, Shard shard, int parallel, const CostM
     const std::int64_t units = UnitCount(grid);
     const std::int64_t held = shard.UnitsOf(units);
     if (held > kScheduledUnits) {
+        const int replicatesPerUnit = UnitAt(grid, 0).replicateCount;
         double total = 0, costliest = 0, looked = 0;
         ForSetsLookedAt(grid, [&](std::int64_t set) {
             const double replicate = replicateCost(set);
             total += replicate;
             looked += 1;
-            costliest = std::max(costliest, replicate * UnitAt(grid, 0).replicateCount);
+            costliest = std::max(costliest, replicate * replicatesPerUnit);
         });
         const double all = total / looked * static_cast<double>(grid.SetCount()) * grid.replicates;
         return std::max(all * static_cast<double>(held) / static_cast<double>(units) / parallel, costliest);
@@ -75,9 +76,8 @@ double FinishSeconds(const ScanGrid& grid, std::int64_t compositions) {
     if (grid.replicates > 1) {
         seconds += sets * kBootstrapResamples * perSet * grid.replicates * kSecondsPerResampledValue;
     }
-    if (grid.SetCount() <= kMostPlottedSets && CanDrawScanPlots()) {
-        const int plots = grid.domains ? 4 : 2;
-        seconds += plots * (kSecondsPerPlot + sets * perSet * kSecondsPerPlottedPoint);
+    if (grid.SetCount() <= kMostPlottedSets) {
+        seconds += ScanPlotCount(grid) * (kSecondsPerPlot + sets * perSet * kSecondsPerPlottedPoint);
     }
     return seconds;
 }

@@ -170,20 +170,23 @@ void WritePlot(const fs::path& directory, const ScanGrid& grid, const std::vecto
     WriteOutputFile(directory / (name + ".png"), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
+// The plots of a grid: with domains, the largest domain's share and spanning too.
+std::vector<const PlottedQuantity*> QuantitiesPlotted(const ScanGrid& grid) {
+    if (!grid.domains) return {&kLoShare, &kVolume};
+    return {&kLoShare, &kVolume, &kLargestShare, &kSpanning};
+}
+
 }  // namespace
 
 bool CanDrawScanPlots() { return true; }
+
+int ScanPlotCount(const ScanGrid& grid) { return static_cast<int>(QuantitiesPlotted(grid).size()); }
 
 void WriteScanPlots(const fs::path& directory, const ScanGrid& grid, const std::vector<SetSummary>& summaries) {
     if (!QGuiApplication::instance()) {
         throw std::logic_error("the plots of a scan need a Qt application (plot::OffscreenApplication) to draw text.");
     }
-    WritePlot(directory, grid, summaries, kLoShare);
-    WritePlot(directory, grid, summaries, kVolume);
-    if (grid.domains) {
-        WritePlot(directory, grid, summaries, kLargestShare);
-        WritePlot(directory, grid, summaries, kSpanning);
-    }
+    for (const PlottedQuantity* quantity : QuantitiesPlotted(grid)) WritePlot(directory, grid, summaries, *quantity);
 }
 
 }  // namespace scan

@@ -12,6 +12,9 @@ namespace scan {
 // (ScanPlots.cpp with Qt, ScanPlotsUnavailable.cpp without).
 bool CanDrawScanPlots();
 
+// How many plots WriteScanPlots draws for the grid, each as SVG and PNG.
+int ScanPlotCount(const ScanGrid& grid);
+
 // mXLo and AveMolVol (and, when the grid counts domains, the largest domain's share) against
 // Xc, one curve per set with its 95 % band, as SVG and PNG files in `directory`. Their text
 // needs a Qt application (plot::OffscreenApplication where there is no display); without one
